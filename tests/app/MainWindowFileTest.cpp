@@ -1,0 +1,277 @@
+// The main window's file menu (Öffnen, Speichern, Speichern unter) with the
+// file dialogs and messages answered by the scripted user-interface services;
+// runs off screen.
+#include "app/MainWindow.h"
+#include "document/DrawingFile.h"
+#include "document/VXDrawing.h"
+#include "platform/UiServices.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#ifndef KELDRA_SAMPLES
+#define KELDRA_SAMPLES ""
+#endif
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString Sample() {
+    return QDir(QStringLiteral(KELDRA_SAMPLES)).filePath(QStringLiteral("grundriss.qld"));
+}
+
+class MainWindowFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        ASSERT_TRUE(QFileInfo::exists(Sample())) << Sample().toStdString();
+    }
+
+    // Runs a file menu command as the menu does.
+    void Trigger(const char* name) {
+        QAction* action = Window.findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+    // A copy of the sample (with its sidecar) in the temporary folder.
+    QString CopyOfSample(const QString& name) {
+        const QString path = Dir.filePath(name);
+        QFile::copy(Sample(), path);
+        QFile::copy(DrawingFile::PinFileName(Sample()), DrawingFile::PinFileName(path));
+        return path;
+    }
+    // The calls of one kind, in order.
+    std::vector<TUiCall> CallsOf(TUiCallKind kind) const {
+        std::vector<TUiCall> calls;
+        for (const TUiCall& call : Ui.Calls())
+            if (call.Kind == kind) calls.push_back(call);
+        return calls;
+    }
+    TVXDrawing& Doc() { return Window.Drawing(); }
+    void Modify() { Doc().Line(0, 1, 1, 20, 20, 1, 0, 0, 0, false); }
+
+    QTemporaryDir Dir;
+    TScriptedUiServices Ui;
+    TUiServicesScope Scope{Ui};
+    TMainWindow Window;
+};
+
+TEST_F(MainWindowFileTest, OpenThenSaveAsWritesTheSameBytesAsADirectSave) {
+    Ui.ChooseFile(Sample());
+    Trigger("actOpen");
+    const std::vector<TUiCall> opens = CallsOf(TUiCallKind::OpenFile);
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0].Caption, QStringLiteral("KELDRA-Zeichnung öffnen"));
+    EXPECT_EQ(opens[0].Text, QStringLiteral("KELDRA-Zeichnung (*.qld)"));
+    EXPECT_TRUE(Ui.Messages().empty());
+    EXPECT_EQ(Doc().FileName, Sample());
+    EXPECT_FALSE(Doc().Updated());
+    EXPECT_GT(Doc().FigureCount(), 0);
+    EXPECT_EQ(Window.windowTitle(), QStringLiteral("quellin – grundriss.qld"));
+
+    // Speichern unter: the name without extension gets ".qld".
+    Ui.ChooseFile(Dir.filePath(QStringLiteral("kopie")));
+    Trigger("actSaveAs");
+    const QString copy = Dir.filePath(QStringLiteral("kopie.qld"));
+    const std::vector<TUiCall> saves = CallsOf(TUiCallKind::SaveFile);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].Caption, QStringLiteral("KELDRA-Zeichnung speichern"));
+    EXPECT_TRUE(Ui.Messages().empty());
+    EXPECT_EQ(Doc().FileName, copy);
+    EXPECT_EQ(Window.windowTitle(), QStringLiteral("quellin – kopie.qld"));
+
+    TVXDrawing direct;
+    ASSERT_TRUE(direct.LoadFromFile(Sample()));
+    const QString directPath = Dir.filePath(QStringLiteral("direkt.qld"));
+    ASSERT_TRUE(direct.SaveToFile(directPath));
+    const QByteArray written = Bytes(copy);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(written, Bytes(directPath));
+    EXPECT_EQ(Bytes(DrawingFile::PinFileName(copy)), Bytes(DrawingFile::PinFileName(directPath)));
+
+    // Speichern of a named drawing asks nothing and writes that file.
+    Modify();
+    ASSERT_TRUE(Doc().Updated());
+    Trigger("actSave");
+    EXPECT_EQ(CallsOf(TUiCallKind::SaveFile).size(), 1u);
+    EXPECT_FALSE(Doc().Updated());
+    EXPECT_NE(Bytes(copy), written);
+    TVXDrawing reread;
+    ASSERT_TRUE(reread.LoadFromFile(copy));
+    EXPECT_EQ(reread.FigureCount(), Doc().FigureCount());
+}
+
+TEST_F(MainWindowFileTest, CancelledDialogsChangeNothing) {
+    ASSERT_TRUE(Window.OpenFile(CopyOfSample(QStringLiteral("plan.qld"))));
+    const int figures = Doc().FigureCount();
+    Modify();
+    Ui.Cancel();
+    Trigger("actOpen");
+    Ui.Cancel();
+    Trigger("actSaveAs");
+    EXPECT_EQ(Doc().FigureCount(), figures + 1);
+    EXPECT_TRUE(Doc().Updated());
+    EXPECT_EQ(Doc().FileName, Dir.filePath(QStringLiteral("plan.qld")));
+    EXPECT_TRUE(Ui.Messages().empty());
+    EXPECT_EQ(Ui.UnansweredCalls(), 0u);
+}
+
+TEST_F(MainWindowFileTest, WrongMagicIsRefusedAndTheDrawingStays) {
+    const QString plan = CopyOfSample(QStringLiteral("plan.qld"));
+    ASSERT_TRUE(Window.OpenFile(plan));
+    Modify();
+    const int figures = Doc().FigureCount();
+    const QString title = Window.windowTitle();
+
+    QByteArray bytes = Bytes(Sample());
+    bytes[0] = 'X';
+    const QString wrong = Dir.filePath(QStringLiteral("falsch.qld"));
+    ASSERT_TRUE(WriteBytes(wrong, bytes));
+    Ui.ChooseFile(wrong);
+    Trigger("actOpen");
+
+    ASSERT_EQ(Ui.Messages().size(), 1u);
+    EXPECT_EQ(Ui.Messages()[0], QStringLiteral("kein gültiges Stream Format"));
+    EXPECT_EQ(Doc().FigureCount(), figures);
+    EXPECT_EQ(Doc().FileName, plan);
+    EXPECT_TRUE(Doc().Updated());
+    EXPECT_EQ(Window.windowTitle(), title);
+}
+
+TEST_F(MainWindowFileTest, DamagedFileLoadsPartlyUnnamedAndModified) {
+    TVXDrawing full;
+    ASSERT_TRUE(full.LoadFromFile(Sample()));
+    // Cut inside the figure list: some figure records are complete, some not.
+    const QByteArray bytes = Bytes(Sample());
+    qsizetype cut = bytes.size() - 1;
+    for (; cut > 8; cut -= 16) {
+        TVXDrawing probe;
+        const QByteArray prefix = bytes.left(cut);
+        DrawingFile::Decode(probe, std::vector<std::uint8_t>(prefix.begin(), prefix.end()), TIniFile());
+        if (probe.FigureCount() > 0 && probe.FigureCount() < full.FigureCount()) break;
+    }
+    ASSERT_GT(cut, 8);
+    const QString damaged = Dir.filePath(QStringLiteral("kaputt.qld"));
+    ASSERT_TRUE(WriteBytes(damaged, bytes.left(cut)));
+    const QByteArray damagedBytes = Bytes(damaged);
+
+    Ui.ChooseFile(damaged);
+    Trigger("actOpen");
+    const std::vector<TUiCall> messages = CallsOf(TUiCallKind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].MessageKind, TMessageKind::Warning);
+    EXPECT_TRUE(messages[0].Text.contains(QStringLiteral("beschädigt"))) << messages[0].Text.toStdString();
+    EXPECT_GT(Doc().FigureCount(), 0);
+    EXPECT_LT(Doc().FigureCount(), full.FigureCount());
+    EXPECT_TRUE(Doc().FileName.isEmpty());
+    EXPECT_TRUE(Doc().Updated());
+    EXPECT_EQ(Window.windowTitle(), QStringLiteral("quellin – Unbenannt"));
+
+    // Speichern asks for a name; cancelled, the damaged original is untouched.
+    Ui.Cancel();
+    Trigger("actSave");
+    EXPECT_EQ(CallsOf(TUiCallKind::SaveFile).size(), 1u);
+    EXPECT_EQ(Bytes(damaged), damagedBytes);
+    EXPECT_TRUE(Doc().Updated());
+    // With a name given, the readable part goes there.
+    const QString rescued = Dir.filePath(QStringLiteral("gerettet.qld"));
+    Ui.ChooseFile(rescued);
+    Trigger("actSave");
+    EXPECT_EQ(Doc().FileName, rescued);
+    EXPECT_FALSE(Doc().Updated());
+    EXPECT_EQ(Bytes(damaged), damagedBytes);
+    TVXDrawing reread;
+    ASSERT_TRUE(reread.LoadFromFile(rescued));
+    EXPECT_EQ(reread.FigureCount(), Doc().FigureCount());
+}
+
+// A save that cannot be written reports an error and changes neither the
+// drawing's name, nor its modified flag, nor the file it came from.
+TEST_F(MainWindowFileTest, FailedSaveKeepsNameFlagAndOldFile) {
+    struct Case {
+        const char* Name;
+        bool SaveAs;
+    };
+    const Case cases[] = {
+        {"Speichern unter into a missing folder", true},
+        {"Speichern unter into a read-only folder", true},
+        {"Speichern after the folder went away", false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Ui.Reset();
+        QDir(Dir.path()).mkdir(QString::number(index));
+        const QString folder = Dir.filePath(QString::number(index++));
+        const QString plan = QDir(folder).filePath(QStringLiteral("plan.qld"));
+        ASSERT_TRUE(QFile::copy(Sample(), plan));
+        ASSERT_TRUE(Window.OpenFile(plan));
+        Modify();
+        const QByteArray before = Bytes(plan);
+        QString target;
+        QString expectedName = plan;
+        if (std::string(c.Name).find("missing") != std::string::npos) {
+            target = QDir(folder).filePath(QStringLiteral("fehlt/neu.qld"));
+        } else if (std::string(c.Name).find("read-only") != std::string::npos) {
+            const QString locked = QDir(folder).filePath(QStringLiteral("gesperrt"));
+            QDir().mkdir(locked);
+            QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            if (WriteBytes(QDir(locked).filePath(QStringLiteral("probe")), "x")) {
+                QFile::remove(QDir(locked).filePath(QStringLiteral("probe")));
+                QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                std::printf("[  NOTE    ] %s: the folder stays writable for this user; case skipped\n", c.Name);
+                continue;
+            }
+            target = QDir(locked).filePath(QStringLiteral("neu.qld"));
+        } else {
+            // The drawing's folder is renamed away: its name now points nowhere.
+            ASSERT_TRUE(QDir(Dir.path()).rename(QFileInfo(folder).fileName(), QStringLiteral("weg")));
+        }
+
+        if (c.SaveAs) {
+            Ui.ChooseFile(target);
+            Trigger("actSaveAs");
+        } else {
+            Trigger("actSave");
+            EXPECT_TRUE(CallsOf(TUiCallKind::SaveFile).empty());
+        }
+
+        const std::vector<TUiCall> messages = CallsOf(TUiCallKind::Message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].MessageKind, TMessageKind::Error);
+        EXPECT_FALSE(messages[0].Text.isEmpty());
+        EXPECT_EQ(Doc().FileName, expectedName);
+        EXPECT_TRUE(Doc().Updated());
+        EXPECT_EQ(Window.windowTitle(), QStringLiteral("quellin – plan.qld"));
+        if (!target.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_EQ(Bytes(plan), before);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(plan));
+            EXPECT_EQ(Bytes(Dir.filePath(QStringLiteral("weg/plan.qld"))), before);
+            QDir(Dir.path()).rename(QStringLiteral("weg"), QFileInfo(folder).fileName());
+        }
+        QFile::setPermissions(QDir(folder).filePath(QStringLiteral("gesperrt")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+} // namespace
