@@ -17,8 +17,8 @@ if [ "${KELDRA_SANITIZE:-0}" = 1 ]; then
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp"
 else
-    build="${KELDRA_BUILD_DIR:-$top/build/debug}"
-    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELDRA_BENCH=ON
+    build="${KELDRA_BUILD_DIR:-$top/build/tests}"
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDRA_BENCH=ON
 fi
 cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
