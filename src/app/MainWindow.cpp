@@ -4,7 +4,9 @@
 #include "app/MessageArea.h"
 
 #include "app/DocumentIO.h"
-#include "document/VXDrawing.h"
+#include "app/ToolMenus.h"
+#include "document/Vexal.h"
+#include "model/Text.h"
 #include "platform/Cp1252.h"
 #include "platform/UiServices.h"
 #include "script/HalComp.h"
@@ -14,7 +16,9 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <algorithm>
 #include <exception>
 
@@ -27,13 +31,16 @@ constexpr qint64 kMaxDrawingSize = 1024LL * 1024 * 1024;
 
 } // namespace
 
-TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), FDrawing(new TVXDrawing(this)) {
+TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), FDrawing(new TVexal(this)) {
     FDrawing->setObjectName(QStringLiteral("Vexal1"));
+    // The striped text is the program's own figure class.
+    FDrawing->RegisterFigureClass(TStripedText::StaticClass());
     FDrawing->setFocusPolicy(Qt::StrongFocus);
     setCentralWidget(FDrawing);
     FMessages = new TMessageArea(this);
     addDockWidget(Qt::BottomDockWidgetArea, FMessages);
     BuildMenus();
+    BuildStatusBar();
     resize(1000, 750);
     UpdateTitle();
     FDrawing->setFocus();
@@ -43,6 +50,9 @@ TMainWindow::~TMainWindow() = default;
 
 void TMainWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
+    QAction* newDrawing = file->addAction(QStringLiteral("&Neu"), this, [this] { NewDrawing(); });
+    newDrawing->setShortcut(QKeySequence::New);
+    newDrawing->setObjectName(QStringLiteral("actNew"));
     QAction* open = file->addAction(QStringLiteral("Ö&ffnen…"), this, [this] { OpenWithDialog(); });
     open->setShortcut(QKeySequence::Open);
     open->setObjectName(QStringLiteral("actOpen"));
@@ -57,6 +67,7 @@ void TMainWindow::BuildMenus() {
     quit->setShortcut(QKeySequence::Quit);
 
     BuildEditMenus(*menuBar(), *this, *FDrawing);
+    BuildToolMenus(*this, *menuBar(), *FDrawing);
     QMenu* extras = menuBar()->addMenu(QStringLiteral("E&xtras"));
     QAction* macro =
         extras->addAction(QStringLiteral("&Makro ausführen…"), this, [this] { RunMacroWithDialog(); });
@@ -85,6 +96,44 @@ void TMainWindow::BuildMenus() {
     QAction* right =
         view->addAction(QStringLiteral("Seite nach rechts"), this, [this] { ScrollPages(1, false); });
     right->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+}
+
+void TMainWindow::BuildStatusBar() {
+    FCoordinates = new QLabel(this);
+    FLength = new QLabel(this);
+    FAngle = new QLabel(this);
+    FCoordinates->setObjectName(QStringLiteral("statusCoordinates"));
+    FLength->setObjectName(QStringLiteral("statusLength"));
+    FAngle->setObjectName(QStringLiteral("statusAngle"));
+    FCoordinates->setMinimumWidth(200);
+    FLength->setMinimumWidth(170);
+    statusBar()->addWidget(FCoordinates);
+    statusBar()->addWidget(FLength);
+    statusBar()->addWidget(FAngle, 1);
+    const std::pair<int, QLabel*> texts[] = {{StatusChannel::Coordinates, FCoordinates},
+                                             {StatusChannel::Length, FLength},
+                                             {StatusChannel::Angle, FAngle}};
+    for (const auto& [channel, label] : texts) {
+        if (TEventEngine* engine = FDrawing->FindEventEngine(channel))
+            engine->Subscribe(label, [](QObject* target, int, int, const QString& text, double, bool) {
+                static_cast<QLabel*>(target)->setText(text);
+            });
+    }
+}
+
+bool TMainWindow::NewDrawing() {
+    if (!SettleChanges(QStringLiteral("Möchten Sie die Änderungen in %1 speichern?"))) return false;
+    FDrawing->CancelActions();
+    FDrawing->Clear(0, false);
+    FDrawing->DeleteAllUserLayers();
+    FDrawing->SetCustomStream(0, nullptr);
+    FDrawing->ClearGuides();
+    FDrawing->ClearUndoList();
+    FDrawing->FileName.clear();
+    FDrawing->SetUpdated(false);
+    FDrawing->Refresh();
+    UpdateTitle();
+    return true;
 }
 
 void TMainWindow::ScrollPages(int pages, bool vertical) {

@@ -1,21 +1,24 @@
 #pragma once
 // The program's main window: one drawing control named "Vexal1" filling the
-// window, the file name in the title, a file menu and a view menu whose keys
-// zoom (+, −, 0, Ctrl+1) and scroll (Bild↑/↓, Strg+Bild↑/↓). The wheel is
-// the surface's own.
+// window, the file name in the title, a file menu, the editing menus, the
+// tools (menu and tool bars), a view menu whose keys zoom (+, −, 0, Ctrl+1)
+// and scroll (Bild↑/↓, Strg+Bild↑/↓), and a status bar with the mouse
+// position, length and angle. The wheel is the surface's own.
+
+#include "document/Vexal.h"
 
 #include <QMainWindow>
 #include <QString>
 
+class QLabel;
 class TMessageArea;
-class TVXDrawing;
 
 class TMainWindow : public QMainWindow {
 public:
     explicit TMainWindow(QWidget* parent = nullptr);
     ~TMainWindow() override;
 
-    TVXDrawing& Drawing() const { return *FDrawing; }
+    TVexal& Drawing() const { return *FDrawing; }
 
     // Loads a drawing. A file that is no drawing or cannot be read shows the
     // message and returns false; the window keeps its drawing, name and
@@ -31,6 +34,9 @@ public:
     // Speichern saves under the drawing's name, or asks for one like
     // Speichern unter when it has none. False when cancelled or failed.
     bool OpenWithDialog();
+    // Datei → Neu: asks about unsaved changes, then starts an empty, unnamed
+    // drawing. False when the user cancels.
+    bool NewDrawing();
     // Unsaved changes: asks (the text takes the drawing's name as %1) and
     // saves if wanted. False when the user cancels or the save fails.
     bool SettleChanges(const QString& questionTemplate);
@@ -54,7 +60,11 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildStatusBar();
 
-    TVXDrawing* FDrawing = nullptr;
+    TVexal* FDrawing = nullptr;
+    QLabel* FCoordinates = nullptr;
+    QLabel* FLength = nullptr;
+    QLabel* FAngle = nullptr;
     TMessageArea* FMessages = nullptr;
 };

@@ -10,3 +10,6 @@ enum class TInsertReason : std::uint8_t { irCreate, irPaste, irLoad };
 enum class TMapRescale : std::uint8_t { rsNever, rsAlways, rsAskUser };
 // Whether the rulers count page millimetres or world units at the map scale.
 enum class TRulerMode : std::uint8_t { rmPage, rmWorld };
+// Whether a right click builds the control's own pop-up menu or shows only
+// the host's custom entries.
+enum class TPopStyle : std::uint8_t { psStandart, psNone };

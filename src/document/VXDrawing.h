@@ -259,6 +259,12 @@ public:
     void RecordInsert(TFigure* figure, int chain);
     void UnDo();
     void ReDo();
+    // Runs a change of one figure (an edit, a dialog) as a modify step that
+    // is kept only when the figure's record changed; true when it changed.
+    bool ModifyFigureIfChanged(TFigure* figure, const std::function<void()>& change);
+    // Every figure moves by (dx, dy) as one modify step; OnBeforeMoveAll may
+    // change the offset first, and a zero offset moves nothing.
+    void MoveAll(double dx, double dy);
     void ClearUndoList();
     int UndoStepCount() const { return static_cast<int>(FUndoList.size()); }
     // How many of the newest steps are undone.
@@ -454,6 +460,8 @@ public:
     std::function<void(TVXDrawing* sender, double dx, double dy)> OnAfterMoveAll;
 
 protected:
+    // Called first by UnDo and ReDo: the tools end what is in progress.
+    virtual void BeforeHistoryStep() {}
     void PaintDocument() override;
     void AfterPaint() override;
     void ZeroChanged() override;

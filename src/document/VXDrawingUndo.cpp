@@ -523,6 +523,7 @@ void TVXDrawing::RedoStep(TUndoAction& step) {
 }
 
 void TVXDrawing::UnDo() {
+    BeforeHistoryStep();
     if (OnCustomUndo) {
         Fire(OnCustomUndo, this, false);
         return;
@@ -547,6 +548,7 @@ void TVXDrawing::UnDo() {
 }
 
 void TVXDrawing::ReDo() {
+    BeforeHistoryStep();
     if (OnCustomUndo) {
         Fire(OnCustomUndo, this, true);
         return;

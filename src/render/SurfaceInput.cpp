@@ -2,6 +2,7 @@
 // outside in pixels: scroll bar and ruler drags, panning, the detail window,
 // snapping and the hooks of the document and the tools.
 #include "render/PaintBoxExt.h"
+#include "render/ToolCursors.h"
 #include "render/VXDrawBox.h"
 
 #include <QKeyEvent>
@@ -9,21 +10,10 @@
 #include <algorithm>
 
 namespace {
-// Cursor numbers handed to OnCursorChange.
-constexpr int kCursorDefault = 0;
-constexpr int kCursorHSplit = -14;
-constexpr int kCursorVSplit = -15;
-constexpr int kCursorHand = -21;
+constexpr int kCursorHSplit = CursorNumber::HSplit;
+constexpr int kCursorVSplit = CursorNumber::VSplit;
+constexpr int kCursorHand = CursorNumber::Hand;
 constexpr int kDetailWheelStep = 10;
-
-Qt::CursorShape ShapeOf(int cursor) {
-    switch (cursor) {
-    case kCursorHSplit: return Qt::SplitHCursor;
-    case kCursorVSplit: return Qt::SplitVCursor;
-    case kCursorHand: return Qt::OpenHandCursor;
-    default: return Qt::ArrowCursor;
-    }
-}
 
 // Windows virtual-key code of a Qt key; 0 when there is none.
 int VirtualKeyOf(int key) {
@@ -57,7 +47,7 @@ int VirtualKeyOf(int key) {
 } // namespace
 
 void TVXDrawBox::SetCursorKind(int cursor) {
-    FPaintBox->setCursor(ShapeOf(cursor));
+    FPaintBox->setCursor(CursorOfNumber(cursor));
     if (OnCursorChange) OnCursorChange(this, cursor);
 }
 
@@ -161,7 +151,7 @@ void TVXDrawBox::DoSurfacePull(TMouseButton button, TShiftState shift, int x, in
         }
         FMouseMode = SurfaceMode::None;
         FDragging = false;
-        SetCursorKind(kCursorDefault);
+        SetCursorKind(IdleCursor());
         return;
     }
     if (FMouseMode != SurfaceMode::None) {
@@ -169,7 +159,7 @@ void TVXDrawBox::DoSurfacePull(TMouseButton button, TShiftState shift, int x, in
         FMouseMode = SurfaceMode::None;
         FDragging = false;
         if (dragged) {
-            SetCursorKind(kCursorDefault);
+            SetCursorKind(IdleCursor());
             Refresh();
         }
         return;

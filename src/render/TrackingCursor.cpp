@@ -38,8 +38,10 @@ void TVXDrawBox::DrawGuideDragLine(QPoint at) {
 }
 
 QImage TVXDrawBox::ShownImage() const {
-    if ((!FTracePos && !FGuideDragPos) || FWorkBitmap.isNull()) return FWorkBitmap;
+    const bool overlay = HasOverlay();
+    if ((!FTracePos && !FGuideDragPos && !overlay) || FWorkBitmap.isNull()) return FWorkBitmap;
     QImage image = FWorkBitmap.copy();
+    if (overlay) PaintOverlay(image);
     try {
         TQtCanvas canvas(&image);
         canvas.SetPenMode(TPenMode::pmXor);

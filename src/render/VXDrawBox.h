@@ -335,6 +335,19 @@ protected:
     void ZeroChanged() override;
     void CustomSurfaceChanged() override;
 
+    // Shows the cursor of a number (ToolCursors.h) and reports it.
+    void SetCursorKind(int cursor);
+    // The cursor shown while no drag of the surface runs.
+    virtual int IdleCursor() const { return 0; }
+    // Feedback drawn over what the screen shows (rubber bands, drag ghosts):
+    // never part of the working bitmap, so it needs no erasing.
+    virtual bool HasOverlay() const { return false; }
+    virtual void PaintOverlay(QImage& /*image*/) const {}
+    // Clip of figure drawing: right of and below the rulers, above and left of
+    // the scroll bars.
+    QRect FigureClipRect() const;
+    void ApplyFigureClip(TCanvas& canvas) const;
+
 private:
     friend class TPaintBoxExt;
 
@@ -363,14 +376,9 @@ private:
     void DrawTrace(QPoint at);
     void EraseTrace();
     void DrawGuideDragLine(QPoint at);
-    // Clip of figure drawing: right of and below the rulers, above and left of
-    // the scroll bars.
-    QRect FigureClipRect() const;
-    void ApplyFigureClip(TCanvas& canvas) const;
 
     // Input (SurfaceInput.cpp).
     TDoublePoint InputToWorld(int x, int y) const;
-    void SetCursorKind(int cursor);
 
     std::unique_ptr<TVXDrawEngine> FEngine;
     TPaintBoxExt* FPaintBox = nullptr;

@@ -1,0 +1,63 @@
+// Operations of the interactive tools that the document records: moving the
+// whole drawing, and edits that record a step only when they change something.
+#include "document/VXDrawing.h"
+
+#include "model/Line.h"
+
+bool TVXDrawing::ModifyFigureIfChanged(TFigure* figure, const std::function<void()>& change) {
+    if (!figure || IndexOfFigure(figure) < 0) return false;
+    TMemoryStream before;
+    figure->SaveToStream(before);
+    std::unique_ptr<TUndoAction> step = RecordUndo() ? ModifyStepFor({figure}) : nullptr;
+    {
+        TBusyGuard guard(*this);
+        change();
+    }
+    const bool owned = IndexOfFigure(figure) >= 0;
+    bool changed = false;
+    if (owned) {
+        TMemoryStream after;
+        figure->SaveToStream(after);
+        changed = after.Data() != before.Data();
+    }
+    if (!step) {
+        if (changed) SetUpdated(true);
+        return changed;
+    }
+    if (!changed) {
+        DiscardStep(*step);
+        return false;
+    }
+    AddUndoAction(std::move(step));
+    figure->NoteChange();
+    SetUpdated(true);
+    return true;
+}
+
+void TVXDrawing::MoveAll(double dx, double dy) {
+    Fire(OnBeforeMoveAll, this, dx, dy);
+    if ((dx == 0 && dy == 0) || FFigures.empty()) return;
+    std::vector<TFigure*> figures;
+    figures.reserve(FFigures.size());
+    for (const auto& figure : FFigures)
+        figures.push_back(figure.get());
+    AddUndoAction(ModifyStepFor(figures));
+    TBusyGuard guard(*this);
+    // Lines moving with the figures they are bound to must not have their
+    // bound ends moved a second time.
+    for (TFigure* figure : figures)
+        if (auto* line = dynamic_cast<TLine*>(figure)) line->FMoving = true;
+    const std::uint64_t removals = FRemovals;
+    for (TFigure* figure : figures) {
+        if (!StillOwned(figure, removals)) continue;
+        figure->Move(dx, dy);
+        figure->FreeRegion();
+        Fire(OnFigureMoved, this, figure, dx, dy);
+    }
+    for (TFigure* figure : figures)
+        if (StillOwned(figure, removals))
+            if (auto* line = dynamic_cast<TLine*>(figure)) line->FMoving = false;
+    ++FListVersion;
+    SetUpdated(true);
+    Fire(OnAfterMoveAll, this, dx, dy);
+}

@@ -1,0 +1,208 @@
+// TVexal: construction, the tool state, cancelling, keys, losing the mouse,
+// the near-point snap and the overlay of rubber bands and ghosts.
+#include "document/Vexal.h"
+
+#include "model/FigureEngine.h"
+#include "model/Geometry.h"
+#include "platform/QtCanvas.h"
+#include "render/PaintBoxExt.h"
+#include "render/ToolCursors.h"
+
+#include <QFocusEvent>
+
+namespace {
+constexpr int kEscapeKey = 0x1B;
+constexpr double kNearPointReach = 10.0;
+constexpr TColor kRotateCentreColor = 0x0000FF;
+
+int CursorOfTool(int kind) {
+    switch (kind) {
+    case ToolKind::Select:
+        return CursorNumber::Default;
+    case ToolKind::ZoomArea:
+    case ToolKind::DetailArea:
+        return CursorNumber::Zoom;
+    case ToolKind::MoveAll:
+        return CursorNumber::MoveAll;
+    case ToolKind::Delete:
+        return CursorNumber::Delete;
+    default:
+        return CursorNumber::Cross;
+    }
+}
+} // namespace
+
+TVexal::TVexal(QWidget* parent) : TVXDrawing(parent) {
+    const QString noText;
+    AddEventEngine(StatusChannel::Coordinates, 0, 0, noText);
+    AddEventEngine(StatusChannel::Length, 0, 0, noText);
+    AddEventEngine(StatusChannel::Angle, 0, 0, noText);
+    // Focus and mouse grab losses of the paint box end drags.
+    PaintBox()->installEventFilter(this);
+}
+
+TVexal::~TVexal() {
+    // The overlay must not be painted from a half-destroyed control.
+    FRubber.reset();
+    FGhost.reset();
+}
+
+void TVexal::SetMouseCommands(bool value) {
+    if (FMouseCommands == value) return;
+    DropInteraction();
+    FMouseCommands = value;
+}
+
+bool TVexal::Idle() const {
+    return FClickCount == 0 && !FRubber && !FGhost && FDragMode == TDragMode::None;
+}
+
+void TVexal::SetTool(int kind, const QString& className, int value) {
+    if (kind < ToolKind::Select || kind > ToolKind::Delete) kind = ToolKind::Select;
+    QString info = className;
+    FToolExtra.clear();
+    if (kind == ToolKind::Figure) {
+        const qsizetype split = info.indexOf(QLatin1Char('>'));
+        if (split >= 0) {
+            FToolExtra = info.mid(split + 1);
+            info.truncate(split);
+        }
+    }
+    SetToolState(kind, info);
+    FToolValue = value;
+    ShowToolCursor();
+    if (TEventEngine* channel = FindEventEngine(DocChannel::Control)) channel->Notify();
+    DropInteraction();
+    FLastToolClass = className;
+    if (OnToolChanged) OnToolChanged(this);
+}
+
+void TVexal::CancelActions() {
+    const bool creating =
+        CreationInProgress() && (ToolIdx() == ToolKind::Figure || ToolIdx() == ToolKind::FigureOnce);
+    DropInteraction();
+    if (!creating) SetTool(ToolKind::Select, QString());
+    FClickCount = 0;
+    Refresh();
+}
+
+void TVexal::BeforeHistoryStep() {
+    // Undo and redo end what is in progress; they repaint themselves.
+    const bool creating =
+        CreationInProgress() && (ToolIdx() == ToolKind::Figure || ToolIdx() == ToolKind::FigureOnce);
+    DropInteraction();
+    if (!creating && ToolIdx() != ToolKind::Select) SetTool(ToolKind::Select, QString());
+}
+
+void TVexal::DropInteraction() {
+    const bool shown = HasOverlay();
+    FRubber.reset();
+    FGhost.reset();
+    FHitHandle = nullptr;
+    FHitFigure = nullptr;
+    FDragMode = TDragMode::None;
+    FDragPending = false;
+    FClickCount = 0;
+    FClicks.clear();
+    FFinishOnRelease = false;
+    FPressed = false;
+    FPressShift = 0;
+    ShowToolCursor();
+    if (shown) RepaintOverlay();
+}
+
+void TVexal::ShowToolCursor() {
+    SetCursorKind(IdleCursor());
+}
+
+int TVexal::IdleCursor() const {
+    return CursorOfTool(ToolIdx());
+}
+
+void TVexal::RepaintOverlay() {
+    ShowWorkBitmap();
+}
+
+void TVexal::DoKeyStroke(int key, TShiftState shift) {
+    if (key == kEscapeKey && FMouseCommands) {
+        CancelActions();
+        return;
+    }
+    TVXDrawing::DoKeyStroke(key, shift);
+}
+
+void TVexal::LoseMouse() {
+    // The release will never come: a drag or a dragged rectangle ends unapplied.
+    if (FPressed && (FDragMode != TDragMode::None ||
+                     (FRubber && ToolIdx() != ToolKind::Figure && ToolIdx() != ToolKind::FigureOnce)))
+        DropInteraction();
+    FPressed = false;
+}
+
+void TVexal::focusOutEvent(QFocusEvent* event) {
+    TVXDrawing::focusOutEvent(event);
+    // A menu or a pop-up opened over the control keeps the operation.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::MenuBarFocusReason) LoseMouse();
+}
+
+bool TVexal::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == PaintBox()) {
+        if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate) LoseMouse();
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason) LoseMouse();
+        }
+    }
+    return TVXDrawing::eventFilter(watched, event);
+}
+
+void TVexal::PrintMessage(const QString& text) {
+    FAngleText = text;
+    PublishStatus();
+}
+
+bool TVexal::SnapToNearPoint(double& x, double& y) {
+    for (int i = 0; i < FigureCount(); ++i) {
+        TFigure* figure = GetFigure(i);
+        if (figure->FLayer && !figure->FLayer->IsVisible()) continue;
+        double maxX = 0, maxY = 0, minX = 0, minY = 0;
+        figure->GetBounds(maxX, maxY, minX, minY);
+        if (x < minX - kNearPointReach || x > maxX + kNearPointReach || y < minY - kNearPointReach ||
+            y > maxY + kNearPointReach)
+            continue;
+        if (figure->SnapToPoint(x, y)) return true;
+        if (OnSnapToFigure && OnSnapToFigure(this, figure, x, y)) return true;
+    }
+    return false;
+}
+
+bool TVexal::HasOverlay() const {
+    return FRubber != nullptr || FGhost != nullptr;
+}
+
+void TVexal::PaintOverlay(QImage& image) const {
+    TFigure* shown[] = {FRubber.get(), FGhost.get()};
+    TVXDrawEngine& engine = DrawEngine();
+    TCanvas* previous = engine.Canvas();
+    const bool skipRegions = engine.SkipRegions();
+    try {
+        TQtCanvas canvas(&image);
+        ApplyFigureClip(canvas);
+        PageMapping().InstallInto(engine);
+        engine.SetCanvas(&canvas);
+        // Feedback is never hit-tested.
+        engine.SetSkipRegions(true);
+        for (TFigure* figure : shown) {
+            if (!figure) continue;
+            figure->Draw(engine, false);
+            if (figure == FGhost.get() && FHitHandle && FHitHandle->Kind == HandleKind::RotateCentre)
+                engine.DrawMarker(HandleShape::Cross, kRotateCentreColor, true, 3.0, figure->FRotCentre);
+            if (OnTraceDraw) OnTraceDraw(const_cast<TVexal*>(this), figure);
+        }
+        engine.SetCanvas(nullptr); // before the canvas ends
+    } catch (const std::exception&) {
+        // Feedback is decoration: a failure shows the plain picture.
+    }
+    engine.SetCanvas(previous);
+    engine.SetSkipRegions(skipRegions);
+}

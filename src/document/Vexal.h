@@ -1,0 +1,204 @@
+#pragma once
+// TVexal: the drawing control an application places on its window. On top of
+// the document it runs the interactive tools: selecting, moving and
+// reshaping figures with the mouse, selection and zoom rectangles, drawing
+// new figures click by click with a live rubber band, the transform tools,
+// block, picture and delete tools, and the status texts of the mouse
+// position. Rubber bands and drag ghosts are drawn over what the screen
+// shows (never into the working bitmap), so moving the mouse never repaints
+// the drawing.
+
+#include "document/VXDrawing.h"
+#include "model/PopupMenu.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Tool kinds of SetTool.
+namespace ToolKind {
+constexpr int Select = 0;
+constexpr int ZoomArea = 1;
+constexpr int BlockDialog = 2;
+constexpr int BlockFile = 3;
+constexpr int Figure = 4;
+constexpr int FigureOnce = 5;
+constexpr int Picture = 6;
+constexpr int DetailArea = 7;
+constexpr int MoveAll = 8;
+constexpr int Delete = 9;
+} // namespace ToolKind
+
+// What a drag of the mouse does once it has started.
+enum class TDragMode : int {
+    None = 0,
+    MoveSelection = 1,
+    Handle = 2,
+    MoveAll = 8,
+};
+
+// State channels of the status texts.
+namespace StatusChannel {
+constexpr int Coordinates = 166;
+constexpr int Length = 167;
+constexpr int Angle = 168;
+} // namespace StatusChannel
+
+class TVexal : public TVXDrawing {
+public:
+    explicit TVexal(QWidget* parent = nullptr);
+    ~TVexal() override;
+
+    // --- tools ---
+    // Sets the tool kind, its class name (for kind 4 "Class>Text" keeps the
+    // text apart) and value, shows the kind's cursor, publishes channel 128
+    // and ends whatever was in progress.
+    void SetTool(int kind, const QString& className, int value = 0);
+    int ToolValue() const { return FToolValue; }
+    const QString& ToolExtra() const { return FToolExtra; }
+    // The class name the last SetTool was given.
+    const QString& LastToolClass() const { return FLastToolClass; }
+    // Ends every operation in progress; without a creation in progress the
+    // selection tool is set.
+    void CancelActions();
+    // Esc ends what is in progress (CancelActions).
+    void DoKeyStroke(int key, TShiftState shift) override;
+
+    bool MouseCommands() const { return FMouseCommands; }
+    void SetMouseCommands(bool value);
+    bool MirrorStraight() const { return FMirrorStraight; }
+    void SetMirrorStraight(bool value) { FMirrorStraight = value; }
+
+    // --- interaction state, for hosts and tests ---
+    int ClickCount() const { return FClickCount; }
+    TDragMode DragMode() const { return FDragMode; }
+    bool DragPending() const { return FDragPending; }
+    // The rubber band, the selection/zoom rectangle or the drag ghost; none when idle.
+    TFigure* Rubber() const { return FRubber.get(); }
+    TFigure* Ghost() const { return FGhost.get(); }
+    TModPoint* HitHandle() const { return FHitHandle; }
+    // A figure is being created or a rectangle dragged.
+    bool CreationInProgress() const { return FRubber != nullptr && FClickCount > 0; }
+    // True while nothing is in progress.
+    bool Idle() const;
+
+    // --- status texts (channels 166 to 168) ---
+    const QString& CoordinateText() const { return FCoordinateText; }
+    const QString& LengthText() const { return FLengthText; }
+    const QString& AngleText() const { return FAngleText; }
+    // Sets the third status text and reports it.
+    void PrintMessage(const QString& text);
+
+    // --- pop-up menu of a right click with the selection tool ---
+    TPopStyle PopStyle() const { return FPopStyle; }
+    void SetPopStyle(TPopStyle value) { FPopStyle = value; }
+    bool DrawingPop() const { return FDrawingPop; }
+    void SetDrawingPop(bool value) { FDrawingPop = value; }
+    // Comma-separated captions of extra entries (tags 500, 501, …).
+    QString CustomPopItems;
+    // Builds the entries the menu shows now; each entry's tag goes to PopupItemClicked.
+    void BuildPopupMenu(TPopupMenuBuilder& menu);
+    void PopupItemClicked(int tag);
+    // Chooses an entry instead of showing the menu (the tag, or −1 for none):
+    // for hosts with menus of their own, and tests.
+    std::function<int(TVexal* sender)> PopupChooser;
+    std::function<void(TVexal* sender, int menuIndex)> OnPopMenuClicked;
+
+    // Inserts a picture file (or a picture handle) at a point; none when
+    // pictures cannot be inserted. The picture figures install it.
+    std::function<TFigure*(TVexal* sender, const QString& fileName, int handle, double x, double y)>
+        InsertPicture;
+
+    // --- events ---
+    std::function<void(TVexal* sender, TFigure* figure)> OnTraceDraw;
+    std::function<void(TVexal* sender)> OnToolChanged;
+    std::function<void(TVexal* sender, const QString& status1, const QString& status2, const QString& status3,
+                       const QString& status4)>
+        OnStatusMessages;
+
+protected:
+    void SurfaceMouseDown(TMouseButton button, TShiftState shift, double x, double y) override;
+    void SurfaceMouseMove(TShiftState shift, double x, double y) override;
+    void SurfaceMouseUp(TMouseButton button, TShiftState shift, double x, double y) override;
+    void SurfaceDblClick() override;
+    void SurfaceDragDrop(int sourceKind, double x, double y) override;
+    void SurfaceDragOver(int sourceKind, TDragState state, bool& accept, double x, double y) override;
+    void SurfaceEndDrag(double x, double y) override;
+    bool SnapToNearPoint(double& x, double& y) override;
+
+    void BeforeHistoryStep() override;
+    int IdleCursor() const override;
+    bool HasOverlay() const override;
+    void PaintOverlay(QImage& image) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // Press (VexalPress.cpp).
+    void PressSelect(TMouseButton button, TShiftState shift, double x, double y);
+    bool PressHandle(TMouseButton button, double x, double y);
+    void StartRectangle(double x, double y);
+    // Move (VexalMove.cpp).
+    void StartPendingDrag(double x, double y);
+    void DragTo(double x, double y);
+    // Release (VexalRelease.cpp).
+    void ApplyDrag(TShiftState shift, double x, double y);
+    void ReleaseRectangle(double x, double y);
+    void ReleaseFigureTool(TMouseButton button, TShiftState shift, double x, double y);
+    void ReleaseBlockTool(TMouseButton button, TShiftState shift, double x, double y);
+    void ReleasePictureTool(TMouseButton button, TShiftState shift, double x, double y);
+    // The rotation angle of a rotating tool's rubber in degrees; none for other tools.
+    std::optional<double> RubberRotationDegrees() const;
+    // Tool-specific settings of a new rubber (the mirror axis constraint).
+    void PrepareToolRubber(TFigure& rubber) const;
+    // Puts a committed figure into the drawing as the tools do.
+    void InsertCreated(std::unique_ptr<TFigure> figure, TShiftState shift);
+    // With Ctrl held during a creation: the point axis-parallel to the last click.
+    void ConstrainToAnchor(TShiftState shift, double& x, double& y) const;
+    // Status texts (VexalStatus.cpp).
+    void UpdateStatus(double x, double y);
+    void ClearMeasureStatus();
+    void PublishStatus();
+    // Ends a drag or a creation without applying it.
+    void DropInteraction();
+    // The mouse went elsewhere (focus or grab lost) while a button was down.
+    void LoseMouse();
+    void ShowToolCursor();
+    void RepaintOverlay();
+
+    void ShowPopupMenu();
+
+    bool FMouseCommands = true;
+    TPopStyle FPopStyle = TPopStyle::psStandart;
+    bool FDrawingPop = true;
+    int FNextPopupTag = 20;
+    TFigure* FPopupFigure = nullptr;
+    bool FMirrorStraight = false;
+    int FToolValue = 0;
+    QString FToolExtra;
+    QString FLastToolClass;
+
+    int FClickCount = 0;
+    std::unique_ptr<TFigure> FRubber;
+    std::unique_ptr<TFigure> FGhost;
+    TModPoint* FHitHandle = nullptr;
+    TFigure* FHitFigure = nullptr;
+    TDragMode FDragMode = TDragMode::None;
+    bool FDragPending = false;
+    TDoublePoint FPressPoint{0, 0};
+    TDoublePoint FLastDragPoint{0, 0};
+    TShiftState FPressShift = 0;
+    TMouseButton FPressButton = TMouseButton::mbLeft;
+    bool FPressed = false;
+    bool FSkipNextPress = false;
+    // A double click during a creation: the next release completes it.
+    bool FFinishOnRelease = false;
+    // The clicks of the creation in progress, in world coordinates.
+    std::vector<TDoublePoint> FClicks;
+
+    QString FCoordinateText;
+    QString FLengthText;
+    QString FAngleText;
+};

@@ -1,0 +1,145 @@
+// The program window on a real X server, driven with mouse events through the
+// window system: the tools of the "Werkzeug" menu draw figures, the status
+// bar shows the mouse position, and a screenshot of the result is kept in
+// the build folder (window-mouse-tools.png). ctest runs these under xvfb-run
+// (test app_window_xcb); elsewhere they are skipped.
+#include "app/MainWindow.h"
+#include "app/ToolMenus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+#include <QWindow>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+
+void WaitFor(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class WindowXcbMouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("KELDRA_WINDOW_TESTS") ||
+            QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server (ctest test app_window_xcb under xvfb-run)";
+        Window.resize(1000, 760);
+        Window.show();
+        WaitFor([&] { return Window.windowHandle() && Window.windowHandle()->isExposed(); }, 5000);
+        ASSERT_TRUE(Window.windowHandle()->isExposed());
+        QApplication::processEvents();
+    }
+
+    QWidget* Surface() { return Window.Drawing().PaintBox(); }
+    QPoint At(double x, double y) {
+        const TDoublePoint p = Window.Drawing().WorldToDevice(x, y);
+        return {static_cast<int>(std::nearbyint(p.X)), static_cast<int>(std::nearbyint(p.Y))};
+    }
+    void Tool(const QString& caption) {
+        for (QAction* action : Window.findChildren<QAction*>())
+            if (action->toolTip() == caption && action->isCheckable()) {
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no tool " << caption.toStdString();
+    }
+    void Click(double x, double y, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mouseMove(Surface(), At(x, y));
+        QTest::mouseClick(Surface(), Qt::LeftButton, modifiers, At(x, y));
+        QApplication::processEvents();
+    }
+    void Drag(double x1, double y1, double x2, double y2) {
+        QTest::mouseMove(Surface(), At(x1, y1));
+        QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, At(x1, y1));
+        for (int i = 1; i <= 5; ++i)
+            QTest::mouseMove(Surface(), At(x1 + (x2 - x1) * i / 5, y1 + (y2 - y1) * i / 5));
+        QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, At(x2, y2));
+        QApplication::processEvents();
+    }
+
+    TMainWindow Window;
+};
+
+TEST_F(WindowXcbMouse, DrawsFiguresWithTheToolsAndShowsThePosition) {
+    TVexal& drawing = Window.Drawing();
+    drawing.SetWorkWidth(150);
+    drawing.SetWorkHeight(120);
+    drawing.ActualSize();
+    QApplication::processEvents();
+
+    Tool(QStringLiteral("Linie"));
+    EXPECT_EQ(drawing.ToolInfo(), QStringLiteral("TLine"));
+    Click(10, 10);
+    QTest::mouseMove(Surface(), At(60, 30));
+    QApplication::processEvents();
+    EXPECT_NE(drawing.Rubber(), nullptr);
+    Click(60, 30);
+    ASSERT_EQ(drawing.FigureCount(), 1);
+
+    Tool(QStringLiteral("Rechteck"));
+    Click(20, 50);
+    Click(70, 90);
+    Tool(QStringLiteral("Kreis"));
+    Click(105, 40);
+    Click(125, 40);
+    Tool(QStringLiteral("Polyline"));
+    Click(85, 80);
+    Click(100, 100);
+    Click(115, 80);
+    // The last node with a double click.
+    QTest::mouseMove(Surface(), At(135, 105));
+    QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(135, 105));
+    QTest::mouseDClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(135, 105));
+    QApplication::processEvents();
+    ASSERT_EQ(drawing.FigureCount(), 4);
+    EXPECT_EQ(drawing.GetFigure(3)->PointCount(), 4);
+    EXPECT_TRUE(drawing.Idle());
+
+    Tool(QStringLiteral("Selektionstool"));
+    EXPECT_EQ(drawing.ToolIdx(), ToolKind::Select);
+    Drag(5, 5, 75, 95);
+    EXPECT_EQ(drawing.SelectedCount(), 2);
+    Click(112.25, 6);
+    auto* coordinates = Window.findChild<QLabel*>(QStringLiteral("statusCoordinates"));
+    ASSERT_NE(coordinates, nullptr);
+    EXPECT_EQ(coordinates->text(), QStringLiteral(" x: 112.25   y: 6.00"));
+
+    // A last rubber band in progress for the picture.
+    Tool(QStringLiteral("Linie"));
+    Click(20, 110);
+    QTest::mouseMove(Surface(), At(60, 112));
+    QApplication::processEvents();
+    const QString shot = QDir::current().filePath(QStringLiteral("window-mouse-tools.png"));
+    ASSERT_TRUE(Window.grab().save(shot, "PNG"));
+    RecordProperty("screenshot", shot.toStdString());
+    std::cout << "screenshot: " << shot.toStdString() << std::endl;
+}
+
+TEST_F(WindowXcbMouse, EscapeDuringADragKeepsTheFigure) {
+    TVexal& drawing = Window.Drawing();
+    drawing.Line(0, 20, 20, 60, 20, 1, 0, 0, 0, false);
+    drawing.Refresh();
+    Click(40, 20);
+    ASSERT_EQ(drawing.SelectedCount(), 1);
+    QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, At(40, 20));
+    QTest::mouseMove(Surface(), At(45, 25));
+    QTest::mouseMove(Surface(), At(50, 30));
+    QApplication::processEvents();
+    EXPECT_NE(drawing.Ghost(), nullptr);
+    QTest::keyClick(Surface(), Qt::Key_Escape);
+    QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, At(50, 30));
+    QApplication::processEvents();
+    EXPECT_EQ(drawing.GetFigure(0)->GetPoint(1).X, 20.0);
+    EXPECT_TRUE(drawing.Idle());
+}
+
+} // namespace
