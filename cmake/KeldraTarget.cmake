@@ -5,11 +5,16 @@ function(keldra_warnings target)
     -Wcast-align -Wnull-dereference -Wimplicit-fallthrough -Werror)
 endfunction()
 
-# One library per subsystem: every .cpp file of the folder, so that adding a file
-# never needs a build-file edit.
+# One library per subsystem: every .cpp file of the folder and of the
+# subfolders named after SUBDIRS, so that adding a file never needs a
+# build-file edit.
 function(keldra_library name)
-  cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS" ${ARGN})
-  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;SUBDIRS" ${ARGN})
+  set(_patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(_dir IN LISTS ARG_SUBDIRS)
+    list(APPEND _patterns ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.h)
+  endforeach()
+  file(GLOB _sources CONFIGURE_DEPENDS ${_patterns})
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})

@@ -134,6 +134,19 @@ public:
     void FigureEdit(TFigure* figure) override;
     bool UserDraw(TFigure* figure, const QString& customName, TFigureEngine& engine, bool grayed) override;
     std::optional<bool> UserHitTest(TFigure* figure, const QString& customName, double x, double y) override;
+    // The transform tools' operations (VXDrawingToolOps.cpp): the selection
+    // operations below.
+    void ToolMoveSelection(double dx, double dy) override;
+    void ToolDuplicateSelection(double dx, double dy) override;
+    void ToolDuplicateSelectionAsBezier(double dx, double dy) override;
+    void ToolRotateSelection(const TDoublePoint& centre, double angle) override;
+    void ToolMirrorSelection(const TDoublePoint& p1, const TDoublePoint& p2, bool copy) override;
+    void ToolKnifeSelection(const TDoublePoint& p1, const TDoublePoint& p2) override;
+    void ToolArrayPolarSelection(const TDoublePoint& centre, double angle) override;
+    void ToolArrayRectSelection(int columns, int rows, double dx, double dy) override;
+    // The Shift state of the last mouse press on the drawing; the mouse tools set it.
+    bool LastPressShift() const override { return FLastPressShift; }
+    void SetLastPressShift(bool shift) { FLastPressShift = shift; }
 
     // --- figures ---
     int FigureCount() const { return static_cast<int>(FFigures.size()); }
@@ -615,6 +628,7 @@ private:
     QString FStatusText;
     QString FSelectedClassName;
     QString FUserFigureName;
+    bool FLastPressShift = false;
 
     TFigureDefaults FDefaults;
     double FDefaultTextRatio = 0.0;

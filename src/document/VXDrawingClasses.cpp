@@ -14,6 +14,9 @@
 #include "model/Rectangle.h"
 #include "model/Text.h"
 #include "model/Vertex.h"
+#include "model/tools/ArrayRect.h"
+#include "model/tools/MoveTools.h"
+#include "model/tools/RotateTools.h"
 
 const QStringList& TVXDrawing::DocumentClassNames() {
     static const QStringList names = {
@@ -61,16 +64,19 @@ const QStringList& TVXDrawing::DocumentClassNames() {
 }
 
 void TVXDrawing::RegisterDocumentClasses() {
-    // In the order of DocumentClassNames.
+    // In the order of DocumentClassNames (classes this program does not have
+    // are left out).
     const TFigureClass* classes[] = {
-        &TLine::StaticClass(),          &THellical::StaticClass(),     &TPolyline::StaticClass(),
-        &TFreeHand::StaticClass(),      &TEllipse::StaticClass(),      &TArc::StaticClass(),
-        &TElpArc::StaticClass(),        &TCircle::StaticClass(),       &TRectangle::StaticClass(),
-        &TVertex::StaticClass(),        &TCircleVertex::StaticClass(), &TText::StaticClass(),
-        &TFigureGrp::StaticClass(),     &TBlock::StaticClass(),
-        &TUserRectangle::StaticClass(), &TUserLine::StaticClass(),     &TUserVertex::StaticClass(),
-        &TUserCircle::StaticClass(),    &TUserArc::StaticClass(),      &TUserEllipse::StaticClass(),
-        &TUserPolyline::StaticClass(),
+        &TLine::StaticClass(),          &THellical::StaticClass(),          &TPolyline::StaticClass(),
+        &TFreeHand::StaticClass(),      &TEllipse::StaticClass(),           &TArc::StaticClass(),
+        &TElpArc::StaticClass(),        &TCircle::StaticClass(),            &TRectangle::StaticClass(),
+        &TVertex::StaticClass(),        &TCircleVertex::StaticClass(),      &TText::StaticClass(),
+        &TFigureGrp::StaticClass(),     &TBlock::StaticClass(),             &TRotate::StaticClass(),
+        &TMove::StaticClass(),          &TDuplicate::StaticClass(),         &TDuplicateAsBezier::StaticClass(),
+        &TMirror::StaticClass(),        &TArrayPol::StaticClass(),          &TArrayRect::StaticClass(),
+        &TUserRectangle::StaticClass(), &TUserLine::StaticClass(),          &TUserVertex::StaticClass(),
+        &TUserCircle::StaticClass(),    &TUserArc::StaticClass(),           &TUserEllipse::StaticClass(),
+        &TUserPolyline::StaticClass(),  &TKnife::StaticClass(),
     };
     for (const TFigureClass* cls : classes)
         ::RegisterFigureClass(*cls);

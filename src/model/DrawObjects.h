@@ -130,6 +130,9 @@ public:
     virtual void PopupItemClicked(int tag);
     virtual void SaveToStream(TStream& stream) const;
     virtual void ReadExtra(TStream& stream);
+    // A figure that keeps its record as bytes takes the rest of the stream
+    // itself when it is read again, and LoadBase then reads nothing: true.
+    virtual bool LoadOpaque(TStream& stream);
     virtual void SetProperty(const TTaggedItem& item);
     // Appends the figure's outline as vector objects, every point relative to origin.
     virtual void CollectVectors(std::vector<TVectorObject>& list, const TDoublePoint& origin);
@@ -165,8 +168,10 @@ public:
     void SetPointCount(int count);
 
     // --- persistence ---
-    // Reads one figure record (class name first); none for a class name that is
-    // not registered. Raises EReadError for a damaged record.
+    // Reads one figure record (class name first) that runs to the end of the
+    // stream. A record of a class that is not registered becomes a
+    // TUnknownFigure holding the record's bytes. Raises EReadError for a
+    // damaged record.
     static std::unique_ptr<TFigure> CreateFromStream(TStream& stream, TLayer* layer, TFigureDocument* document,
                                                      bool persistent);
     void LoadBase(TStream& stream);

@@ -3,6 +3,7 @@
 
 #include "model/FigureDocument.h"
 #include "model/Layer.h"
+#include "model/UnknownFigure.h"
 #include "platform/Bmp.h"
 
 #include <cmath>
@@ -63,7 +64,10 @@ void TFigure::SetFillBitmapBytes(std::vector<std::uint8_t> bytes) {
     FFillBitmapBytes = std::move(bytes);
 }
 
+bool TFigure::LoadOpaque(TStream&) { return false; }
+
 void TFigure::LoadBase(TStream& stream) {
+    if (LoadOpaque(stream)) return;
     SetName(ReadStr(stream));
     FRegion.reset();
     NoteChange();
@@ -187,9 +191,10 @@ void TFigure::SetProperty(const TTaggedItem&) {}
 
 std::unique_ptr<TFigure> TFigure::CreateFromStream(TStream& stream, TLayer* layer, TFigureDocument* document,
                                                    bool persistent) {
+    const std::int64_t start = stream.Position();
     const QString className = ReadStr(stream);
     const TFigureClass* cls = FindFigureClass(className);
-    if (!cls) return nullptr;
+    if (!cls) return TUnknownFigure::FromStream(stream, start, className, layer, document, persistent);
     std::unique_ptr<TFigure> figure = NewFigure(*cls, layer, document, persistent, true);
     figure->LoadBase(stream);
     if (figure->FHasDimensions) figure->CreateDimensions();

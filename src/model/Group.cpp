@@ -6,8 +6,10 @@
 #include "model/FigureCopy.h"
 #include "model/FigureDocument.h"
 #include "model/PopupMenu.h"
+#include "model/UnknownFigure.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -151,12 +153,17 @@ void TFigureGrp::CollectLeaves(std::vector<TFigure*>& list) {
 // --- bounds ---
 
 void TFigureGrp::GetMembersBounds(double& maxX, double& maxY, double& minX, double& minY) const {
-    if (FMembers.empty()) {
+    // Members of an unknown class without readable points have no extent.
+    const auto first = std::find_if(FMembers.begin(), FMembers.end(), [](const std::unique_ptr<TFigure>& member) {
+        const auto* unknown = dynamic_cast<const TUnknownFigure*>(member.get());
+        return !unknown || unknown->HasExtent();
+    });
+    if (first == FMembers.end()) {
         maxX = maxY = minX = minY = 0;
         return;
     }
-    FMembers.front()->GetBounds(maxX, maxY, minX, minY);
-    for (std::size_t i = 1; i < FMembers.size(); ++i) FMembers[i]->UnionBounds(maxX, maxY, minX, minY);
+    (*first)->GetBounds(maxX, maxY, minX, minY);
+    for (auto it = std::next(first); it != FMembers.end(); ++it) (*it)->UnionBounds(maxX, maxY, minX, minY);
 }
 
 void TFigureGrp::StoreBounds(double maxX, double maxY, double minX, double minY) {
@@ -362,8 +369,8 @@ void TFigureGrp::ReadMember(const std::vector<std::uint8_t>& record) {
         FBoundsValid = false;
         return;
     }
+    // A member of a class this program does not know is kept as its bytes.
     std::unique_ptr<TFigure> member = CreateFromStream(stream, FLayer, FDrawing, FPersistent);
-    // A member of a class this program does not know is left out.
     if (!member) return;
     // A damaged member record can leave the member holding what it does not
     // write back (points beyond the count it states, say), so that its box

@@ -2,6 +2,7 @@
 
 #include "model/DrawObjects.h"
 #include "model/TaggedStream.h"
+#include "model/UnknownFigure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,8 @@ void ReadOldVector(TStream& stream, TVector& vector) {
 // A figure record whose outline becomes the motif's objects.
 void ReadFigureVector(TStream& stream, TPattern& pattern) {
     std::unique_ptr<TFigure> figure = TFigure::CreateFromStream(stream, nullptr, nullptr, false);
-    if (!figure) throw PatternError(QStringLiteral("unbekannte Figur als Muster"));
+    if (!figure || dynamic_cast<const TUnknownFigure*>(figure.get()))
+        throw PatternError(QStringLiteral("unbekannte Figur als Muster"));
     double maxX, maxY, minX, minY;
     figure->GetBounds(maxX, maxY, minX, minY);
     const TDoublePoint origin = DoublePoint(figure->FHorzZero != 0 ? maxX : minX,

@@ -1,6 +1,7 @@
 // The stored base record of figures: writing, reading, legacy tags and damage.
 #include "support/FakeDocument.h"
 
+#include "model/UnknownFigure.h"
 #include "platform/Bmp.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +166,7 @@ TEST_F(FigureRecord, LayerIndexOutsideTheDocumentKeepsTheGivenLayer) {
     }
 }
 
-TEST_F(FigureRecord, UnknownClassIsSkippedAndTheNextRecordStillLoads) {
+TEST_F(FigureRecord, UnknownClassIsKeptAsItsBytesAndTheNextRecordStillLoads) {
     // A figure list as the drawing file holds it: a count, then one blob per record.
     auto known = MakeTestFigure<TTestCircle>();
     known->FName = QStringLiteral("C1");
@@ -185,8 +186,13 @@ TEST_F(FigureRecord, UnknownClassIsSkippedAndTheNextRecordStillLoads) {
         TMemoryStream record(list.ReadBytes(static_cast<std::size_t>(list.ReadI32())));
         if (auto f = TFigure::CreateFromStream(record, nullptr, nullptr, true)) figures.push_back(std::move(f));
     }
-    ASSERT_EQ(figures.size(), 2u);
-    for (const auto& f : figures) EXPECT_EQ(f->FRadius, 5);
+    ASSERT_EQ(figures.size(), 3u);
+    EXPECT_EQ(figures[0]->FRadius, 5);
+    EXPECT_EQ(figures[2]->FRadius, 5);
+    const auto* unknown = dynamic_cast<const TUnknownFigure*>(figures[1].get());
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->StoredClassName(), QStringLiteral("TNoSuchFigure"));
+    EXPECT_EQ(Save(*unknown), unknownBytes);
 }
 
 TEST_F(FigureRecord, LastRegisteredClassOfANameWins) {

@@ -9,12 +9,14 @@
 #include "model/PopupMenu.h"
 #include "model/Rectangle.h"
 #include "model/Text.h"
+#include "model/UnknownFigure.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -40,7 +42,13 @@ std::vector<TTaggedItem> ItemsAfterBase(const std::vector<std::uint8_t>& record)
     return items;
 }
 
-TFigureGrp* AsGroup(TFigure* f) { return dynamic_cast<TFigureGrp*>(f); }
+// The figure as a group. A figure that is none or no group fails the test with
+// an exception, so no check goes on with a null pointer.
+TFigureGrp* AsGroup(TFigure* f) {
+    auto* group = dynamic_cast<TFigureGrp*>(f);
+    if (!group) throw std::runtime_error("the figure is no group");
+    return group;
+}
 
 class GroupTest : public ::testing::Test {
 protected:
@@ -164,7 +172,7 @@ TEST_F(GroupTest, SaveLoadSaveKeepsTheTreeByteForByte) {
     EXPECT_EQ(copy.GetPoint(3), DoublePoint(45, 45));
 }
 
-TEST_F(GroupTest, MembersOfAnUnknownClassAreLeftOut) {
+TEST_F(GroupTest, MembersOfAnUnknownClassAreKeptAndWrittenBackUnchanged) {
     auto group = Group();
     group->Add(Line(0, 0, 10, 0));
     group->Add(Rect(0, 0, 4, 4));
@@ -178,8 +186,23 @@ TEST_F(GroupTest, MembersOfAnUnknownClassAreLeftOut) {
     std::copy(to.begin(), to.end(), it);
     std::unique_ptr<TFigure> loaded = Load(record, &Doc);
     ASSERT_NE(loaded, nullptr);
-    ASSERT_EQ(AsGroup(loaded.get())->Count(), 1);
-    EXPECT_EQ(AsGroup(loaded.get())->Member(0)->Class().Name, QStringLiteral("TLine"));
+    TFigureGrp* read = AsGroup(loaded.get());
+    ASSERT_EQ(read->Count(), 2);
+    EXPECT_EQ(read->Member(0)->Class().Name, QStringLiteral("TLine"));
+    const auto* unknown = dynamic_cast<const TUnknownFigure*>(read->Member(1));
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->StoredClassName(), QStringLiteral("TUnknownXY"));
+    // The member keeps the rectangle's corners, so the group's box stays.
+    EXPECT_EQ(read->GetPoint(3), DoublePoint(10, 4));
+    EXPECT_EQ(Save(*read), record);
+    // Moving the group moves what it can; the unknown member stays as it is.
+    read->Move(5, 5);
+    EXPECT_EQ(read->Member(0)->GetPoint(1), DoublePoint(5, 5));
+    EXPECT_EQ(unknown->GetPoint(1), DoublePoint(0, 0));
+    // A copy of the group keeps the member too.
+    const std::unique_ptr<TFigure> copy = read->Clone();
+    ASSERT_EQ(AsGroup(copy.get())->Count(), 2);
+    EXPECT_EQ(dynamic_cast<const TUnknownFigure&>(*AsGroup(copy.get())->Member(1)).Record(), unknown->Record());
 }
 
 TEST_F(GroupTest, NestingDeeperThanTheLimitIsRefused) {
@@ -385,7 +408,12 @@ TEST_F(GroupRecordTest, DamagedGroupRecordsWriteBackStably) {
              EXPECT_FALSE(AsGroup(g.Member(0))->Member(0)->FInCombined);
          }},
         {"member of an unknown class", GroupHead().Int(20, 2).Member(unknown).Member(line).Bytes(),
-         [](TFigureGrp& g) { EXPECT_EQ(g.Count(), 1); }},
+         [](TFigureGrp& g) {
+             EXPECT_EQ(g.Count(), 2);
+             // Without points of its own it takes no part in the box.
+             EXPECT_EQ(g.GetPoint(1), DoublePoint(0, 0));
+             EXPECT_EQ(g.GetPoint(3), DoublePoint(10, 5));
+         }},
         {"group record without members", GroupHead().Int(20, 3).Byte(90, 1).Bytes(),
          [](TFigureGrp& g) {
              EXPECT_EQ(g.Count(), 0);

@@ -84,10 +84,14 @@ TEST_F(PolylineEditing, HandlesOfNodesControlsAndArcs) {
     }
     const auto controls = HandlesOfKind(*p, TPolyline::kControlHandle);
     ASSERT_EQ(controls.size(), 2u);
-    ASSERT_NE(Handle(*p, TPolyline::kControlHandle, 12), nullptr);
-    ASSERT_NE(Handle(*p, TPolyline::kControlHandle, 21), nullptr);
-    EXPECT_EQ(Handle(*p, TPolyline::kControlHandle, 12)->X, p->Segment(1)->Ctrl1.X);
-    EXPECT_EQ(Handle(*p, TPolyline::kControlHandle, 21)->Color, 0x0000FF);
+    const TModPoint* control12 = Handle(*p, TPolyline::kControlHandle, 12);
+    const TModPoint* control21 = Handle(*p, TPolyline::kControlHandle, 21);
+    const auto* segment1 = p->Segment(1);
+    ASSERT_NE(control12, nullptr);
+    ASSERT_NE(control21, nullptr);
+    ASSERT_NE(segment1, nullptr);
+    EXPECT_EQ(control12->X, segment1->Ctrl1.X);
+    EXPECT_EQ(control21->Color, 0x0000FF);
     const auto arcs = HandlesOfKind(*p, TPolyline::kArcHandle);
     ASSERT_EQ(arcs.size(), 1u);
     EXPECT_EQ(arcs[0]->Index, 2);
@@ -309,7 +313,9 @@ TEST_F(PolylineEditing, PopupItemsWithTheirTagsAndChecks) {
     EXPECT_NE(open.Find(QStringLiteral("Figur schließen")), nullptr);
     EXPECT_EQ(open.Find(QStringLiteral("Figur öffnen")), nullptr);
     EXPECT_EQ(open.Find(QStringLiteral("Bogensegment invertieren")), nullptr);
-    EXPECT_TRUE(open.Find(QStringLiteral("Linear"))->Checked);
+    const TMenuItem* linear = open.Find(QStringLiteral("Linear"));
+    ASSERT_NE(linear, nullptr);
+    EXPECT_TRUE(linear->Checked);
 }
 
 TEST_F(PolylineEditing, PopupClicksActOnTheCurrentSegment) {

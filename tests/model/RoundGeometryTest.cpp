@@ -239,12 +239,13 @@ TEST(RoundCutting, KnifeThroughACircleGivesTwoArcs) {
     std::vector<TFigure*> list;
     ASSERT_TRUE(circle->CutByLine(DoublePoint(-20, 0), DoublePoint(20, 0), list));
     ASSERT_EQ(list.size(), 2u);
-    std::vector<std::unique_ptr<TArc>> arcs;
-    for (TFigure* f : list) arcs.push_back(Own<TArc>(f));
-    ASSERT_TRUE(arcs[0] && arcs[1]);
+    const std::unique_ptr<TArc> first = Own<TArc>(list.front());
+    const std::unique_ptr<TArc> second = Own<TArc>(list.back());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
     // The halves: from π to 0 and from 0 to π, in either order.
-    std::vector<std::pair<double, double>> angles = {{arcs[0]->FStartAngle, arcs[0]->FEndAngle},
-                                                     {arcs[1]->FStartAngle, arcs[1]->FEndAngle}};
+    std::vector<std::pair<double, double>> angles = {{first->FStartAngle, first->FEndAngle},
+                                                     {second->FStartAngle, second->FEndAngle}};
     std::sort(angles.begin(), angles.end());
     EXPECT_NEAR(angles[0].first, 0, 1e-12);
     EXPECT_NEAR(angles[0].second, Pi, 1e-12);

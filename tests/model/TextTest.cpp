@@ -376,7 +376,9 @@ TEST_F(TextTest, HandlesWithTheSpacingHandle) {
     std::vector<int> indexes;
     for (const TModPoint* h : text->FHandles) indexes.push_back(h->Index);
     EXPECT_EQ(indexes, (std::vector<int>{1, 3, 5, 7, 4}));
-    EXPECT_EQ(HandleWithIndex(*text, 4)->Shape, 4);
+    const TModPoint* side = HandleWithIndex(*text, 4);
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->Shape, 4);
 }
 
 TEST_F(TextTest, SpacingDragSharesTheWidthAmongTheGaps) {
