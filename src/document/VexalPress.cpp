@@ -35,6 +35,8 @@ void TVexal::SurfaceMouseDown(TMouseButton button, TShiftState shift, double x, 
     FPressShift = shift;
     FPressButton = button;
     FPressed = true;
+    // The mirror tool copies when Shift was held at the last press.
+    SetLastPressShift((shift & Shift::ssShift) != 0);
 
     const int kind = ToolIdx();
     if ((kind == ToolKind::Select || kind == ToolKind::Delete) && !CreationInProgress()) {

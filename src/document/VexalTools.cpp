@@ -2,14 +2,22 @@
 // and blocks dragged from a block library onto the page.
 #include "document/Vexal.h"
 
+#include "model/tools/MoveTools.h"
+#include "model/tools/RotateTools.h"
+
 #include <QFileInfo>
+#include <numbers>
 
 void TVexal::PrepareToolRubber(TFigure& rubber) const {
-    (void)rubber;
+    // Only the mirror tool's own axis snaps; the knife's mirror rubber never does.
+    if (ToolInfo().compare(QStringLiteral("TMirror"), Qt::CaseInsensitive) != 0) return;
+    if (auto* mirror = dynamic_cast<TMirror*>(&rubber)) mirror->FStraight = FMirrorStraight;
 }
 
 std::optional<double> TVexal::RubberRotationDegrees() const {
-    return std::nullopt;
+    const auto* rotate = dynamic_cast<const TRotate*>(FRubber.get());
+    if (!rotate || FClicks.size() < 2) return std::nullopt;
+    return rotate->GetAngle() * 180.0 / std::numbers::pi;
 }
 
 void TVexal::SurfaceDblClick() {

@@ -503,6 +503,98 @@ TEST_F(MouseSelection, ZoomToolZoomsToTheRectangle) {
     EXPECT_EQ(Doc.FigureCount(), 3);
 }
 
+// --- transform tools ---
+
+TEST_F(MouseSelection, OneShotMoveToolMovesAndReturnsToTheSelectionTool) {
+    Click(20, 10);
+    Doc.SetTool(ToolKind::FigureOnce, QStringLiteral("TMove"));
+    Click(10, 10);
+    Move(20, 0);
+    ASSERT_NE(Doc.Rubber(), nullptr);
+    Click(25, 5);
+    EXPECT_EQ(A->GetPoint(1).X, 25.0);
+    EXPECT_EQ(A->GetPoint(1).Y, 5.0);
+    EXPECT_EQ(Doc.ToolIdx(), ToolKind::Select);
+    EXPECT_EQ(Doc.FigureCount(), 3); // the tool made no figure
+    EXPECT_TRUE(Doc.Idle());
+}
+
+TEST_F(MouseSelection, RotateToolShowsItsAngleAndTurnsTheSelection) {
+    Click(20, 10);
+    Doc.SetVerticalZero(TVertZero::vzBottom);
+    Doc.SetTool(ToolKind::FigureOnce, QStringLiteral("TRotate"));
+    Click(10, 10);
+    Click(30, 10);
+    Move(10, 30);
+    EXPECT_EQ(Doc.AngleText(), QStringLiteral(" <: 90") + QChar(0x00B0));
+    Click(10, 30);
+    EXPECT_NEAR(A->GetPoint(2).X, 10.0, 1e-9);
+    EXPECT_NEAR(A->GetPoint(2).Y, 30.0, 1e-9);
+}
+
+TEST_F(MouseSelection, RectangularArrayByFiveClicks) {
+    Click(20, 10);
+    const int steps = Doc.UndoStepCount();
+    Doc.SetTool(ToolKind::FigureOnce, QStringLiteral("TArrayRect"));
+    // Base, column step 10, row step 20, 30 wide and 40 high: 4 × 3.
+    Click(0, 0);
+    Click(10, 0);
+    Click(0, 20);
+    Click(30, 0);
+    EXPECT_EQ(Doc.FigureCount(), 3);
+    Click(0, 40);
+    EXPECT_EQ(Doc.FigureCount(), 3 + 11);
+    EXPECT_EQ(Doc.UndoStepCount(), steps + 1);
+    TFigure* farthest = Last();
+    EXPECT_EQ(farthest->GetPoint(1).X, 40.0);
+    EXPECT_EQ(farthest->GetPoint(1).Y, 50.0);
+    EXPECT_EQ(Doc.ToolIdx(), ToolKind::Select);
+}
+
+TEST_F(MouseSelection, PolarArrayByThreeClicks) {
+    Click(20, 10);
+    Doc.SetTool(ToolKind::FigureOnce, QStringLiteral("TArrayPol"));
+    Click(50, 50);
+    Click(60, 50);
+    Click(50, 60); // a quarter turn: three copies
+    EXPECT_EQ(Doc.FigureCount(), 3 + 3);
+    // Both directions on one ray: nothing, and no undo step.
+    Click(20, 10);
+    const int steps = Doc.UndoStepCount();
+    Doc.SetTool(ToolKind::FigureOnce, QStringLiteral("TArrayPol"));
+    Click(50, 50);
+    Click(60, 50);
+    Click(70, 50);
+    EXPECT_EQ(Doc.FigureCount(), 6);
+    EXPECT_EQ(Doc.UndoStepCount(), steps);
+}
+
+TEST_F(MouseSelection, KnifeCutsAPolylineItCrosses) {
+    TFigure* polyline = reinterpret_cast<TFigure*>(Doc.PolyLine(
+        0, std::vector<TDoublePoint>{{10, 80, 0}, {50, 80, 0}, {50, 95, 0}}, 1, 0, 0, 0, 1, 0, false, false));
+    Click(30, 80);
+    ASSERT_TRUE(polyline->FSelected);
+    Doc.SetTool(ToolKind::Figure, QStringLiteral("TKnife"));
+    Click(30, 70);
+    Click(30, 90);
+    EXPECT_EQ(Doc.IndexOfFigure(polyline), -1);
+    EXPECT_EQ(Doc.FigureCount(), 3 + 2);
+    EXPECT_EQ(Doc.ToolIdx(), ToolKind::Figure); // the knife stays
+    Doc.UnDo();
+    EXPECT_EQ(Doc.FigureCount(), 4);
+}
+
+TEST_F(MouseSelection, MirrorToolWithShiftMirrorsCopies) {
+    Click(20, 10);
+    Doc.SetMirrorStraight(true);
+    Doc.SetTool(ToolKind::FigureOnce, QStringLiteral("TMirror"));
+    Click(0, 20, Shift::ssShift);
+    Click(40, 21, Shift::ssShift); // snapped to the horizontal axis y = 20
+    ASSERT_EQ(Doc.FigureCount(), 4);
+    EXPECT_EQ(A->GetPoint(1).Y, 10.0);
+    EXPECT_EQ(Last()->GetPoint(1).Y, 30.0);
+}
+
 // --- cancelling ---
 
 TEST_F(MouseSelection, EscapeMidDragLeavesTheDrawingAsItWas) {
