@@ -5,12 +5,14 @@
 // (test app_window_xcb); elsewhere they are skipped.
 #include "app/MainWindow.h"
 #include "app/ToolMenus.h"
+#include "render/PaintBoxExt.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWindow>
 #include <cmath>
@@ -95,10 +97,16 @@ TEST_F(WindowXcbMouse, DrawsFiguresWithTheToolsAndShowsThePosition) {
     Click(85, 80);
     Click(100, 100);
     Click(115, 80);
-    // The last node with a double click.
-    QTest::mouseMove(Surface(), At(135, 105));
-    QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(135, 105));
-    QTest::mouseDClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(135, 105));
+    // The last node with a double click, as the window system delivers it:
+    // press, release, press, double click, release.
+    const QPoint last = At(135, 105);
+    QTest::mouseMove(Surface(), last);
+    QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, last);
+    QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, last);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, last, Surface()->mapToGlobal(last), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Surface(), &doubleClick);
+    QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, last);
     QApplication::processEvents();
     ASSERT_EQ(drawing.FigureCount(), 4);
     EXPECT_EQ(drawing.GetFigure(3)->PointCount(), 4);

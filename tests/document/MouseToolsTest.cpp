@@ -434,7 +434,8 @@ TEST_F(MouseSelection, RightClickMenuTurnsTheSelectionIntoRotationHandles) {
     EXPECT_TRUE(C->FRotateSelection);
     int rotationHandles = 0;
     for (TModPoint* handle : C->FHandles)
-        if (handle->Kind == HandleKind::RotateCorner || handle->Kind == HandleKind::RotateCentre) ++rotationHandles;
+        if (handle->Kind == HandleKind::RotateCorner || handle->Kind == HandleKind::RotateCentre)
+            ++rotationHandles;
     EXPECT_EQ(rotationHandles, 5);
     auto has = [&shown](const char* caption) {
         for (const auto& item : shown)
