@@ -1,5 +1,4 @@
 #include "app/BatchCommands.h"
-#include "app/MacroBatch.h"
 
 #include "app/DocumentIO.h"
 #include "app/NumberFormat.h"
@@ -16,12 +15,8 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
-
-const char* kListOption = "--list";
-const char* kConvertOption = "--convert";
 
 QString Quoted(const QString& text) {
     QString result = text;
@@ -67,16 +62,7 @@ int Fail(QTextStream& err, const QString& message) {
     return 1;
 }
 
-QString Usage() {
-    return QStringLiteral("Aufruf: quellin --list DATEI | quellin --convert EINGABE AUSGABE");
-}
-
 } // namespace
-
-bool IsBatchCommand(int argc, char** argv) {
-    return argc > 1 && (std::strcmp(argv[1], kListOption) == 0 || std::strcmp(argv[1], kConvertOption) == 0 ||
-                        IsMacroCommand(QString::fromLocal8Bit(argv[1])));
-}
 
 void ListDrawing(const TVXDrawing& drawing, QTextStream& out) {
     out << "page " << FormatNumber(drawing.WorkWidth()) << " x " << FormatNumber(drawing.WorkHeight())
@@ -113,29 +99,22 @@ QString ExportDrawing(TVXDrawing& drawing, const QString& path) {
         .arg(suffix.isEmpty() ? path : QLatin1Char('.') + suffix);
 }
 
-int RunBatch(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const QString command = args.value(1);
-    if (IsMacroCommand(command)) return RunMacroBatch(args, out, err);
+int ListDrawingFile(const QString& path, QTextStream& out, QTextStream& err) {
     TVXDrawing drawing;
     drawing.setObjectName(QStringLiteral("Vexal1"));
-    if (command == QLatin1String(kListOption)) {
-        if (args.size() != 3) return Fail(err, Usage());
-        if (const QString error = ReadDrawingFile(drawing, args.at(2)); !error.isEmpty())
-            return Fail(err, error);
-        ListDrawing(drawing, out);
-        return 0;
-    }
-    if (command == QLatin1String(kConvertOption)) {
-        if (args.size() != 4) return Fail(err, Usage());
-        const QString suffix = QFileInfo(args.at(3)).suffix().toLower();
-        static const QStringList kFormats{QStringLiteral("qld"), QStringLiteral("qlb"), QStringLiteral("png"),
-                                          QStringLiteral("bmp")};
-        if (!kFormats.contains(suffix)) return Fail(err, ExportDrawing(drawing, args.at(3)));
-        if (const QString error = ReadDrawingFile(drawing, args.at(2)); !error.isEmpty())
-            return Fail(err, error);
-        if (const QString error = ExportDrawing(drawing, args.at(3)); !error.isEmpty())
-            return Fail(err, error);
-        return 0;
-    }
-    return Fail(err, Usage());
+    if (const QString error = ReadDrawingFile(drawing, path); !error.isEmpty()) return Fail(err, error);
+    ListDrawing(drawing, out);
+    return 0;
+}
+
+int ConvertDrawingFile(const QString& input, const QString& output, QTextStream& err) {
+    TVXDrawing drawing;
+    drawing.setObjectName(QStringLiteral("Vexal1"));
+    const QString suffix = QFileInfo(output).suffix().toLower();
+    static const QStringList kFormats{QStringLiteral("qld"), QStringLiteral("qlb"), QStringLiteral("png"),
+                                      QStringLiteral("bmp")};
+    if (!kFormats.contains(suffix)) return Fail(err, ExportDrawing(drawing, output));
+    if (const QString error = ReadDrawingFile(drawing, input); !error.isEmpty()) return Fail(err, error);
+    if (const QString error = ExportDrawing(drawing, output); !error.isEmpty()) return Fail(err, error);
+    return 0;
 }

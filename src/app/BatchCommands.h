@@ -1,6 +1,6 @@
 #pragma once
-// The batch mode of quellin: commands that work without a display and never
-// create a window.
+// The drawing commands of quellin's batch mode (options: BatchOptions.h);
+// they work without a display and never create a window.
 //   quellin --list FILE        prints page, layers and figures
 //   quellin --convert IN OUT   writes IN as .qld, .qlb, .png or .bmp (by OUT's extension)
 // Failures print one German line on stderr and give exit status 1; nothing
@@ -13,13 +13,9 @@
 class QTextStream;
 class TVXDrawing;
 
-// True when the arguments (argv[1]) ask for a batch command; decided before
-// the application object exists so that the platform can be chosen.
-bool IsBatchCommand(int argc, char** argv);
-
-// Runs a batch command; `args` are the application's arguments including the
-// program name. Returns the exit status.
-int RunBatch(const QStringList& args, QTextStream& out, QTextStream& err);
+// --list and --convert; they return the exit status.
+int ListDrawingFile(const QString& path, QTextStream& out, QTextStream& err);
+int ConvertDrawingFile(const QString& input, const QString& output, QTextStream& err);
 
 // The listing of --list.
 void ListDrawing(const TVXDrawing& drawing, QTextStream& out);

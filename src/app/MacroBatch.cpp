@@ -11,18 +11,10 @@
 
 namespace {
 
-constexpr char kMacroOption[] = "--macro";
-constexpr char kEvalOption[] = "--eval";
-constexpr char kMaxStepsOption[] = "--max-steps";
-
 int Fail(QTextStream& err, const QString& message) {
     err << message << '\n';
     err.flush();
     return 1;
-}
-
-QString Usage() {
-    return QStringLiteral("Aufruf: quellin --macro DATEI [--max-steps N] | quellin --eval AUSDRUCK");
 }
 
 // A value as the run-time library writes it; arrays as their elements.
@@ -67,35 +59,14 @@ std::string MacroSourceFromBytes(const QByteArray& bytes) {
     return Cp1252::Encode(text);
 }
 
-bool IsMacroCommand(const QString& option) {
-    return option == QLatin1String(kMacroOption) || option == QLatin1String(kEvalOption);
-}
-
-int RunMacroBatch(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const QString command = args.value(1);
-    THalComp component;
-    if (command == QLatin1String(kMacroOption)) {
-        if (args.size() != 3 && args.size() != 5) return Fail(err, Usage());
-        if (args.size() == 5) {
-            bool ok = false;
-            const qlonglong steps = args.at(4).toLongLong(&ok);
-            if (args.at(3) != QLatin1String(kMaxStepsOption) || !ok || steps <= 0) return Fail(err, Usage());
-            component.MaxSteps = steps;
-        }
-        QFile file(args.at(2));
-        if (!file.open(QIODevice::ReadOnly))
-            return Fail(err, QStringLiteral("Die Makrodatei %1 kann nicht gelesen werden.").arg(args.at(2)));
-        component.SetScriptText(MacroSourceFromBytes(file.readAll()));
-    } else if (command == QLatin1String(kEvalOption)) {
-        if (args.size() != 3) return Fail(err, Usage());
-        component.SetExpression(Cp1252::Encode(args.at(2)));
-    } else {
-        return Fail(err, Usage());
-    }
+namespace {
+// Runs the component with Print and PrintError on the streams; the value
+// is printed when asked for.
+int Run(THalComp& component, bool printValue, QTextStream& out, QTextStream& err) {
     TPrintSinks sinks(out, err);
     try {
         const TScriptValue result = component.Evaluate();
-        if (command == QLatin1String(kEvalOption)) {
+        if (printValue) {
             out << Cp1252::Decode(ValueText(result)) << '\n';
             out.flush();
         }
@@ -103,4 +74,21 @@ int RunMacroBatch(const QStringList& args, QTextStream& out, QTextStream& err) {
         return Fail(err, Cp1252::Decode(error.what()));
     }
     return 0;
+}
+} // namespace
+
+int RunMacroFile(const QString& path, qlonglong maxSteps, QTextStream& out, QTextStream& err) {
+    THalComp component;
+    if (maxSteps > 0) component.MaxSteps = maxSteps;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(err, QStringLiteral("Die Makrodatei %1 kann nicht gelesen werden.").arg(path));
+    component.SetScriptText(MacroSourceFromBytes(file.readAll()));
+    return Run(component, false, out, err);
+}
+
+int EvaluateExpression(const QString& expression, QTextStream& out, QTextStream& err) {
+    THalComp component;
+    component.SetExpression(Cp1252::Encode(expression));
+    return Run(component, true, out, err);
 }

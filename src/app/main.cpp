@@ -1,18 +1,13 @@
 // quellin: the KELDRA drawing program.
 //   quellin [FILE.qld]          opens the drawing in the program window
-//   quellin --list FILE         batch: prints the drawing (no window, no display needed)
-//   quellin --convert IN OUT    batch: converts to .qld, .qlb, .png or .bmp
-//   quellin --macro FILE        batch: compiles and runs a macro (Print to standard output)
-//   quellin --eval EXPRESSION   batch: prints the value of an expression
-//   quellin --demo FILE.png     draws the canvas sample sheet into a PNG file
-#include "app/BatchCommands.h"
-#include "app/DemoSheet.h"
+//   quellin OPTION …            batch work without a window (quellin --help
+//                               lists the options of BatchOptions.cpp)
+#include "app/BatchOptions.h"
 #include "app/MainWindow.h"
 #include "platform/MemoryPolicy.h"
 #include "platform/UiServices.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTextStream>
 
 namespace {
@@ -23,44 +18,54 @@ void BatchMessageHandler(QtMsgType type, const QMessageLogContext&, const QStrin
     if (type == QtCriticalMsg || type == QtFatalMsg) QTextStream(stderr) << message << Qt::endl;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    KeepFreedMemoryForReuse();
-    const bool batch = IsBatchCommand(argc, argv);
-    // Batch commands never open a window: they draw off screen, with or without a display.
-    if (batch) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(BatchMessageHandler);
-    }
-    QApplication app(argc, argv);
+void NameApplication() {
     QApplication::setOrganizationName(QStringLiteral("Keldra"));
     QApplication::setApplicationName(QStringLiteral("Keldra"));
-    const QStringList args = QApplication::arguments();
+}
+
+// A batch command never opens a window: it draws off screen, with or
+// without a display. Qt sees no argument of ours (an expression such as
+// "-reverse" is not one of Qt's options).
+int RunBatchCommand(const TBatchOption& command, const TBatchCall& call, char* program) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
+    if (!command.NeedsApplication) return command.Run(call, out, err);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(BatchMessageHandler);
+    int qtArgc = 1;
+    char* qtArgv[] = {program, nullptr};
+    QApplication app(qtArgc, qtArgv);
+    NameApplication();
+    return command.Run(call, out, err);
+}
 
-    if (batch) return RunBatch(args, out, err);
+} // namespace
 
-    if (args.value(1) == QLatin1String("--demo")) {
-        const QString target =
-            args.size() > 2 ? args.at(2) : QDir::temp().filePath(QStringLiteral("keldra-beispiel.png"));
-        if (!DrawDemoSheet().save(target, "PNG")) {
-            err << QStringLiteral("Das Beispielblatt kann nicht nach \"%1\" geschrieben werden.").arg(target)
-                << Qt::endl;
-            return 1;
-        }
-        out << QStringLiteral("Beispielblatt gespeichert: %1").arg(QDir(target).absolutePath()) << Qt::endl;
-        return 0;
+int main(int argc, char** argv) {
+    KeepFreedMemoryForReuse();
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    // Decided before any application object exists: a wrong command line
+    // needs no display and never starts the window.
+    const TCommandLine line = ParseCommandLine(args);
+    if (!line.Error.isEmpty()) {
+        QTextStream err(stderr);
+        err.setEncoding(QStringConverter::Utf8);
+        err << line.Error << Qt::endl;
+        return kUsageErrorStatus;
     }
+    if (line.Command->Run) return RunBatchCommand(*line.Command, line.Call, argv[0]);
 
+    QApplication app(argc, argv);
+    NameApplication();
     TQtUiServices dialogs;
     TUiServicesScope dialogScope(dialogs);
     TMainWindow window;
     dialogs.SetOwner(&window);
     window.show();
-    if (args.size() > 1) window.OpenFile(args.at(1));
+    if (!line.Call.Arguments.isEmpty()) window.OpenFile(line.Call.Arguments.front());
     return QApplication::exec();
 }

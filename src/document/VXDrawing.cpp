@@ -36,7 +36,9 @@ TVXDrawing::~TVXDrawing() {
 }
 
 TVXDrawing::TBusyGuard::~TBusyGuard() {
-    if (--FDrawing.FBusy == 0) FDrawing.FGraveyard.clear();
+    if (--FDrawing.FBusy > 0) return;
+    FDrawing.FGraveyard.clear();
+    FDrawing.FMemberNames.reset();
 }
 
 // --- the figure's view of the document ---

@@ -18,6 +18,7 @@
 #include "render/VXDrawBox.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -523,7 +524,8 @@ private:
     // noted in the step. With a step the figure is held by it (kept alive out
     // of the drawing); without one it is freed.
     void RemoveForUndo(TFigure* figure, TUndoAction* step);
-    // Appends without events (the caller fires what the operation fires).
+    // Appends a figure the operation made, without events (the caller fires
+    // what the operation fires); it takes a name of its own (NameNewFigure).
     TFigure* AppendFigure(std::unique_ptr<TFigure> figure, bool select);
     // The steps let go of the figures; those out of the drawing that no step
     // holds any more are freed.
@@ -561,13 +563,18 @@ private:
     void MoveFigureTo(TFigure* figure, int index);
     // The selected figures (list order) that may be edited: not on a hidden layer.
     std::vector<TFigure*> EditableSelection() const;
-    // Hands a step over (an empty one only when keepEmpty).
-    void CommitStep(std::unique_ptr<TUndoAction> step, bool keepEmpty);
     std::unique_ptr<TUndoAction> ModifyStepFor(const std::vector<TFigure*>& figures);
     // A modify step for the editable selection, when there is one.
     void RecordSelectionModify();
     // Applies a font change to the selected figures; false when none took it.
     bool ModifySelectionFont(int kind, const QString& text, bool flag, int value, double size);
+    // The editable selected figures a font change applies to: texts and groups holding texts.
+    std::vector<TFigure*> SelectedTextHolders() const;
+    // Gives a figure an operation adds (a copy, an offset, a piece) and its
+    // group members names no other figure of the drawing has, ignoring case.
+    void NameNewFigure(TFigure& figure);
+    // The names inside the drawing's groups, gathered unless still current.
+    void GatherMemberNames();
     // Clones of the selection; with the step they are held by it.
     void AppendCopies(const std::vector<TFigure*>& sources, TUndoAction* step,
                       const std::function<void(TFigure&)>& place);
@@ -624,6 +631,14 @@ private:
     int FSelectCounter = 0;
     std::uint64_t FRemovals = 0;
     int FBusy = 0;
+    // The names of the figures inside groups while an operation names new
+    // groups; kept until the outermost busy guard ends or the list changes.
+    struct TMemberNames {
+        QSet<TNoCaseKey> Names;
+        std::uint64_t ListVersion = 0;
+        std::uint64_t Removals = 0;
+    };
+    std::optional<TMemberNames> FMemberNames;
     TFaceList FFaces;
     QString FStatusText;
     QString FSelectedClassName;

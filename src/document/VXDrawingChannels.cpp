@@ -5,7 +5,9 @@
 #include "model/Arc.h"
 #include "model/Circle.h"
 #include "model/Ellipse.h"
+#include "model/Group.h"
 #include "model/Line.h"
+#include "model/PictureFeatures.h"
 #include "model/Polyline.h"
 #include "model/Rectangle.h"
 #include "model/Text.h"
@@ -23,6 +25,15 @@ int CharsetIndex(int charset) {
 }
 
 namespace {
+// Dimension lines share the class TDimLine; the arc dimension line is an arc
+// instead and counts as one.
+bool IsDimensionLine(const TFigure* figure) {
+    static const QStringList kDimLineClasses = {QStringLiteral("TDimLine"), QStringLiteral("THDimLine"),
+                                                QStringLiteral("TVDimLine"), QStringLiteral("TADimLine"),
+                                                QStringLiteral("TCDimLine")};
+    return kDimLineClasses.contains(figure->Class().Name);
+}
+
 // The value all figures that report one share; none when they differ or no
 // figure reports one (−1 means "does not apply").
 template <typename TGet> std::optional<int> CommonValue(const std::vector<TFigure*>& figures, TGet get) {
@@ -168,13 +179,17 @@ TFontSpec TVXDrawing::GetSlcFont() const {
 void TVXDrawing::CountSelection() {
     FSelectionCounts = {};
     for (TFigure* figure : FSelection) {
+        // Pictures are the figures with the picture operations (clip, flip, transparency).
+        if (dynamic_cast<const TPictureFeatures*>(figure)) ++FSelectionCounts.Pictures;
         if (dynamic_cast<const TLine*>(figure)) ++FSelectionCounts.Lines;
         if (dynamic_cast<const TPolyline*>(figure)) ++FSelectionCounts.Polylines;
         if (dynamic_cast<const TVertex*>(figure)) ++FSelectionCounts.Points;
         if (dynamic_cast<const TArc*>(figure)) ++FSelectionCounts.Arcs;
         if (dynamic_cast<const TCircle*>(figure)) ++FSelectionCounts.Circles;
         if (dynamic_cast<const TEllipse*>(figure)) ++FSelectionCounts.Ellipses;
+        if (dynamic_cast<const TFigureGrp*>(figure)) ++FSelectionCounts.Groups;
         if (dynamic_cast<const TRectangle*>(figure)) ++FSelectionCounts.Rectangles;
+        if (IsDimensionLine(figure)) ++FSelectionCounts.DimLines;
     }
 }
 

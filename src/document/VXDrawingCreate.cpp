@@ -115,6 +115,10 @@ void TVXDrawing::Clear(int layer, bool undo) {
     }
     if (step) AddUndoAction(std::move(step));
     if (SelectedFigures().empty()) FHasSelection = false;
-    Refresh();
+    // The guide lines go with the figures; removing them repaints.
+    if (GuideCount() > 0)
+        ClearGuides();
+    else
+        Refresh();
     SetUpdated(true);
 }

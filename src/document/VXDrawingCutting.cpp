@@ -292,9 +292,11 @@ std::intptr_t TVXDrawing::WeldIntoPolyline() {
     FHasSelection = true;
     const TUndoAction* newest = FUndoList.empty() ? nullptr : FUndoList.front().get();
     RemoveSelection();
-    if (!FUndoList.empty() && FUndoList.front().get() != newest &&
-        FUndoList.front()->ActionKind == TUndoKind::Delete)
-        FUndoList.front()->Chain = 2; // redone together with the insertion that follows
+    // When no piece could be deleted no delete step was recorded, and the
+    // insertion must not be undone together with an older step.
+    const bool deletionRecorded = !FUndoList.empty() && FUndoList.front().get() != newest &&
+                                  FUndoList.front()->ActionKind == TUndoKind::Delete;
+    if (deletionRecorded) FUndoList.front()->Chain = 2; // redone together with the insertion that follows
     for (const TAside& entry : aside) {
         if (IndexOfFigure(entry.Figure) < 0) continue;
         entry.Figure->Select();
@@ -303,7 +305,7 @@ std::intptr_t TVXDrawing::WeldIntoPolyline() {
     }
 
     TFigure* added = AppendFigure(std::move(polyline), true);
-    RecordInsert(added, 1);
+    RecordInsert(added, deletionRecorded ? 1 : 0);
     Fire(OnObjectInserted, this, TInsertReason::irCreate);
     FHasSelection = true;
     SetUpdated(true);
@@ -376,7 +378,7 @@ void TVXDrawing::KnifeSelection(const TDoublePoint& p1, const TDoublePoint& p2) 
         }
     }
     if (pieces.empty()) return;
-    CommitStep(std::move(step), false);
+    AddUndoAction(std::move(step));
     FHasSelection = !SelectedFigures().empty();
     SetUpdated(true);
     RefreshSelection();
@@ -485,7 +487,7 @@ void TVXDrawing::InterBreakSelection() {
     }
     owned.clear();
     if (!changed) return;
-    CommitStep(std::move(step), false);
+    AddUndoAction(std::move(step));
     FHasSelection = !SelectedFigures().empty();
     SetUpdated(true);
     RefreshSelection();
@@ -523,7 +525,7 @@ void TVXDrawing::DuplicateSelectionAsBezier(double dx, double dy) {
         }
     }
     FHasSelection = true;
-    CommitStep(std::move(step), false);
+    AddUndoAction(std::move(step));
     SetUpdated(true);
     RefreshSelection();
     Refresh();
@@ -562,7 +564,7 @@ void TVXDrawing::ConvertSelectionToBezier() {
         }
     }
     if (!changed) return;
-    CommitStep(std::move(step), false);
+    AddUndoAction(std::move(step));
     FHasSelection = !SelectedFigures().empty();
     SetUpdated(true);
     RefreshSelection();

@@ -83,7 +83,7 @@ void TVXDrawing::RemoveSelection() {
             Fire(OnAfterDelete, this);
         }
     }
-    CommitStep(std::move(step), true);
+    AddUndoAction(std::move(step));
     FHasSelection = !SelectedFigures().empty();
     SetUpdated(true);
     RefreshSelection();
@@ -163,7 +163,7 @@ void TVXDrawing::UngroupSelection() {
             HoldOrDispose(std::move(owner));
         }
     }
-    CommitStep(std::move(step), false);
+    AddUndoAction(std::move(step));
     FHasSelection = !SelectedFigures().empty();
     SetUpdated(true);
     RefreshSelection();
@@ -234,7 +234,7 @@ void TVXDrawing::OrderSelection(int mode) {
     default:
         break;
     }
-    CommitStep(std::move(step), false);
+    AddUndoAction(std::move(step));
     Refresh();
     SetUpdated(true);
 }
@@ -361,11 +361,28 @@ void TVXDrawing::RecordSelectionModify() {
 
 // --- fonts ---
 
-bool TVXDrawing::ModifySelectionFont(int kind, const QString& text, bool flag, int value, double size) {
-    const std::vector<TFigure*> figures = EditableSelection();
+namespace {
+// A text, or a group with a text among its members (at any depth).
+bool HoldsText(const TFigure* figure) {
+    if (dynamic_cast<const TText*>(figure)) return true;
+    const auto* group = dynamic_cast<const TFigureGrp*>(figure);
+    if (!group) return false;
+    for (int i = 0; i < group->Count(); ++i)
+        if (HoldsText(group->Member(i))) return true;
+    return false;
+}
+} // namespace
+
+std::vector<TFigure*> TVXDrawing::SelectedTextHolders() const {
     std::vector<TFigure*> texts;
-    for (TFigure* figure : figures)
-        if (dynamic_cast<TText*>(figure) || dynamic_cast<TFigureGrp*>(figure)) texts.push_back(figure);
+    for (TFigure* figure : EditableSelection())
+        if (HoldsText(figure)) texts.push_back(figure);
+    return texts;
+}
+
+bool TVXDrawing::ModifySelectionFont(int kind, const QString& text, bool flag, int value, double size) {
+    // Figures without text take no font change, and nothing is recorded for them.
+    const std::vector<TFigure*> texts = SelectedTextHolders();
     if (texts.empty()) return false;
     // The texts are recorded even when the value is the same: they lay
     // themselves out anew.
@@ -418,7 +435,10 @@ void TVXDrawing::ModifyFontColor(TColor color) {
 }
 
 void TVXDrawing::ModifyFontSize(double height) {
-    RecordSelectionModify();
+    if (FHasSelection && RecordUndo()) {
+        const std::vector<TFigure*> texts = SelectedTextHolders();
+        if (!texts.empty()) AddUndoAction(ModifyStepFor(texts));
+    }
     SetDefaultTextHeight(height);
 }
 
@@ -512,7 +532,7 @@ void TVXDrawing::DuplicateSelection(double dx, double dy) {
         Fire(OnObjectInserted, this, TInsertReason::irCreate);
     }
     FHasSelection = true;
-    CommitStep(std::move(step), true);
+    AddUndoAction(std::move(step));
     RefreshSelection();
     Refresh();
 }
@@ -533,7 +553,7 @@ void TVXDrawing::OffSetSelection(double distance) {
         Fire(OnObjectInserted, this, TInsertReason::irCreate);
     }
     FHasSelection = true;
-    CommitStep(std::move(step), true);
+    AddUndoAction(std::move(step));
     RefreshSelection();
     Refresh();
 }
@@ -562,7 +582,7 @@ void TVXDrawing::ArrayRectSelection(int columns, int rows, double dx, double dy)
                 AppendCopies(sources, step.get(), [&](TFigure& copy) { copy.Move(c * dx, r * dy); });
             }
     }
-    CommitStep(std::move(step), true);
+    AddUndoAction(std::move(step));
     Fire(OnObjectInserted, this, TInsertReason::irCreate);
     SetUpdated(true);
     RefreshSelection();
@@ -583,7 +603,7 @@ void TVXDrawing::ArrayPolarSelection(const TDoublePoint& centre, double angle) {
             AppendCopies(sources, step.get(),
                          [&](TFigure& copy) { copy.Rotate(centre, static_cast<double>(k) * angle); });
     }
-    CommitStep(std::move(step), true);
+    AddUndoAction(std::move(step));
     Fire(OnObjectInserted, this, TInsertReason::irCreate);
     SetUpdated(true);
     RefreshSelection();

@@ -121,10 +121,11 @@ void TVXDrawing::SetDefaultPLineClosed(bool value) {
 }
 
 void TVXDrawing::ArrangeArcStyleOfSelection(TArcStyle style) {
-    FDefaults.ArcStyle = style;
     std::vector<TFigure*> arcs;
     for (TFigure* figure : EditableSelection())
         if (dynamic_cast<TRoundArc*>(figure)) arcs.push_back(figure);
+    // The selected arcs take the style; only without them it becomes the default.
+    if (arcs.empty()) FDefaults.ArcStyle = style;
     if (!arcs.empty()) AddUndoAction(ModifyStepFor(arcs));
     for (TFigure* figure : arcs) {
         static_cast<TRoundArc*>(figure)->SetArcStyle(style);
@@ -132,6 +133,7 @@ void TVXDrawing::ArrangeArcStyleOfSelection(TArcStyle style) {
     }
     if (TEventEngine* channel = Channel(DocChannel::ArcStyle)) channel->SetValue(static_cast<int>(style));
     SetUpdated(true);
+    Refresh();
 }
 
 void TVXDrawing::SetDefaultArcStyle(TArcStyle value) {

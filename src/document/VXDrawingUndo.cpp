@@ -62,6 +62,7 @@ void TVXDrawing::RemoveForUndo(TFigure* figure, TUndoAction* step) {
 TFigure* TVXDrawing::AppendFigure(std::unique_ptr<TFigure> figure, bool select) {
     TFigure* added = figure.get();
     added->FDeleted = false;
+    NameNewFigure(*added);
     FNames.Add(added);
     FFigures.push_back(std::move(figure));
     if (select) {
@@ -273,7 +274,9 @@ void TVXDrawing::DiscardStep(TUndoAction& step) {
 }
 
 void TVXDrawing::AddUndoAction(std::unique_ptr<TUndoAction> step) {
-    if (!step) return;
+    // A step that holds no figure changed nothing: recording it would make
+    // the next undo do nothing and would drop the undone steps for nothing.
+    if (!step || (step->Figures.empty() && step->Extra.empty())) return;
     // A new step starts a new branch: the undone steps go, oldest first.
     while (FUndoPos > 0) {
         --FUndoPos;
@@ -361,12 +364,6 @@ void TVXDrawing::RecordInsert(TFigure* figure, int chain) {
     if (!step || !figure) return;
     StepHold(*step, figure);
     step->Chain = chain;
-    AddUndoAction(std::move(step));
-}
-
-void TVXDrawing::CommitStep(std::unique_ptr<TUndoAction> step, bool keepEmpty) {
-    if (!step) return;
-    if (step->Figures.empty() && !keepEmpty) return;
     AddUndoAction(std::move(step));
 }
 

@@ -219,7 +219,6 @@ TEST(QuellinBatch, BadInputGivesOneGermanLineAndWritesNothing) {
         {"convert to unknown format",
          {QStringLiteral("--convert"), damaged, dir.filePath("d.svg")},
          dir.filePath("d.svg")},
-        {"convert without output", {QStringLiteral("--convert"), damaged}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

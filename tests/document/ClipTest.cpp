@@ -68,21 +68,23 @@ TEST_F(ClipTest, ClipTakesTheFigureIntoThePictureAndUndoPutsTheSameObjectBack) {
     Doc.Draw(); // regions come from drawing
     Doc.ClearUndoList();
     const TDrawingSnapshot before = Snapshot(Doc);
+    TPictureFeatures* holder = Holder(picture);
+    ASSERT_NE(holder, nullptr);
 
     Doc.ClipSelBitmapToSelFigure();
     EXPECT_TRUE(Ui.Messages().empty());
-    EXPECT_EQ(Holder(picture)->ClipFigure(), box);
+    EXPECT_EQ(holder->ClipFigure(), box);
     EXPECT_EQ(Doc.FigureCount(), 3);
     EXPECT_LT(Doc.IndexOfFigure(box), 0);
     EXPECT_EQ(Doc.UndoStepCount(), 1);
 
     Doc.UnDo();
-    EXPECT_EQ(Holder(picture)->ClipFigure(), nullptr);
+    EXPECT_EQ(holder->ClipFigure(), nullptr);
     EXPECT_EQ(Snapshot(Doc), before) << SnapshotDiff(Snapshot(Doc), before);
     EXPECT_TRUE(box->FSelected);
 
     Doc.ReDo();
-    EXPECT_EQ(Holder(picture)->ClipFigure(), box);
+    EXPECT_EQ(holder->ClipFigure(), box);
     EXPECT_EQ(Doc.FigureCount(), 3);
 }
 

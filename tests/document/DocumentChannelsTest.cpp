@@ -104,3 +104,29 @@ TEST(Charsets, TableAndIndex) {
     }
     EXPECT_EQ(CharsetIndex(3), 0);
 }
+
+// Groups (blocks too), pictures and dimension lines are counted like every
+// other class; a class derived from another counts for both.
+TEST_F(DocumentTest, SelectionCountsGroupsAndEnablesUngroup) {
+    std::map<int, TState> last;
+    Doc.Subscribe(178, nullptr, [&](QObject*, int id, int num, const QString& str, double dbl, bool on) {
+        last[id] = {num, str, dbl, on};
+    });
+    TFigure* a = AddLine(0, 0, 0, 10, 10, 0, true);
+    AddPolyline(0, {DoublePoint(0, 0), DoublePoint(5, 5), DoublePoint(9, 0)}, true);
+    Doc.RefreshSelection();
+    EXPECT_FALSE(last[178].Enabled);
+    EXPECT_EQ(Doc.SelectionCounts().Lines, 2); // the polyline is a line too
+    EXPECT_EQ(Doc.SelectionCounts().Polylines, 1);
+    EXPECT_EQ(Doc.SelectionCounts().Groups, 0);
+
+    Doc.GroupSelection();
+    EXPECT_EQ(Doc.SelectionCounts().Groups, 1);
+    EXPECT_EQ(Doc.SelectionCounts().Lines, 0); // members are not counted
+    EXPECT_TRUE(last[178].Enabled);
+
+    Doc.UngroupSelection();
+    EXPECT_EQ(Doc.SelectionCounts().Groups, 0);
+    EXPECT_FALSE(last[178].Enabled);
+    EXPECT_TRUE(a->FSelected);
+}

@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 #include "UndoTestSupport.h"
 
+#include "model/Arc.h"
 #include "model/Group.h"
 #include "platform/UiServices.h"
 
@@ -252,4 +253,30 @@ TEST_F(DocumentTest, PolylineAndDimensionChangesAreUndone) {
     Doc.ReDo();
     Doc.ReDo();
     EXPECT_EQ(Snapshot(Doc), after);
+}
+
+// The selected arcs take the arc style; the default for new arcs stays. Only
+// without an arc selected does the default change.
+TEST_F(DocumentTest, ArcStyleGoesToTheSelectedArcsOrElseToTheDefault) {
+    auto* arc = dynamic_cast<TRoundArc*>(AsFigure(Doc.Arc(0, 0, 0, 10, 0, 1, 1, 0, 0, 1, 0, 0, true)));
+    ASSERT_NE(arc, nullptr);
+    AddLine(0, 0, 0, 5, 5, 0, true);
+    Doc.RefreshSelection();
+    Doc.ClearUndoList();
+    ASSERT_EQ(Doc.DefaultArcStyle(), TArcStyle::asOpen);
+    const TDrawingSnapshot before = Snapshot(Doc);
+
+    Doc.ArrangeArcStyleOfSelection(TArcStyle::asPie);
+    EXPECT_EQ(arc->ArcStyle(), TArcStyle::asPie);
+    EXPECT_EQ(Doc.DefaultArcStyle(), TArcStyle::asOpen);
+    EXPECT_EQ(Doc.FindEventEngine(DocChannel::ArcStyle)->Numval, static_cast<int>(TArcStyle::asPie));
+    EXPECT_EQ(Doc.UndoStepCount(), 1);
+    Doc.UnDo();
+    EXPECT_EQ(Snapshot(Doc), before);
+    EXPECT_EQ(arc->ArcStyle(), TArcStyle::asOpen);
+
+    Doc.DeselectAll(0);
+    Doc.ArrangeArcStyleOfSelection(TArcStyle::asChord);
+    EXPECT_EQ(Doc.DefaultArcStyle(), TArcStyle::asChord);
+    EXPECT_EQ(arc->ArcStyle(), TArcStyle::asOpen);
 }

@@ -5,6 +5,7 @@
 #include "model/Group.h"
 
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 TFigure* AsFigure(std::intptr_t handle) {
@@ -257,4 +258,106 @@ TEST_F(DocumentTest, JoinsReleasedByARemovalComeBackWithUndo) {
     EXPECT_EQ(line->FJoin2, nullptr);
     Doc.UnDo();
     EXPECT_EQ(line->FJoin2, circle);
+}
+
+// An operation that adds, removes or changes no figure records no step: the
+// next undo reverts the last real change, and the undone steps stay ready
+// for redo.
+TEST_F(DocumentTest, OperationsThatChangeNothingLeaveTheHistoryAlone) {
+    struct Case {
+        const char* Name;
+        std::function<void(TVXDrawing&)> Operation;
+    } const cases[] = {
+        {"1 x 1 rectangular array", [](TVXDrawing& d) { d.ArrayRectSelection(1, 1, 10, 10); }},
+        {"polar array of a full turn", [](TVXDrawing& d) { d.ArrayPolarSelection(DoublePoint(0, 0), 7); }},
+        {"offset of a point", [](TVXDrawing& d) { d.OffSetSelection(2); }},
+        {"removal refused", [](TVXDrawing& d) {
+             d.OnBeforeDelete = [](TVXDrawing*, TFigure*, bool& canDelete) { canDelete = false; };
+             d.RemoveSelection();
+             d.OnBeforeDelete = nullptr;
+         }},
+        {"bold without a text", [](TVXDrawing& d) { d.ModifyFontBold(true); }},
+        {"text size without a text", [](TVXDrawing& d) { d.ModifyFontSize(12); }},
+        {"arc style without an arc", [](TVXDrawing& d) { d.ArrangeArcStyleOfSelection(TArcStyle::asPie); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Doc.Clear(0, false);
+        TFigure* point = AddVertex(0, 5, 5, true);
+        TFigure* line = AddLine(0, 0, 0, 10, 0, 0, false);
+        Doc.SelectFigure(point);
+        Doc.RefreshSelection();
+        Doc.MoveSelection(1, 1); // the last real change
+        ASSERT_EQ(Doc.UndoStepCount(), 2);
+        const TDrawingSnapshot moved = Snapshot(Doc);
+
+        c.Operation(Doc);
+        EXPECT_EQ(Doc.UndoStepCount(), 2);
+        EXPECT_EQ(Doc.UndoPosition(), 0);
+        Doc.UnDo();
+        EXPECT_EQ(point->GetPoint(1), DoublePoint(5, 5)) << "the move is undone";
+        EXPECT_EQ(Doc.IndexOfFigure(line), 1);
+
+        // Undone, then the same operation again: redo still brings the move back.
+        c.Operation(Doc);
+        EXPECT_EQ(Doc.UndoPosition(), 1);
+        Doc.ReDo();
+        EXPECT_EQ(Snapshot(Doc), moved);
+    }
+}
+
+TEST_F(DocumentTest, FontChangesRecordOnlyWhenATextTakesThem) {
+    AddLine(0, 0, 0, 10, 10, 0, true);
+    Doc.RefreshSelection();
+    Doc.ClearUndoList();
+    Doc.ModifyFontBold(true);
+    Doc.ModifyFontItalic(true);
+    Doc.ModifyFontUnderline(true);
+    Doc.ModifyFontStrike(true);
+    Doc.ModifyFontName(QStringLiteral("Courier New"));
+    Doc.ModifyFontColor(0xFF);
+    Doc.ModifyFontCharset(2);
+    EXPECT_EQ(Doc.UndoStepCount(), 0);
+    // The selection held no text: the font for new texts took the changes.
+    EXPECT_TRUE(Doc.TextFont().Bold);
+    EXPECT_TRUE(Doc.TextFont().Italic);
+    EXPECT_EQ(Doc.TextFont().Name, QStringLiteral("Courier New"));
+
+    // A group of lines is no text either; a group holding a text is.
+    Doc.SelectFigure(AddLine(0, 5, 5, 20, 20));
+    Doc.RefreshSelection();
+    Doc.GroupSelection();
+    Doc.ClearUndoList();
+    Doc.ModifyFontBold(false);
+    EXPECT_EQ(Doc.UndoStepCount(), 0);
+    EXPECT_FALSE(Doc.TextFont().Bold);
+
+    Doc.TextOut(0, 5, 5, 0, 6, 0, QStringLiteral("Maß"), QStringLiteral("Arial"), 0, 0, true);
+    Doc.RefreshSelection();
+    Doc.GroupSelection();
+    Doc.ClearUndoList();
+    Doc.ModifyFontBold(true);
+    EXPECT_EQ(Doc.UndoStepCount(), 1);
+    EXPECT_FALSE(Doc.TextFont().Bold); // the text took it, not the default
+}
+
+TEST_F(DocumentTest, ClearRemovesTheGuideLines) {
+    for (const bool undo : {false, true}) {
+        SCOPED_TRACE(undo);
+        AddLine(0, 0, 0, 1, 1);
+        Doc.AddGuide(TGuideLine::kHorizontal, 100);
+        Doc.AddGuide(TGuideLine::kVertical, 50);
+        ASSERT_EQ(Doc.GuideCount(), 2);
+        Doc.Clear(0, undo);
+        EXPECT_EQ(Doc.GuideCount(), 0);
+        EXPECT_EQ(Doc.FigureCount(), 0);
+    }
+    // Clearing one layer takes the guides away too.
+    Doc.NewLayer(QStringLiteral("A"));
+    AddLine(1, 0, 0, 1, 1);
+    AddLine(0, 0, 0, 2, 2);
+    Doc.AddGuide(TGuideLine::kHorizontal, 10);
+    Doc.Clear(1, true);
+    EXPECT_EQ(Doc.GuideCount(), 0);
+    EXPECT_EQ(Doc.FigureCount(), 1);
 }

@@ -1,0 +1,221 @@
+#include "app/BatchOptions.h"
+
+#include "app/BatchCommands.h"
+#include "app/DemoSheet.h"
+#include "app/MacroBatch.h"
+
+#include <QDir>
+#include <QTextStream>
+#include <algorithm>
+
+#ifndef KELDRA_VERSION
+#error "KELDRA_VERSION must name the project version"
+#endif
+
+namespace {
+
+const QString kHelpHint = QStringLiteral("(quellin --help zeigt alle Optionen)");
+
+int RunDemo(const TBatchCall& call, QTextStream& out, QTextStream& err) {
+    const QString target = call.Arguments.at(0);
+    if (!DrawDemoSheet().save(target, "PNG")) {
+        err << QStringLiteral("Das Beispielblatt kann nicht nach \"%1\" geschrieben werden.").arg(target)
+            << Qt::endl;
+        return 1;
+    }
+    out << QStringLiteral("Beispielblatt gespeichert: %1").arg(QDir(target).absolutePath()) << Qt::endl;
+    return 0;
+}
+
+int RunHelp(const TBatchCall&, QTextStream& out, QTextStream&) {
+    out << HelpText();
+    out.flush();
+    return 0;
+}
+
+int RunVersion(const TBatchCall&, QTextStream& out, QTextStream&) {
+    out << "quellin " << KELDRA_VERSION << Qt::endl;
+    return 0;
+}
+
+QString Placeholders(const TBatchOption& option) {
+    QStringList parts;
+    for (const TOptionArgument& argument : option.Arguments) {
+        const QString text = QString::fromUtf8(argument.Placeholder);
+        parts << (argument.Optional ? QLatin1Char('[') + text + QLatin1Char(']') : text);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QString Synopsis(const TBatchOption& option) {
+    const QString name = QString::fromUtf8(option.Name);
+    const QString arguments = Placeholders(option);
+    if (name.isEmpty()) return QStringLiteral("quellin ") + arguments;
+    return arguments.isEmpty() ? name : name + QLatin1Char(' ') + arguments;
+}
+
+const TBatchOption* FindOption(const QString& name) {
+    for (const TBatchOption& option : BatchOptions())
+        if (option.Name[0] != '\0' && name == QLatin1String(option.Name)) return &option;
+    return nullptr;
+}
+
+const TBatchOption& WindowStart() {
+    for (const TBatchOption& option : BatchOptions())
+        if (option.Name[0] == '\0') return option;
+    return BatchOptions().front(); // the table always holds the window start
+}
+
+bool LooksLikeOption(const QString& token) {
+    return token.size() > 1 && token.startsWith(QLatin1Char('-'));
+}
+
+// Takes the option's arguments from args[next...]; the message when one is missing or bad.
+QString TakeArguments(const TBatchOption& option, const QStringList& args, qsizetype& next,
+                      QStringList& taken) {
+    const QString name = option.Name[0] ? QString::fromUtf8(option.Name) : QStringLiteral("quellin");
+    for (const TOptionArgument& argument : option.Arguments) {
+        // A plain argument may look like an option ("--eval -1"), but not be one.
+        const bool present = next < args.size() && !FindOption(args.at(next)) &&
+                             (option.Name[0] || !LooksLikeOption(args.at(next)));
+        if (!present) {
+            if (argument.Optional) break;
+            return QStringLiteral("quellin: Option \"%1\" erwartet %2 %3.")
+                .arg(name, Placeholders(option), kHelpHint);
+        }
+        const QString value = args.at(next++);
+        if (argument.Kind == TArgumentKind::PositiveCount) {
+            bool ok = false;
+            const qlonglong count = value.toLongLong(&ok);
+            if (!ok || count <= 0)
+                return QStringLiteral("quellin: \"%1\" ist für \"%2\" keine gültige Zahl "
+                                      "(erwartet wird eine ganze Zahl größer als 0).")
+                    .arg(value, name);
+        }
+        taken << value;
+    }
+    return {};
+}
+
+} // namespace
+
+qlonglong TBatchCall::Count(const QString& modifier) const {
+    const QStringList values = Modifiers.value(modifier);
+    return values.isEmpty() ? 0 : values.front().toLongLong();
+}
+
+const std::vector<TBatchOption>& BatchOptions() {
+    static const std::vector<TBatchOption> options = {
+        {"", {{"DATEI.qld", TArgumentKind::Text, true}}, "öffnet die Zeichnung im Programmfenster"},
+        {"--list",
+         {{"DATEI"}},
+         "gibt Seite, Ebenen und Figuren der Zeichnung zeilenweise aus",
+         nullptr,
+         [](const TBatchCall& call, QTextStream& out, QTextStream& err) {
+             return ListDrawingFile(call.Arguments.at(0), out, err);
+         }},
+        {"--convert",
+         {{"EINGABE"}, {"AUSGABE"}},
+         "schreibt die Zeichnung als .qld, .qlb, .png oder .bmp (nach der Endung der Ausgabe)",
+         nullptr,
+         [](const TBatchCall& call, QTextStream&, QTextStream& err) {
+             return ConvertDrawingFile(call.Arguments.at(0), call.Arguments.at(1), err);
+         }},
+        {"--macro",
+         {{"DATEI"}},
+         "übersetzt und startet ein Makro (Print auf die Standardausgabe)",
+         nullptr,
+         [](const TBatchCall& call, QTextStream& out, QTextStream& err) {
+             return RunMacroFile(call.Arguments.at(0), call.Count(QStringLiteral("--max-steps")), out, err);
+         }},
+        {"--max-steps",
+         {{"N", TArgumentKind::PositiveCount}},
+         "hält das Makro nach N Schritten an",
+         "--macro"},
+        {"--eval",
+         {{"AUSDRUCK"}},
+         "gibt den Wert eines Ausdrucks aus",
+         nullptr,
+         [](const TBatchCall& call, QTextStream& out, QTextStream& err) {
+             return EvaluateExpression(call.Arguments.at(0), out, err);
+         }},
+        {"--demo", {{"DATEI.png"}}, "zeichnet das Beispielblatt in eine PNG-Datei", nullptr, &RunDemo},
+        {"--help", {}, "zeigt diese Übersicht", nullptr, &RunHelp, false},
+        {"--version", {}, "zeigt die Version des Programms", nullptr, &RunVersion, false},
+    };
+    return options;
+}
+
+TCommandLine ParseCommandLine(const QStringList& args) {
+    TCommandLine line;
+    const TBatchOption* command = nullptr;
+    QStringList plain;
+    const auto fail = [&line](const QString& message) {
+        line.Error = message;
+        line.Command = nullptr;
+        return line;
+    };
+    for (qsizetype next = 0; next < args.size();) {
+        const QString token = args.at(next);
+        if (!LooksLikeOption(token)) {
+            plain << token;
+            ++next;
+            continue;
+        }
+        const TBatchOption* option = FindOption(token);
+        if (!option)
+            return fail(QStringLiteral("quellin: unbekannte Option \"%1\" %2.").arg(token, kHelpHint));
+        ++next;
+        QStringList values;
+        if (const QString error = TakeArguments(*option, args, next, values); !error.isEmpty())
+            return fail(error);
+        if (option->ModifierOf) {
+            if (line.Call.Modifiers.contains(token))
+                return fail(QStringLiteral("quellin: Option \"%1\" ist doppelt angegeben.").arg(token));
+            line.Call.Modifiers.insert(token, values);
+            continue;
+        }
+        if (command)
+            return fail(QStringLiteral("quellin: \"%1\" und \"%2\" können nicht zusammen angegeben werden.")
+                            .arg(QString::fromUtf8(command->Name), token));
+        command = option;
+        line.Call.Arguments = values;
+    }
+    if (!command) {
+        // The window start takes the plain arguments.
+        command = &WindowStart();
+        qsizetype next = 0;
+        if (const QString error = TakeArguments(*command, plain, next, line.Call.Arguments); !error.isEmpty())
+            return fail(error);
+        plain = plain.mid(next);
+    }
+    if (!plain.isEmpty())
+        return fail(
+            QStringLiteral("quellin: überzähliges Argument \"%1\" %2.").arg(plain.front(), kHelpHint));
+    for (auto it = line.Call.Modifiers.cbegin(); it != line.Call.Modifiers.cend(); ++it) {
+        const TBatchOption* modifier = FindOption(it.key());
+        if (!command->Name[0] || QLatin1String(modifier->ModifierOf) != QLatin1String(command->Name))
+            return fail(QStringLiteral("quellin: Option \"%1\" gilt nur zusammen mit \"%2\".")
+                            .arg(it.key(), QString::fromUtf8(modifier->ModifierOf)));
+    }
+    line.Command = command;
+    return line;
+}
+
+QString HelpText() {
+    const std::vector<TBatchOption>& options = BatchOptions();
+    qsizetype width = 0;
+    for (const TBatchOption& option : options)
+        width = std::max(width, Synopsis(option).size());
+    QString text = QStringLiteral("Aufruf: quellin [DATEI.qld] | quellin OPTION …\n"
+                                  "Alle Optionen außer dem Programmfenster arbeiten ohne Fenster und ohne "
+                                  "Bildschirm.\n");
+    for (const TBatchOption& option : options) {
+        QString description = QString::fromUtf8(option.Description);
+        if (option.ModifierOf)
+            description += QStringLiteral(" (nur mit %1)").arg(QString::fromUtf8(option.ModifierOf));
+        text += QStringLiteral("  ") + Synopsis(option).leftJustified(width + 2) + description +
+                QLatin1Char('\n');
+    }
+    return text;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The command line of quellin: one table of options, read by the parser and
+// printed by --help. Every option but the plain window start works without a
+// window and without a display. A wrong command line (unknown option,
+// missing argument, bad number) is one German line on stderr and exit
+// status 2; the window is never opened then.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QTextStream;
+
+// Exit status of a command line that cannot be understood.
+constexpr int kUsageErrorStatus = 2;
+
+enum class TArgumentKind { Text, PositiveCount };
+
+struct TOptionArgument {
+    const char* Placeholder;
+    TArgumentKind Kind = TArgumentKind::Text;
+    // Only trailing arguments may be left out.
+    bool Optional = false;
+};
+
+// What the command was given: its own arguments and the modifiers that came
+// with it (by option name, with their arguments).
+struct TBatchCall {
+    QStringList Arguments;
+    QHash<QString, QStringList> Modifiers;
+
+    bool Has(const QString& modifier) const { return Modifiers.contains(modifier); }
+    // A modifier's checked argument; 0 when the modifier was not given.
+    qlonglong Count(const QString& modifier) const;
+};
+
+using TBatchRun = int (*)(const TBatchCall& call, QTextStream& out, QTextStream& err);
+
+struct TBatchOption {
+    // "--list"; empty for the window start (plain arguments).
+    const char* Name;
+    std::vector<TOptionArgument> Arguments;
+    // German, one line, for --help.
+    const char* Description;
+    // A modifier belongs to the command of this name and is given with it.
+    const char* ModifierOf = nullptr;
+    // The command; none opens the program window (and for modifiers).
+    TBatchRun Run = nullptr;
+    // False for commands that need no application object (help, version).
+    bool NeedsApplication = true;
+};
+
+// Every option, in the order --help prints them.
+const std::vector<TBatchOption>& BatchOptions();
+
+struct TCommandLine {
+    // The window start when nothing else is asked for.
+    const TBatchOption* Command = nullptr;
+    TBatchCall Call;
+    // Not empty when the command line is wrong: the German message.
+    QString Error;
+};
+
+// `args` without the program name.
+TCommandLine ParseCommandLine(const QStringList& args);
+
+// The text of --help.
+QString HelpText();
