@@ -185,24 +185,40 @@ void TVexal::PaintOverlay(QImage& image) const {
     TVXDrawEngine& engine = DrawEngine();
     TCanvas* previous = engine.Canvas();
     const bool skipRegions = engine.SkipRegions();
-    try {
-        TQtCanvas canvas(&image);
-        ApplyFigureClip(canvas);
-        PageMapping().InstallInto(engine);
-        engine.SetCanvas(&canvas);
-        // Feedback is never hit-tested.
-        engine.SetSkipRegions(true);
+    const auto drawFeedback = [&](bool trace) {
         for (TFigure* figure : shown) {
             if (!figure) continue;
             figure->Draw(engine, false);
             if (figure == FGhost.get() && FHitHandle && FHitHandle->Kind == HandleKind::RotateCentre)
                 engine.DrawMarker(HandleShape::Cross, kRotateCentreColor, true, 3.0, figure->FRotCentre);
-            if (OnTraceDraw) OnTraceDraw(const_cast<TVexal*>(this), figure);
+            if (trace && OnTraceDraw) OnTraceDraw(const_cast<TVexal*>(this), figure);
         }
-        engine.SetCanvas(nullptr); // before the canvas ends
+    };
+    try {
+        // Feedback is never hit-tested.
+        engine.SetSkipRegions(true);
+        {
+            TQtCanvas canvas(&image);
+            ApplyFigureClip(canvas);
+            PageMapping().InstallInto(engine);
+            engine.SetCanvas(&canvas);
+            drawFeedback(true);
+            engine.SetCanvas(nullptr); // before the canvas ends
+        }
+        if (DetailWindow()) {
+            // The detail window shows the same feedback, magnified.
+            const QRect r = DetailRect();
+            TQtCanvas canvas(&image);
+            canvas.IntersectClipRect({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+            InstallDetailMapping(QPoint(0, 0));
+            engine.SetCanvas(&canvas);
+            drawFeedback(false);
+            engine.SetCanvas(nullptr);
+        }
     } catch (const std::exception&) {
         // Feedback is decoration: a failure shows the plain picture.
     }
+    PageMapping().InstallInto(engine);
     engine.SetCanvas(previous);
     engine.SetSkipRegions(skipRegions);
 }

@@ -65,6 +65,23 @@ TDoublePoint TVXDrawBox::DetailToWorld(double px, double py, double z) const {
             VerticalZero() == TVertZero::vzBottom ? FWorkHeight - y : y};
 }
 
+void TVXDrawBox::InstallDetailMapping(QPoint origin) const {
+    const double f = DetailFactor(FDetailScale);
+    FEngine->SetConversions(
+        [this, origin](double& x, double& y, double& z) {
+            const TDoublePoint p = DetailToDevice(x, y, z);
+            x = p.X - origin.x();
+            y = p.Y - origin.y();
+        },
+        [f](double& d) { d *= f; },
+        [this, origin](double& x, double& y, double& z) {
+            const TDoublePoint p = DetailToWorld(x + origin.x(), y + origin.y(), z);
+            x = p.X;
+            y = p.Y;
+        },
+        [f](double& d) { d /= f; });
+}
+
 void TVXDrawBox::PaintDetail() {
     if (!FDetailWindow || FWorkBitmap.isNull()) return;
     const QRect r = DetailRect();
@@ -72,20 +89,7 @@ void TVXDrawBox::PaintDetail() {
     inset.fill(ColorToQColor(FPageColor));
     {
         TQtCanvas canvas(&inset);
-        const double f = DetailFactor(FDetailScale);
-        FEngine->SetConversions(
-            [this, r](double& x, double& y, double& z) {
-                const TDoublePoint p = DetailToDevice(x, y, z);
-                x = p.X - r.left();
-                y = p.Y - r.top();
-            },
-            [f](double& d) { d *= f; },
-            [this, r](double& x, double& y, double& z) {
-                const TDoublePoint p = DetailToWorld(x + r.left(), y + r.top(), z);
-                x = p.X;
-                y = p.Y;
-            },
-            [f](double& d) { d /= f; });
+        InstallDetailMapping(r.topLeft());
         TCanvas* previous = FEngine->Canvas();
         FEngine->SetCanvas(&canvas);
         try {

@@ -347,6 +347,9 @@ protected:
     // the scroll bars.
     QRect FigureClipRect() const;
     void ApplyFigureClip(TCanvas& canvas) const;
+    // Installs the detail window's mapping into the engine, measured from
+    // `origin` (the inset's corner, or (0, 0) for the whole surface).
+    void InstallDetailMapping(QPoint origin) const;
 
 private:
     friend class TPaintBoxExt;
