@@ -7,6 +7,8 @@
 #include "model/Rectangle.h"
 #include "platform/UiServices.h"
 
+#include <stdexcept>
+
 namespace {
 
 // A rectangle that can be clipped like a picture.
@@ -44,7 +46,13 @@ protected:
     TFigure* AddBox(double x1, double y1, double x2, double y2, bool select) {
         return reinterpret_cast<TFigure*>(Doc.Rectangle(0, x1, y1, x2, y2, 1, 0, 0, 0, 0xFF, select));
     }
-    static TPictureFeatures* Holder(TFigure* figure) { return dynamic_cast<TPictureFeatures*>(figure); }
+    // The figure as a picture holder; a figure that is none fails the test
+    // with an exception, so no check goes on with a null pointer.
+    static TPictureFeatures* Holder(TFigure* figure) {
+        auto* holder = dynamic_cast<TPictureFeatures*>(figure);
+        if (!holder) throw std::runtime_error("the figure holds no picture");
+        return holder;
+    }
 
     TScriptedUiServices Ui;
     TUiServicesScope Scope{Ui};
