@@ -5,6 +5,7 @@
 #include "document/VXDrawing.h"
 #include "model/FigureClass.h"
 #include "model/Layer.h"
+#include "model/UnknownFigure.h"
 #include "platform/Bmp.h"
 #include "platform/QtCanvas.h"
 #include "render/DrawEngine.h"
@@ -73,8 +74,15 @@ void ListDrawing(const TVXDrawing& drawing, QTextStream& out) {
     }
     for (int i = 0; i < drawing.FigureCount(); ++i) {
         const TFigure* figure = drawing.GetFigure(i);
-        out << "figure " << i << ' ' << figure->Class().Name << ' ' << Quoted(figure->FName) << " layer "
-            << drawing.IndexOfLayer(figure->FLayer) << " points";
+        // A figure of a class this program does not know: its stored class.
+        const auto* unknown = dynamic_cast<const TUnknownFigure*>(figure);
+        out << "figure " << i << ' ' << (unknown ? unknown->StoredClassName() : figure->Class().Name) << ' '
+            << Quoted(figure->FName) << " layer " << drawing.IndexOfLayer(figure->FLayer);
+        if (unknown) {
+            out << " unknown\n";
+            continue;
+        }
+        out << " points";
         for (int p = 1; p <= figure->PointCount(); ++p) {
             const TDoublePoint pt = figure->GetPoint(p);
             out << " (" << FormatNumber(pt.X) << ',' << FormatNumber(pt.Y) << ')';

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -234,6 +235,48 @@ TEST(QuellinBatch, BadInputGivesOneGermanLineAndWritesNothing) {
         }
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST(QuellinBatch, ListShowsARecordOfAnUnknownClassInItsPlace) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("drei.qld"));
+    {
+        TVXDrawing doc;
+        doc.SetSaveWithPreview(false);
+        doc.Line(0, 10, 10, 50, 10, 1, 0, 0, 0, false);
+        doc.Rectangle(0, 20, 20, 60, 40, 1, 0, 0, 0, 0xFF, false);
+        doc.Line(0, 10, 50, 50, 50, 1, 0, 0, 0, false);
+        ASSERT_TRUE(doc.SaveToFile(source));
+    }
+    // The rectangle's record renamed to a class no version knows (same length).
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf("TRectangle");
+    ASSERT_GE(at, 0);
+    bytes.replace(at, 10, "TRectangX_");
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    const TRun run = RunQuellin({QStringLiteral("--list"), source});
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    const QStringList lines = QString::fromUtf8(run.Out).split(QLatin1Char('\n'));
+    const QStringList figures = lines.filter(QRegularExpression(QStringLiteral("^figure ")));
+    ASSERT_EQ(figures.size(), 3) << run.Out.toStdString();
+    EXPECT_TRUE(figures[0].startsWith(QStringLiteral("figure 0 TLine ")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^figure 1 TRectangX_ \"Rectangle\\d+\" layer 0 unknown$"))
+                    .match(figures[1])
+                    .hasMatch())
+        << figures[1].toStdString();
+    EXPECT_TRUE(figures[2].startsWith(QStringLiteral("figure 2 TLine ")));
+
+    // Converting to a drawing keeps the record as it was.
+    const QString copy = dir.filePath(QStringLiteral("kopie.qld"));
+    ASSERT_EQ(RunQuellin({QStringLiteral("--convert"), source, copy}).Status, 0);
+    QFile written(copy);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains(bytes.mid(at - 1, 40)));
 }
 
 } // namespace
