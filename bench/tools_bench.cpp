@@ -91,8 +91,9 @@ void BM_SelectionDragMove(benchmark::State& state) {
         ++i;
     }
     benchmark::DoNotOptimize(screen.constBits());
-    d.CancelActions();
+    // 1 when the press picked the line up and the moves dragged its ghost.
     state.counters["ghost"] = d.Ghost() != nullptr;
+    d.CancelActions();
 }
 BENCHMARK(BM_SelectionDragMove)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
