@@ -10,17 +10,6 @@ namespace {
 constexpr TColor kRectanglePen = 0xFFFFFF;
 constexpr TColor kRectangleBrush = 0x00FF00;
 
-TShiftState WithButton(TShiftState shift, TMouseButton button) {
-    switch (button) {
-    case TMouseButton::mbLeft:
-        return shift | Shift::ssLeft;
-    case TMouseButton::mbRight:
-        return shift | Shift::ssRight;
-    case TMouseButton::mbMiddle:
-        return shift | Shift::ssMiddle;
-    }
-    return shift;
-}
 } // namespace
 
 void TVexal::SurfaceMouseDown(TMouseButton button, TShiftState shift, double x, double y) {
@@ -30,7 +19,7 @@ void TVexal::SurfaceMouseDown(TMouseButton button, TShiftState shift, double x, 
         FSkipNextPress = false;
         return;
     }
-    shift = WithButton(shift, button);
+    shift = WithButtonBit(shift, button);
     FPressPoint = FLastDragPoint = DoublePoint(x, y);
     FPressShift = shift;
     FPressButton = button;

@@ -13,17 +13,6 @@
 #include <exception>
 
 namespace {
-TShiftState WithButton(TShiftState shift, TMouseButton button) {
-    switch (button) {
-    case TMouseButton::mbLeft:
-        return shift | Shift::ssLeft;
-    case TMouseButton::mbRight:
-        return shift | Shift::ssRight;
-    case TMouseButton::mbMiddle:
-        return shift | Shift::ssMiddle;
-    }
-    return shift;
-}
 
 bool AddsToSelection(TShiftState shift) {
     return (shift & (Shift::ssShift | Shift::ssCtrl)) != 0;
@@ -47,7 +36,7 @@ void TVexal::SurfaceMouseUp(TMouseButton button, TShiftState shift, double x, do
     if (!FMouseCommands) return;
     const bool pressed = FPressed;
     FPressed = false;
-    shift = WithButton(shift, button);
+    shift = WithButtonBit(shift, button);
     ClearMeasureStatus();
 
     if (FDragMode != TDragMode::None) {

@@ -25,6 +25,16 @@ constexpr TShiftState ssMiddle = 32;
 constexpr TShiftState ssDouble = 64;
 } // namespace Shift
 
+// The shift state with the bit of the button added.
+constexpr TShiftState WithButtonBit(TShiftState shift, TMouseButton button) {
+    switch (button) {
+    case TMouseButton::mbLeft: return shift | Shift::ssLeft;
+    case TMouseButton::mbRight: return shift | Shift::ssRight;
+    case TMouseButton::mbMiddle: return shift | Shift::ssMiddle;
+    }
+    return shift;
+}
+
 // Command numbers of the state channels the surface publishes.
 namespace SurfaceChannel {
 constexpr int Grids = 134;
