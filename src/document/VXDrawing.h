@@ -561,6 +561,9 @@ private:
     // A figure freed while a step still needs the figure it clips keeps that one.
     void KeepClipFigureAlive(TFigure* figure);
     void MoveFigureTo(TFigure* figure, int index);
+    // Moves the figures (the caller records the step), firing OnFigureMoved
+    // for each; lines bound to moving figures do not move their ends twice.
+    void MoveFiguresBy(const std::vector<TFigure*>& figures, double dx, double dy);
     // The selected figures (list order) that may be edited: not on a hidden layer.
     std::vector<TFigure*> EditableSelection() const;
     std::unique_ptr<TUndoAction> ModifyStepFor(const std::vector<TFigure*>& figures);

@@ -50,6 +50,10 @@ void TVXDrawing::MoveSelection(double dx, double dy) {
         if (!figure->FLockMove) figures.push_back(figure);
     if (figures.empty()) return;
     AddUndoAction(ModifyStepFor(figures));
+    MoveFiguresBy(figures, dx, dy);
+}
+
+void TVXDrawing::MoveFiguresBy(const std::vector<TFigure*>& figures, double dx, double dy) {
     TBusyGuard guard(*this);
     // Lines moved with the figures they are bound to must not have their
     // bound ends moved a second time.

@@ -2,8 +2,6 @@
 // whole drawing, and edits that record a step only when they change something.
 #include "document/VXDrawing.h"
 
-#include "model/Line.h"
-
 bool TVXDrawing::ModifyFigureIfChanged(TFigure* figure, const std::function<void()>& change) {
     if (!figure || IndexOfFigure(figure) < 0) return false;
     TMemoryStream before;
@@ -42,22 +40,6 @@ void TVXDrawing::MoveAll(double dx, double dy) {
     for (const auto& figure : FFigures)
         figures.push_back(figure.get());
     AddUndoAction(ModifyStepFor(figures));
-    TBusyGuard guard(*this);
-    // Lines moving with the figures they are bound to must not have their
-    // bound ends moved a second time.
-    for (TFigure* figure : figures)
-        if (auto* line = dynamic_cast<TLine*>(figure)) line->FMoving = true;
-    const std::uint64_t removals = FRemovals;
-    for (TFigure* figure : figures) {
-        if (!StillOwned(figure, removals)) continue;
-        figure->Move(dx, dy);
-        figure->FreeRegion();
-        Fire(OnFigureMoved, this, figure, dx, dy);
-    }
-    for (TFigure* figure : figures)
-        if (StillOwned(figure, removals))
-            if (auto* line = dynamic_cast<TLine*>(figure)) line->FMoving = false;
-    ++FListVersion;
-    SetUpdated(true);
+    MoveFiguresBy(figures, dx, dy);
     Fire(OnAfterMoveAll, this, dx, dy);
 }

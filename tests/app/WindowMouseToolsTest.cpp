@@ -3,6 +3,7 @@
 // bar shows the mouse position, and a screenshot of the result is kept in
 // the build folder (window-mouse-tools.png). ctest runs these under xvfb-run
 // (test app_window_xcb); elsewhere they are skipped.
+#include "WindowTestSupport.h"
 #include "app/MainWindow.h"
 #include "app/ToolMenus.h"
 #include "render/PaintBoxExt.h"
@@ -20,13 +21,6 @@
 #include <iostream>
 
 namespace {
-
-void WaitFor(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 class WindowXcbMouse : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // The program window on a real X server: ctest runs these under xvfb-run with
 // QT_QPA_PLATFORM=xcb (test app_window_xcb); elsewhere they are skipped.
+#include "WindowTestSupport.h"
 #include "app/MainWindow.h"
 #include "document/VXDrawing.h"
 
@@ -17,13 +18,6 @@
 #endif
 
 namespace {
-
-void WaitFor(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // Pixels inside `area` of the image that are neither white page nor background.
 int MarkedPixels(const QImage& image, const QRect& area) {
