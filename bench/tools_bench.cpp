@@ -4,6 +4,8 @@
 // texts, rubber band or ghost) and the paint of what the screen shows (the
 // picture with the feedback drawn over it, copied to a window-sized buffer as
 // the paint event does). The drawing itself is never repainted on a move.
+// Beside them, selecting all of the lines, moving the selection and undoing
+// the move, each with its repaint.
 #include "document/Vexal.h"
 #include "platform/MemoryPolicy.h"
 
@@ -96,6 +98,54 @@ void BM_SelectionDragMove(benchmark::State& state) {
     d.CancelActions();
 }
 BENCHMARK(BM_SelectionDragMove)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Selecting all 100,000 lines, moving them and undoing the move: each is
+// one user action with its handles and the screen paint that follows.
+void BM_SelectAll(benchmark::State& state) {
+    TVexal& d = Big();
+    QImage screen(d.width(), d.height(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        d.SelectAll(0);
+        PaintScreen(d, screen);
+        state.PauseTiming();
+        state.counters["selected"] = d.SelectedCount();
+        d.DeselectAll(0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_MoveSelection(benchmark::State& state) {
+    TVexal& d = Big();
+    QImage screen(d.width(), d.height(), QImage::Format_RGB32);
+    d.SelectAll(0);
+    for (auto _ : state) {
+        // As at the end of a drag: the step, the move and the repaint.
+        d.MoveSelection(2.0, 1.0);
+        d.Refresh();
+        PaintScreen(d, screen);
+        state.PauseTiming();
+        d.UnDo();
+        state.ResumeTiming();
+    }
+    d.DeselectAll(0);
+}
+BENCHMARK(BM_MoveSelection)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_UndoMove(benchmark::State& state) {
+    TVexal& d = Big();
+    QImage screen(d.width(), d.height(), QImage::Format_RGB32);
+    d.SelectAll(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.MoveSelection(2.0, 1.0);
+        state.ResumeTiming();
+        d.UnDo();
+        PaintScreen(d, screen);
+    }
+    d.DeselectAll(0);
+}
+BENCHMARK(BM_UndoMove)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

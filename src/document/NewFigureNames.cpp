@@ -46,7 +46,7 @@ void CollectMemberNames(const TFigureGrp& group, QSet<TNoCaseKey>& names) {
 void TVXDrawing::GatherMemberNames() {
     if (FMemberNames && FMemberNames->ListVersion == FListVersion && FMemberNames->Removals == FRemovals)
         return;
-    FMemberNames.emplace();
+    FMemberNames = TMemberNames{};
     FMemberNames->ListVersion = FListVersion;
     FMemberNames->Removals = FRemovals;
     for (const auto& figure : FFigures)

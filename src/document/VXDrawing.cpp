@@ -26,7 +26,7 @@ TVXDrawing::~TVXDrawing() {
     // Figures hand their handles back to this document while they go.
     FNames.Clear();
     while (!FFigures.empty())
-        FFigures.pop_back();
+        ListTake(FigureCount() - 1);
     FUndoList.clear();
     FHeld.clear();
     FGraveyard.clear();
@@ -156,9 +156,39 @@ TFigure* TVXDrawing::GetFigure(int index) const {
 }
 
 int TVXDrawing::IndexOfFigure(const TFigure* figure) const {
-    for (int i = 0; i < FigureCount(); ++i)
-        if (FFigures[static_cast<std::size_t>(i)].get() == figure) return i;
+    if (!figure || !FListed.contains(figure)) return -1;
+    // The figure is alive: it is searched outwards from where it was last
+    // found, since insertions and removals move figures only a little.
+    const int count = FigureCount();
+    const int hint = std::clamp(figure->FListIndex, 0, count - 1);
+    for (int distance = 0; distance < count; ++distance) {
+        const int above = hint + distance;
+        const int below = hint - distance;
+        if (above >= count && below < 0) break;
+        if (above < count && FFigures[static_cast<std::size_t>(above)].get() == figure) {
+            figure->FListIndex = above;
+            return above;
+        }
+        if (below >= 0 && FFigures[static_cast<std::size_t>(below)].get() == figure) {
+            figure->FListIndex = below;
+            return below;
+        }
+    }
     return -1;
+}
+
+void TVXDrawing::ListInsert(int index, std::unique_ptr<TFigure> figure) {
+    const int at = index < 0 || index >= FigureCount() ? FigureCount() : index;
+    figure->FListIndex = at;
+    FListed.insert(figure.get());
+    FFigures.insert(FFigures.begin() + at, std::move(figure));
+}
+
+std::unique_ptr<TFigure> TVXDrawing::ListTake(int index) {
+    std::unique_ptr<TFigure> owner = std::move(FFigures[static_cast<std::size_t>(index)]);
+    FFigures.erase(FFigures.begin() + index);
+    FListed.erase(owner.get());
+    return owner;
 }
 
 bool TVXDrawing::StillOwned(const TFigure* figure, std::uint64_t removals) const {
@@ -169,7 +199,7 @@ TFigure* TVXDrawing::AddFigure(std::unique_ptr<TFigure> figure, bool select, TIn
     if (!figure) return nullptr;
     TFigure* added = figure.get();
     FNames.Add(added);
-    FFigures.push_back(std::move(figure)); // appended figures reach the hit index without a rebuild
+    ListInsert(-1, std::move(figure)); // appended figures reach the hit index without a rebuild
     if (select) {
         added->Select();
         FHasSelection = true;
@@ -193,8 +223,7 @@ std::unique_ptr<TFigure> TVXDrawing::TakeFigure(TFigure* figure) {
     }
     FNames.Remove(figure);
     ++FListVersion;
-    std::unique_ptr<TFigure> owner = std::move(FFigures[static_cast<std::size_t>(index)]);
-    FFigures.erase(FFigures.begin() + index);
+    std::unique_ptr<TFigure> owner = ListTake(index);
     ++FRemovals;
     return owner;
 }
@@ -226,7 +255,7 @@ bool TVXDrawing::ReplaceFigure(TFigure* old, std::unique_ptr<TFigure> replacemen
     TFigure* added = replacement.get();
     FNames.Add(added);
     ++FListVersion;
-    FFigures.insert(FFigures.begin() + index, std::move(replacement));
+    ListInsert(index, std::move(replacement));
     if (selected) added->Select();
     if (step) {
         StepHold(*step, added);

@@ -27,6 +27,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class QTimer;
@@ -595,6 +596,9 @@ private:
     // Takes a figure out of the drawing: deselected, out of the selection, its
     // joins and the joins to it released. Returns the owner.
     std::unique_ptr<TFigure> TakeFigure(TFigure* figure);
+    // The only ways figures enter and leave FFigures (FListed follows them).
+    void ListInsert(int index, std::unique_ptr<TFigure> figure);
+    std::unique_ptr<TFigure> ListTake(int index);
     // Frees a taken figure now, or when the outermost busy guard ends.
     void DisposeFigure(std::unique_ptr<TFigure> figure);
     bool ValidLayer(int index) const { return index >= 0 && index < LayerCount(); }
@@ -615,6 +619,10 @@ private:
     // Declared before the figures: figures hand their handles back when destroyed.
     THandleList FModPoints;
     std::vector<std::unique_ptr<TFigure>> FFigures;
+    // The figures FFigures holds: whether a figure is still in the drawing is
+    // asked for every figure of large selections, and handlers may have
+    // removed (and freed) any of them, so only the address is compared.
+    std::unordered_set<const TFigure*> FListed;
     mutable TFigureNameIndex FNames;
     TFigureHitIndex FHitIndex;
     // Grows whenever figures enter, leave or change places in the list.

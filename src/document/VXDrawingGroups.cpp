@@ -23,7 +23,7 @@ bool TVXDrawing::DissolveGroup(TFigureGrp* group) {
         if (step) StepHoldExtra(*step, member.get());
         TFigure* figure = member.get();
         FNames.Add(figure);
-        FFigures.push_back(std::move(member));
+        ListInsert(-1, std::move(member));
         figure->Select();
         ++appended;
     }

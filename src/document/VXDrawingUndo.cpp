@@ -64,7 +64,7 @@ TFigure* TVXDrawing::AppendFigure(std::unique_ptr<TFigure> figure, bool select) 
     added->FDeleted = false;
     NameNewFigure(*added);
     FNames.Add(added);
-    FFigures.push_back(std::move(figure));
+    ListInsert(-1, std::move(figure));
     if (select) {
         added->Select();
         FHasSelection = true;
@@ -78,10 +78,7 @@ TFigure* TVXDrawing::Relist(std::unique_ptr<TFigure> figure, int index, bool sel
     added->FDeleted = false;
     FNames.Add(added);
     ++FListVersion;
-    if (index < 0 || index >= FigureCount())
-        FFigures.push_back(std::move(figure));
-    else
-        FFigures.insert(FFigures.begin() + index, std::move(figure));
+    ListInsert(index, std::move(figure));
     if (select) {
         added->Select();
         FHasSelection = true;
@@ -138,9 +135,7 @@ void TVXDrawing::MoveFigureTo(TFigure* figure, int index) {
     if (from < 0) return;
     index = std::clamp(index, 0, FigureCount() - 1);
     if (from == index) return;
-    std::unique_ptr<TFigure> owner = std::move(FFigures[static_cast<std::size_t>(from)]);
-    FFigures.erase(FFigures.begin() + from);
-    FFigures.insert(FFigures.begin() + index, std::move(owner));
+    ListInsert(index, ListTake(from));
     ++FListVersion;
 }
 
@@ -333,11 +328,14 @@ std::unique_ptr<TUndoAction> TVXDrawing::ModifyStepFor(const std::vector<TFigure
     std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Modify);
     if (!step) return nullptr;
     std::vector<TFigure*> all;
+    std::unordered_set<const TFigure*> taken;
+    all.reserve(figures.size());
+    taken.reserve(figures.size());
     for (TFigure* figure : figures) {
-        if (std::find(all.begin(), all.end(), figure) == all.end()) all.push_back(figure);
+        if (taken.insert(figure).second) all.push_back(figure);
         // Lines bound to the figure move their ends with it.
         for (TFigure* line : figure->FJoinedLines)
-            if (std::find(all.begin(), all.end(), line) == all.end()) all.push_back(line);
+            if (taken.insert(line).second) all.push_back(line);
     }
     for (TFigure* figure : all) {
         TMemoryStream stream;

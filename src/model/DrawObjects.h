@@ -224,6 +224,8 @@ public:
     std::vector<TFigure*> FJoinedLines;
     int FSelectOrder = 0;
     int FUndoIndex = 0;
+    // Where the drawing's list last found the figure: a hint, not a promise.
+    mutable int FListIndex = -1;
     bool FAltHandles = false;
     std::vector<std::unique_ptr<TFigure>> FDimensions;
     std::intptr_t FHandle = 0;

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <functional>
 #include <memory>
@@ -51,6 +52,10 @@ public:
 
     TCanvas* Canvas() const { return FCanvas; }
     void SetCanvas(TCanvas* canvas) { FCanvas = canvas; }
+    // The device area the canvas shows: markers wholly outside it are not
+    // drawn. Empty (the default) draws every marker.
+    void SetShownArea(const QRect& area) { FShownArea = area; }
+    const QRect& ShownArea() const { return FShownArea; }
 
     // A slot left empty leaves its argument unchanged.
     void SetConversions(TConvertXY convertXY, TConvertDim convertDim, TConvertXY deConvertXY,
@@ -147,6 +152,7 @@ public:
 
 private:
     TCanvas* FCanvas = nullptr;
+    QRect FShownArea;
     TConvertXY FConvertXY;
     TConvertDim FConvertDim;
     TConvertXY FDeConvertXY;

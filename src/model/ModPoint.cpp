@@ -16,24 +16,45 @@ bool TModPoint::HitDevice(int x, int y, int tolerance, bool alternate) const {
 }
 
 TModPoint* THandleList::Add(std::unique_ptr<TModPoint> handle) {
+    if (!handle) return nullptr;
+    handle->Slot = static_cast<int>(FHandles.size());
     FHandles.push_back(std::move(handle));
     return FHandles.back().get();
 }
 
 void THandleList::Remove(TModPoint* handle) {
-    const auto it = std::find_if(FHandles.begin(), FHandles.end(),
-                                 [handle](const auto& h) { return h.get() == handle; });
-    if (it != FHandles.end()) FHandles.erase(it);
+    if (!handle) return;
+    const auto slot = static_cast<std::size_t>(handle->Slot);
+    if (handle->Slot < 0 || slot >= FHandles.size() || FHandles[slot].get() != handle) return;
+    FHandles[slot].reset();
+    ++FRemoved;
+    if (FRemoved > 64 && 2 * static_cast<std::size_t>(FRemoved) > FHandles.size()) Compact();
+}
+
+void THandleList::Clear() {
+    FHandles.clear();
+    FRemoved = 0;
+}
+
+TModPoint* THandleList::At(int i) const {
+    if (FRemoved > 0) Compact();
+    return FHandles[static_cast<std::size_t>(i)].get();
+}
+
+void THandleList::Compact() const {
+    std::erase_if(FHandles, [](const auto& h) { return !h; });
+    for (std::size_t i = 0; i < FHandles.size(); ++i) FHandles[i]->Slot = static_cast<int>(i);
+    FRemoved = 0;
 }
 
 TModPoint* THandleList::HitTest(double x, double y, double tolerance) const {
     for (auto it = FHandles.rbegin(); it != FHandles.rend(); ++it)
-        if ((*it)->HitWorld(x, y, tolerance)) return it->get();
+        if (*it && (*it)->HitWorld(x, y, tolerance)) return it->get();
     return nullptr;
 }
 
 TModPoint* THandleList::HitTestDevice(int x, int y, int tolerance, bool alternate) const {
     for (auto it = FHandles.rbegin(); it != FHandles.rend(); ++it)
-        if ((*it)->HitDevice(x, y, tolerance, alternate)) return it->get();
+        if (*it && (*it)->HitDevice(x, y, tolerance, alternate)) return it->get();
     return nullptr;
 }

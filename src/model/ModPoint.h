@@ -42,6 +42,8 @@ public:
     int AltDevY = 0;
     bool Hidden = false;
     bool Visible = true;
+    // Where the owning list keeps the handle (see THandleList).
+    int Slot = -1;
 
     // World hit test with a tolerance in world units.
     bool HitWorld(double x, double y, double tolerance) const;
@@ -50,19 +52,27 @@ public:
 };
 
 // The handles of all selected figures of a document, owned here; figures keep
-// plain references to theirs.
+// plain references to theirs. A selection of many figures adds and removes
+// hundreds of thousands of handles at a time, so a removal only empties the
+// handle's slot; the list closes the gaps when they make up half of it or
+// when handles are reached by position.
 class THandleList {
 public:
     TModPoint* Add(std::unique_ptr<TModPoint> handle);
-    // Removes and frees the handle; unknown handles are ignored.
+    // Removes and frees a handle this list gave out; a handle it does not
+    // hold is ignored.
     void Remove(TModPoint* handle);
-    void Clear() { FHandles.clear(); }
-    int Count() const { return static_cast<int>(FHandles.size()); }
-    TModPoint* At(int i) const { return FHandles[static_cast<std::size_t>(i)].get(); }
+    void Clear();
+    int Count() const { return static_cast<int>(FHandles.size()) - FRemoved; }
+    // The handles in the order they were added.
+    TModPoint* At(int i) const;
     // The last handle hit in world coordinates, or none.
     TModPoint* HitTest(double x, double y, double tolerance) const;
     TModPoint* HitTestDevice(int x, int y, int tolerance, bool alternate = false) const;
 
 private:
-    std::vector<std::unique_ptr<TModPoint>> FHandles;
+    void Compact() const;
+
+    mutable std::vector<std::unique_ptr<TModPoint>> FHandles; // empty where removed
+    mutable int FRemoved = 0;
 };

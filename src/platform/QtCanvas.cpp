@@ -407,6 +407,7 @@ void TQtCanvas::PolyBezier(std::span<const QPoint> points) {
 void TQtCanvas::Rectangle(int left, int top, int right, int bottom) {
     NormaliseBox(left, top, right, bottom);
     if (right <= left || bottom <= top) return;
+    if (DrawPlainBox(left, top, right, bottom)) return;
     const QRectF box = BoxFor(left, top, right, bottom);
     QPainterPath path;
     path.moveTo(box.topLeft());
@@ -415,6 +416,40 @@ void TQtCanvas::Rectangle(int left, int top, int right, int bottom) {
     path.lineTo(box.bottomLeft());
     path.closeSubpath();
     DrawShape(path, TFill::Brush);
+}
+
+// A box with a plain one-pixel pen and a solid brush or none, copied onto an
+// unturned raster device at whole-pixel offsets, as filled pixel runs: the
+// same pixels as the traced outline and the filled inside, at a fraction of
+// the cost (a selection of many figures shows hundreds of thousands of such
+// handle markers). False when the box needs the general path.
+bool TQtCanvas::DrawPlainBox(int left, int top, int right, int bottom) {
+    if (!FActive || FPathOpen || !FRaster || FState.Mode != TPenMode::pmCopy || !CosmeticPen()) return false;
+    if (FState.Pen.Style != TPenStyle::psSolid && FState.Pen.Style != TPenStyle::psInsideFrame) return false;
+    if (FState.Brush.Style != TBrushStyle::bsSolid && FState.Brush.Style != TBrushStyle::bsClear) return false;
+    const QTransform world = World();
+    const auto whole = [](double v) { return v == std::floor(v) && std::abs(v) < 1e9; };
+    if (world.type() > QTransform::TxTranslate || !whole(world.dx()) || !whole(world.dy())) return false;
+    if (FBase.type() > QTransform::TxTranslate || !whole(FBase.dx()) || !whole(FBase.dy())) return false;
+    // The outline runs over the pixels from (left, top) to (right - 1, bottom - 1).
+    const QRect outline(QPoint(left + static_cast<int>(world.dx()), top + static_cast<int>(world.dy())),
+                        QPoint(right - 1 + static_cast<int>(world.dx()), bottom - 1 + static_cast<int>(world.dy())));
+    // A one-pixel box has an outline of zero length, which leaves no pixel.
+    if (outline.width() == 1 && outline.height() == 1) return false;
+    const QColor pen = ColorToQColor(FState.Pen.Color);
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPainter->setTransform(FBase);
+    if (FState.Brush.Style == TBrushStyle::bsSolid && (FState.Brush.Color & 0xFFFFFF) == (FState.Pen.Color & 0xFFFFFF)) {
+        FPainter->fillRect(outline, pen); // one colour throughout, as handle markers are
+        return true;
+    }
+    if (FState.Brush.Style == TBrushStyle::bsSolid && outline.width() > 2 && outline.height() > 2)
+        FPainter->fillRect(outline.adjusted(1, 1, -1, -1), ColorToQColor(FState.Brush.Color));
+    FPainter->fillRect(QRect(outline.left(), outline.top(), outline.width(), 1), pen);
+    FPainter->fillRect(QRect(outline.left(), outline.bottom(), outline.width(), 1), pen);
+    FPainter->fillRect(QRect(outline.left(), outline.top(), 1, outline.height()), pen);
+    FPainter->fillRect(QRect(outline.right(), outline.top(), 1, outline.height()), pen);
+    return true;
 }
 
 void TQtCanvas::Ellipse(int left, int top, int right, int bottom) {

@@ -132,6 +132,7 @@ private:
     void DrawShape(const QPainterPath& logical, TFill fill);
     void AppendToPath(const QPainterPath& device);
     QRectF BoxFor(int left, int top, int right, int bottom) const;
+    bool DrawPlainBox(int left, int top, int right, int bottom);
     QPainterPath ArcPath(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd,
                          TArcClosing closing) const;
     void DrawPath(bool stroke, bool fill);

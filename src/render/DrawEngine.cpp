@@ -136,11 +136,16 @@ void TVXDrawEngine::DrawDot(double x, double y, double radius, TColor penColor) 
 void TVXDrawEngine::DrawMarker(int shape, TColor color, bool xorMode, double halfSize, const TDoublePoint& p) {
     TCanvas* c = Canvas();
     if (!c) return;
+    const QPoint d = Pixel(p);
+    if (!ShownArea().isEmpty()) {
+        // Every marker shape stays within twice its half size and a few pixels.
+        const int margin = static_cast<int>(std::ceil(2 * std::abs(halfSize))) + 4;
+        if (!ShownArea().adjusted(-margin, -margin, margin, margin).contains(d)) return;
+    }
     const TPenMode previous = c->PenMode();
     c->SetPenMode(xorMode ? TPenMode::pmXor : TPenMode::pmCopy);
     c->SetPen({color, 1, TPenStyle::psSolid});
     c->SetBrush({color, TBrushStyle::bsSolid});
-    const QPoint d = Pixel(p);
     DrawMarkerShape(*c, shape, d.x(), d.y(), halfSize);
     c->SetPenMode(previous);
 }

@@ -327,9 +327,12 @@ TVXDrawBox::TCanvasScope::TCanvasScope(TVXDrawBox& box) : FBox(box) {
     box.ApplyFigureClip(*FCanvas);
     box.InstallPageMapping();
     box.FEngine->SetCanvas(FCanvas.get());
+    box.FEngine->SetShownArea(box.FWorkBitmap.rect());
     FActive = true;
 }
 
 TVXDrawBox::TCanvasScope::~TCanvasScope() {
-    if (FCanvas) FBox.FEngine->SetCanvas(nullptr);
+    if (!FCanvas) return;
+    FBox.FEngine->SetCanvas(nullptr);
+    FBox.FEngine->SetShownArea(QRect());
 }

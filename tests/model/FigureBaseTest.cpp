@@ -254,6 +254,45 @@ TEST(FigureSelection, HandleHitTests) {
     EXPECT_FALSE(h.HitWorld(10, 10, 0.75));
 }
 
+// The document's handle list: removals in any order keep the others in the
+// order they were added, for hit tests and for reaching them by position,
+// also after the list has closed its gaps.
+TEST(FigureSelection, HandleListKeepsOrderThroughRemovals) {
+    THandleList list;
+    std::vector<TModPoint*> handles;
+    for (int i = 0; i < 1000; ++i) {
+        auto h = std::make_unique<TModPoint>();
+        h->X = i;
+        h->Y = 0;
+        handles.push_back(list.Add(std::move(h)));
+    }
+    TModPoint stranger;
+    list.Remove(&stranger);
+    list.Remove(nullptr);
+    EXPECT_EQ(list.Count(), 1000);
+    // Every odd handle goes, then a few even ones: the list compacts on the way.
+    for (int i = 1; i < 1000; i += 2) list.Remove(handles[static_cast<std::size_t>(i)]);
+    list.Remove(handles[1]); // twice: ignored
+    ASSERT_EQ(list.Count(), 500);
+    for (int i = 0; i < 500; ++i) EXPECT_EQ(list.At(i)->X, 2 * i);
+    EXPECT_EQ(list.HitTest(998, 0, 0.5), handles[998]);
+    EXPECT_EQ(list.HitTest(997, 0, 0.5), nullptr);
+    list.Remove(handles[0]);
+    list.Remove(handles[2]);
+    EXPECT_EQ(list.Count(), 498);
+    EXPECT_EQ(list.HitTest(0, 0, 0.5), nullptr);
+    EXPECT_EQ(list.HitTest(4, 0, 0.5), handles[4]);
+    EXPECT_EQ(list.At(0), handles[4]);
+    // Two handles at one place: the later one is hit.
+    auto twin = std::make_unique<TModPoint>();
+    twin->X = 4;
+    TModPoint* added = list.Add(std::move(twin));
+    EXPECT_EQ(list.HitTest(4, 0, 0.5), added);
+    EXPECT_EQ(list.At(list.Count() - 1), added);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+}
+
 TEST(FigureSelection, DraggingALinePointMovesItByTheOffset) {
     TFakeDocument doc;
     auto line = Shape<TTestLine>(&doc, {DoublePoint(0, 0), DoublePoint(10, 0)});

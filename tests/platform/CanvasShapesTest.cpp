@@ -65,6 +65,51 @@ TEST_F(CanvasShapesTest, RectangleCornersGivenInAnyOrder) {
     EXPECT_EQ(Differing(Image), Differing(other));
 }
 
+// Plain boxes are drawn as filled pixel runs: every pixel must be the one
+// the general outline-and-fill route gives the same closed shape, also for
+// boxes one or two pixels wide, with a shifted world and under a clip.
+TEST_F(CanvasShapesTest, PlainRectangleMatchesTheGeneralShapeRoute) {
+    struct TCase {
+        int Left, Top, Right, Bottom;
+        TBrushStyle Brush;
+        TColor BrushColor;
+        double ShiftX, ShiftY;
+        bool Clip;
+    };
+    constexpr auto solid = TBrushStyle::bsSolid;
+    constexpr auto clear = TBrushStyle::bsClear;
+    const TCase cases[] = {
+        {2, 3, 12, 9, solid, kRed, 0, 0, false},     {5, 5, 6, 6, solid, kRed, 0, 0, false},
+        {5, 5, 7, 7, solid, kRed, 0, 0, false},      {5, 5, 8, 8, solid, kRed, 0, 0, false},
+        {5, 5, 6, 20, solid, kRed, 0, 0, false},     {4, 9, 30, 10, clear, kRed, 0, 0, false},
+        {-5, -4, 70, 60, solid, kRed, 0, 0, false},  {1, 1, 20, 15, clear, kRed, 7, -3, false},
+        {10, 10, 40, 30, solid, kRed, 0, 0, true},   {3, 4, 10, 11, solid, kBlack, 0, 0, false},
+        {10, 4, 20, 11, solid, kBlack, 8, 0, true},
+    };
+    for (const TCase& c : cases) {
+        QImage viaBox = MakeImage(64, 48);
+        QImage viaShape = MakeImage(64, 48);
+        const auto draw = [&](QImage& image, bool box) {
+            TQtCanvas canvas(&image);
+            canvas.SetPen(SolidPen(kBlack));
+            canvas.SetBrush({c.BrushColor, c.Brush});
+            canvas.SetWorldTransform({1, 0, 0, 1, c.ShiftX, c.ShiftY});
+            if (c.Clip) canvas.IntersectClipRect({15, 5, 35, 25});
+            if (box) {
+                canvas.Rectangle(c.Left, c.Top, c.Right, c.Bottom);
+            } else {
+                const std::array<QPoint, 4> corners{QPoint(c.Left, c.Top), QPoint(c.Right - 1, c.Top),
+                                                    QPoint(c.Right - 1, c.Bottom - 1), QPoint(c.Left, c.Bottom - 1)};
+                canvas.Polygon(corners);
+            }
+        };
+        draw(viaBox, true);
+        draw(viaShape, false);
+        EXPECT_EQ(Changed(viaBox, viaShape), TPixelSet{})
+            << "box " << c.Left << "," << c.Top << " - " << c.Right << "," << c.Bottom;
+    }
+}
+
 TEST_F(CanvasShapesTest, EllipseStaysInsideBoxLessRightAndBottomEdge) {
     struct TCase {
         int Left, Top, Right, Bottom;
