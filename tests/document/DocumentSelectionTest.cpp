@@ -135,3 +135,45 @@ TEST_F(DocumentTest, LockSelection) {
     EXPECT_TRUE(a->FLockModify);
     EXPECT_FALSE(b->FLockMove);
 }
+
+// Every figure is found at its place in the list through insertions,
+// removals, reordering, grouping and the history, and figures out of the
+// list are not found at all.
+TEST_F(DocumentTest, FigurePositionsFollowEveryChangeOfTheList) {
+    std::vector<TFigure*> lines;
+    for (int i = 0; i < 40; ++i) lines.push_back(AddLine(0, i, 0, i + 5, 10));
+    const auto expectConsistent = [this](const char* after) {
+        for (int i = 0; i < Doc.FigureCount(); ++i) EXPECT_EQ(Doc.IndexOfFigure(Doc.GetFigure(i)), i) << after;
+    };
+    const auto selectEvery = [&](int step, int from) {
+        Doc.DeselectAll(0);
+        for (int i = from; i < Doc.FigureCount(); i += step) Doc.SelectFigure(Doc.GetFigure(i));
+        Doc.RefreshSelection();
+    };
+    selectEvery(7, 2);
+    const TFigure* removed = Doc.GetFigure(2);
+    Doc.RemoveSelection();
+    EXPECT_EQ(Doc.FigureCount(), 34);
+    EXPECT_EQ(Doc.IndexOfFigure(removed), -1);
+    expectConsistent("remove");
+    selectEvery(5, 1);
+    Doc.OrderSelection(0);
+    expectConsistent("to the back");
+    selectEvery(4, 0);
+    Doc.OrderSelection(3);
+    expectConsistent("to the front");
+    selectEvery(3, 1);
+    Doc.GroupSelection();
+    expectConsistent("group");
+    for (int i = 0; i < 4; ++i) {
+        Doc.UnDo();
+        expectConsistent("undo");
+    }
+    EXPECT_EQ(Doc.FigureCount(), 40);
+    EXPECT_EQ(Doc.IndexOfFigure(removed), 2);
+    for (int i = 0; i < 4; ++i) {
+        Doc.ReDo();
+        expectConsistent("redo");
+    }
+    EXPECT_EQ(Doc.IndexOfFigure(nullptr), -1);
+}

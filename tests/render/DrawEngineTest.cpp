@@ -172,6 +172,24 @@ TEST(DrawEngineTest, MarkerShapesInCopyMode) {
     EXPECT_TRUE(Differing(none).empty());
 }
 
+// Markers wholly outside the shown area are skipped, and only those: along
+// the edges every shape leaves the same pixels as without the area.
+TEST(DrawEngineTest, MarkersOutsideTheShownAreaAreSkippedWithoutChangingThePicture) {
+    const int shapes[] = {0, 1, 2, 3, 4, 5, 6, 8};
+    const int pixels[] = {-16, -12, -9, -6, -3, 0, 2, 30, 57, 59, 62, 65, 68, 71, 75};
+    for (const int shape : shapes) {
+        const auto draw = [&](bool withArea) {
+            return Render(60, 60, [&](TVXDrawEngine& e, TCanvas&) {
+                if (withArea) e.SetShownArea(QRect(0, 0, 60, 60));
+                for (const int x : pixels)
+                    for (const int y : {-9, 1, 30, 64})
+                        e.DrawMarker(shape, 0x0000FF, false, 4, DoublePoint(x / 4.0, y / 4.0));
+            });
+        };
+        EXPECT_EQ(Changed(draw(true), draw(false)), TPixelSet{}) << "shape " << shape;
+    }
+}
+
 TEST(DrawEngineTest, FillBitmapPlacement) {
     // Rectangle (10, 10)–(40, 30) mm = pixels (40, 40)–(160, 120); picture 20 × 10; offsets 1 mm = 4 px.
     QImage picture(20, 10, QImage::Format_RGB32);
