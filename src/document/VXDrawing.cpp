@@ -12,10 +12,16 @@ TVXDrawing::TVXDrawing(QWidget* parent) : TVXDrawBox(parent) {
     FLayers.push_back(std::make_unique<TLayer>(QStringLiteral("Base Layer"), &DrawEngine()));
     KeepLayerCopiesCurrent();
     FPatterns = BuiltInPatterns();
-    FBlinkTimer = new QTimer(this);
-    FBlinkTimer->setInterval(400);
-    QObject::connect(FBlinkTimer, &QTimer::timeout, this, [this] { BlinkTick(); });
     CreateChannels();
+}
+
+QTimer* TVXDrawing::BlinkTimer() {
+    if (!FBlinkTimer) {
+        FBlinkTimer = new QTimer(this);
+        FBlinkTimer->setInterval(400);
+        QObject::connect(FBlinkTimer, &QTimer::timeout, this, [this] { BlinkTick(); });
+    }
+    return FBlinkTimer;
 }
 
 TVXDrawing::~TVXDrawing() {
@@ -100,6 +106,8 @@ const TPattern* TVXDrawing::PatternAt(int index) const {
 }
 
 std::vector<TFigure*> TVXDrawing::HitCandidates(double x, double y) {
+    // Filled shapes are hit through the regions their last paint left.
+    EnsurePainted();
     std::vector<TFigure*> result;
     // Small drawings and drawings whose figures the application hit-tests
     // itself are searched figure by figure.

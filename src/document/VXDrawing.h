@@ -386,7 +386,8 @@ public:
     void FreeAllRegions() override;
 
     // --- blinking control points ---
-    QTimer* BlinkTimer() const { return FBlinkTimer; }
+    // Made when first asked for (400 ms): most drawings never blink.
+    QTimer* BlinkTimer();
     void SetHandleBlinking(TModPoint* handle, bool blinking);
     // One timer period: toggles the blinking handles and redraws them.
     void BlinkTick();
@@ -479,6 +480,7 @@ protected:
     virtual void BeforeHistoryStep() {}
     void PaintDocument() override;
     void AfterPaint() override;
+    void PaintPutOff() override;
     void ZeroChanged() override;
     // The surface's hooks into the document: the zoom keeps the selection (or
     // the drawing, or the page) in view; the detail window and the 3-D view

@@ -76,6 +76,10 @@ QImage TVXDrawing::RenderPageImage(double pixelsPerMm) {
     return image;
 }
 
+void TVXDrawing::PaintPutOff() {
+    RefreshSelection();
+}
+
 void TVXDrawing::AfterPaint() {
     Fire(OnSurfacePaint, this);
 }
@@ -141,6 +145,7 @@ void TVXDrawing::DrawFigureGuides() {
 }
 
 void TVXDrawing::RestoreBackground() {
+    if (PaintPending()) return; // the owed paint draws everything anew
     const QImage& background = BackgroundBitmap();
     QImage& work = WorkBitmap();
     if (background.isNull()) return;

@@ -57,6 +57,8 @@ TDoublePoint TVXDrawBox::InputToWorld(int x, int y) const {
 }
 
 void TVXDrawBox::DoSurfacePush(TMouseButton button, TShiftState shift, int x, int y) {
+    // Handles and figures are hit in the painted picture's pixels.
+    EnsurePainted();
     FPressPos = FLastPos = QPoint(x, y);
     FDragging = false;
     FLastPressInDetail = PointInDetail(x, y);
@@ -103,6 +105,7 @@ void TVXDrawBox::DoSurfacePush(TMouseButton button, TShiftState shift, int x, in
 }
 
 void TVXDrawBox::DoSurfaceMove(TShiftState shift, int x, int y) {
+    EnsurePainted();
     const QPoint at(x, y);
     DrawTrace(at);
     if (FMouseMode != SurfaceMode::None) {
@@ -144,6 +147,7 @@ void TVXDrawBox::DoSurfaceMove(TShiftState shift, int x, int y) {
 }
 
 void TVXDrawBox::DoSurfacePull(TMouseButton button, TShiftState shift, int x, int y) {
+    EnsurePainted();
     if (FMouseMode == SurfaceMode::HorizontalGuide || FMouseMode == SurfaceMode::VerticalGuide) {
         if (FDragging) {
             CheckForGuideDrop(x, y);

@@ -37,7 +37,8 @@ void TVXDrawBox::DrawGuideDragLine(QPoint at) {
     ShowWorkBitmap();
 }
 
-QImage TVXDrawBox::ShownImage() const {
+QImage TVXDrawBox::ShownImage() {
+    EnsurePainted();
     const bool overlay = HasOverlay();
     if ((!FTracePos && !FGuideDragPos && !overlay) || FWorkBitmap.isNull()) return FWorkBitmap;
     QImage image = FWorkBitmap.copy();

@@ -170,8 +170,30 @@ void TVXDrawBox::RefreshIfShown() {
 }
 
 void TVXDrawBox::PaintTo(QImage& target) {
-    FullPaint();
+    FPaintPending = false;
+    PaintNow();
     target = FWorkBitmap.copy();
+}
+
+QImage& TVXDrawBox::WorkBitmap() {
+    EnsurePainted();
+    return FWorkBitmap;
+}
+
+QImage& TVXDrawBox::BackgroundBitmap() {
+    EnsurePainted();
+    return FBackgroundBitmap;
+}
+
+void TVXDrawBox::EnsurePainted() {
+    if (!FPaintPending || Locked()) return;
+    FPaintPending = false;
+    PaintNow();
+}
+
+bool TVXDrawBox::ShownOnScreen() const {
+    const QWidget* custom = CustomSurface();
+    return custom ? custom->isVisible() : isVisible();
 }
 
 void TVXDrawBox::EnsureWorkBitmap() {
@@ -206,6 +228,21 @@ void TVXDrawBox::ApplyFigureClip(TCanvas& canvas) const {
 
 void TVXDrawBox::FullPaint() {
     if (Locked()) return;
+    if (!ShownOnScreen()) {
+        // The mapping stays current (hit tests and conversions use it); the
+        // pixels wait until they are needed, and the old ones are let go.
+        LayoutAndRulerOrigin();
+        FPaintPending = true;
+        FWorkBitmap = QImage();
+        FBackgroundBitmap = QImage();
+        PaintPutOff();
+        return;
+    }
+    FPaintPending = false;
+    PaintNow();
+}
+
+void TVXDrawBox::LayoutAndRulerOrigin() {
     try {
         Layout(false);
     } catch (const std::exception&) {
@@ -213,6 +250,11 @@ void TVXDrawBox::FullPaint() {
     }
     const TDoublePoint zero = WorldToDevice(0, 0);
     SetRulerOrigin(QPoint(static_cast<int>(std::nearbyint(zero.X)), static_cast<int>(std::nearbyint(zero.Y))));
+}
+
+void TVXDrawBox::PaintNow() {
+    if (Locked()) return;
+    LayoutAndRulerOrigin();
     FWorkBitmap = QImage(SurfaceWidth(), SurfaceHeight(), QImage::Format_RGB32);
     FWorkBitmap.fill(ColorToQColor(FBackGround));
     FTracePos.reset();
@@ -321,6 +363,8 @@ TVXDrawBox::TCanvasScope::TCanvasScope(TVXDrawBox& box) : FBox(box) {
         FActive = true;
         return;
     }
+    // An owed full paint will draw everything anew.
+    if (box.FPaintPending) return;
     box.EnsureWorkBitmap();
     if (box.FWorkBitmap.isNull()) return;
     FCanvas = std::make_unique<TQtCanvas>(&box.FWorkBitmap);

@@ -209,11 +209,12 @@ public:
     TDoublePoint DeviceToWorld(double px, double py) const;
     TDoublePoint WorldToDevice(double x, double y) const;
 
-    QImage& WorkBitmap() { return FWorkBitmap; }
-    QImage& BackgroundBitmap() { return FBackgroundBitmap; }
+    // The pictures; a paint still owed (see EnsurePainted) is made first.
+    QImage& WorkBitmap();
+    QImage& BackgroundBitmap();
     // The working bitmap with the tracking cursor and a dragged guide line on
     // top: what the screen shows.
-    QImage ShownImage() const;
+    QImage ShownImage();
     TPaintBoxExt* PaintBox() const { return FPaintBox; }
 
     // Re-runs the layout and frees the figures' device regions.
@@ -227,6 +228,11 @@ public:
     void ShowWorkBitmap();
     // True while painting is allowed (not locked, not suspended).
     bool PaintingEnabled() const;
+    // A surface that is not on the screen owes its full paints: they are made
+    // when its picture, a hit test or the screen first needs them, so that a
+    // drawing that is only loaded, edited and saved never paints.
+    bool PaintPending() const { return FPaintPending; }
+    void EnsurePainted();
     void SuspendPainting() { ++FPaintSuspended; }
     void ResumePainting() { --FPaintSuspended; }
 
@@ -318,8 +324,11 @@ protected:
     // Makes the working bitmap match the surface size (contents are kept when
     // the size did not change).
     void EnsureWorkBitmap();
-    // The full paint, unless locked.
+    // The full paint, unless locked; owed while the surface is not shown.
     void FullPaint();
+    // What a full paint keeps current besides the pixels, done when the paint
+    // is put off (the document: the selection and its channels).
+    virtual void PaintPutOff() {}
     // Hooks of the paint for the document: after page, before rulers; and after
     // everything.
     virtual void PaintDocument() {}
@@ -367,6 +376,10 @@ private:
     void FireScrollValues();
     void ScrollChanged(bool repaint);
 
+    bool ShownOnScreen() const;
+    void LayoutAndRulerOrigin();
+    // The full paint itself, shown or not.
+    void PaintNow();
     // Painting pieces.
     void PaintPage();
     void PaintGrid(TCanvas& canvas);
@@ -436,6 +449,7 @@ private:
     int FDragStartV = 0;
     int FSurfaceMargin = 0;
     int FPaintSuspended = 0;
+    bool FPaintPending = false;
     int FScrollEventsSuspended = 0;
     int FLayoutZoom = 100;
     QImage FWorkBitmap;

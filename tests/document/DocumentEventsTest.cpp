@@ -30,8 +30,13 @@ TEST_F(DocumentTest, EventsFireOnceAndOnlyWhenAssigned) {
     Doc.Clear(0, false);
     EXPECT_EQ(beforeClear, 1);
     EXPECT_EQ(afterDelete, 2);
-    EXPECT_EQ(painted, 1);
     EXPECT_EQ(changes, 1);
+    // The drawing is not on the screen: it paints, once, when its picture is needed.
+    EXPECT_EQ(painted, 0);
+    EXPECT_TRUE(Doc.PaintPending());
+    Doc.WorkBitmap();
+    Doc.ShownImage();
+    EXPECT_EQ(painted, 1);
 }
 
 TEST_F(DocumentTest, HandlersThatDeleteFiguresDoNotBreakTheLoops) {

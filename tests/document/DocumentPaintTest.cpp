@@ -66,8 +66,8 @@ TEST_F(DocumentTest, RangeCheckSkipsFiguresOutsideTheView) {
     EXPECT_EQ(drawn, (std::vector<double>{10, 500}));
     drawn.clear();
     Doc.SetRangeCheck(true);
-    EXPECT_EQ(drawn, std::vector<double>{10});
     EXPECT_EQ(Doc.WorkBitmap().pixelColor(Doc.OriginX() + 120, Doc.OriginY() + 40), kRed);
+    EXPECT_EQ(drawn, std::vector<double>{10});
 }
 
 TEST_F(DocumentTest, ReDrawSelectionRestoresTheBackgroundAndDrawsHandlesOnTop) {
@@ -100,4 +100,27 @@ TEST_F(DocumentTest, LockedDocumentDoesNotPaint) {
     QImage after;
     Doc.PaintTo(after);
     EXPECT_EQ(before, after);
+}
+
+// A drawing that is not on the screen owes its paints: loading, editing and
+// refreshing draw nothing until its picture, a hit test or the screen needs it.
+TEST_F(DocumentTest, HiddenDrawingPaintsWhenItsPictureOrAHitTestNeedsIt) {
+    Doc.Rectangle(0, 10, 10, 50, 40, 1, 0, 0x000000, static_cast<int>(TBrushStyle::bsSolid), 0x0000FF, false);
+    Doc.Refresh();
+    EXPECT_TRUE(Doc.PaintPending());
+    // The inside of a filled rectangle is hit through its painted region.
+    EXPECT_TRUE(Doc.SelectByPoint(0, false, 30, 25));
+    EXPECT_FALSE(Doc.PaintPending());
+    EXPECT_EQ(Doc.SelectedCount(), 1);
+    Doc.DeselectAll(0);
+    Doc.Refresh();
+    EXPECT_TRUE(Doc.PaintPending());
+    const TDoublePoint inside = Doc.WorldToDevice(30, 25);
+    EXPECT_EQ(Doc.ShownImage().pixelColor(static_cast<int>(inside.X), static_cast<int>(inside.Y)), kRed);
+    EXPECT_FALSE(Doc.PaintPending());
+    // On the screen every refresh paints at once.
+    Doc.show();
+    Doc.Refresh();
+    EXPECT_FALSE(Doc.PaintPending());
+    Doc.hide();
 }
