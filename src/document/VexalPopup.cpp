@@ -11,9 +11,8 @@
 
 namespace {
 // Tags of the built-in entries.
+// Tags 0 and 2 belong to the headings "Zoom" and "Order", which do nothing.
 namespace PopupTag {
-constexpr int Zoom = 0;
-constexpr int Order = 2;
 constexpr int ToFront = 3;
 constexpr int ToBack = 4;
 constexpr int Forward = 5;
