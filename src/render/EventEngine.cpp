@@ -72,11 +72,11 @@ void TEventEngine::SetEnabledValue(int numVal) {
 
 TEventEngine* TEventEngineList::Add(int eventId, int numVal, double dblVal, const QString& strVal) {
     FEngines.push_back(std::make_unique<TEventEngine>(eventId, numVal, dblVal, strVal));
+    FFirstById.emplace(eventId, FEngines.back().get()); // an earlier channel of the id stays first
     return FEngines.back().get();
 }
 
 TEventEngine* TEventEngineList::Find(int eventId) const {
-    for (const auto& engine : FEngines)
-        if (engine->EventId == eventId) return engine.get();
-    return nullptr;
+    const auto it = FFirstById.find(eventId);
+    return it == FFirstById.end() ? nullptr : it->second;
 }

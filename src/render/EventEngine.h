@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QObject;
@@ -74,8 +75,14 @@ public:
     TEventEngine* Find(int eventId) const;
     int Count() const { return static_cast<int>(FEngines.size()); }
     TEventEngine* At(int index) const { return FEngines[static_cast<std::size_t>(index)].get(); }
-    void Clear() { FEngines.clear(); }
+    void Clear() {
+        FEngines.clear();
+        FFirstById.clear();
+    }
 
 private:
     std::vector<std::unique_ptr<TEventEngine>> FEngines;
+    // The first channel of each id: channels are looked up by id on every
+    // selection change, a hundred of them at a time.
+    std::unordered_map<int, TEventEngine*> FFirstById;
 };

@@ -166,7 +166,22 @@ void TVXDrawBox::Refresh() {
 }
 
 void TVXDrawBox::RefreshIfShown() {
+    // A property of the surface changed: off the screen only the layout
+    // follows now, the selection is as it was.
+    if (!ShownOnScreen() && PaintingEnabled()) {
+        PutOffPaint();
+        return;
+    }
     Refresh();
+}
+
+void TVXDrawBox::PutOffPaint() {
+    // The mapping stays current (hit tests and conversions use it); the
+    // pixels wait until they are needed, and the old ones are let go.
+    LayoutAndRulerOrigin();
+    FPaintPending = true;
+    FWorkBitmap = QImage();
+    FBackgroundBitmap = QImage();
 }
 
 void TVXDrawBox::PaintTo(QImage& target) {
@@ -229,12 +244,7 @@ void TVXDrawBox::ApplyFigureClip(TCanvas& canvas) const {
 void TVXDrawBox::FullPaint() {
     if (Locked()) return;
     if (!ShownOnScreen()) {
-        // The mapping stays current (hit tests and conversions use it); the
-        // pixels wait until they are needed, and the old ones are let go.
-        LayoutAndRulerOrigin();
-        FPaintPending = true;
-        FWorkBitmap = QImage();
-        FBackgroundBitmap = QImage();
+        PutOffPaint();
         PaintPutOff();
         return;
     }

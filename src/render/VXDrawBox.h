@@ -377,6 +377,7 @@ private:
     void ScrollChanged(bool repaint);
 
     bool ShownOnScreen() const;
+    void PutOffPaint();
     void LayoutAndRulerOrigin();
     // The full paint itself, shown or not.
     void PaintNow();
