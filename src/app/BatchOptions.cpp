@@ -3,6 +3,7 @@
 #include "app/BatchCommands.h"
 #include "app/DemoSheet.h"
 #include "app/MacroBatch.h"
+#include "model/DimensionSettings.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -84,6 +85,12 @@ QString TakeArguments(const TBatchOption& option, const QStringList& args, qsize
                 .arg(name, Placeholders(option), kHelpHint);
         }
         const QString value = args.at(next++);
+        if (argument.Choices) {
+            const QStringList allowed = QString::fromUtf8(argument.Choices).split(QLatin1Char('|'));
+            if (!allowed.contains(value))
+                return QStringLiteral("quellin: \"%1\" ist für \"%2\" nicht erlaubt (erlaubt: %3).")
+                    .arg(value, name, allowed.join(QStringLiteral(", ")));
+        }
         if (argument.Kind == TArgumentKind::PositiveCount) {
             bool ok = false;
             const qlonglong count = value.toLongLong(&ok);
@@ -97,7 +104,34 @@ QString TakeArguments(const TBatchOption& option, const QStringList& args, qsize
     return {};
 }
 
+// "--list" or "--list oder --convert", for messages.
+QString ModifierOwners(const TBatchOption& modifier) {
+    QStringList owners = QString::fromUtf8(modifier.ModifierOf).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString& owner : owners) owner = QLatin1Char('"') + owner + QLatin1Char('"');
+    return owners.join(QStringLiteral(" oder "));
+}
+
+bool ModifierBelongsTo(const TBatchOption& modifier, const TBatchOption& command) {
+    if (!command.Name[0]) return false;
+    const QStringList owners = QString::fromUtf8(modifier.ModifierOf).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return owners.contains(QString::fromUtf8(command.Name));
+}
+
+// The dimension settings of the command line, for the commands that list or draw.
+void ApplyDimensionOptions(const TBatchCall& call) {
+    // The parser let only allowed values through.
+    if (call.Has(QStringLiteral("--dimension-decimals")))
+        SetDimensionDecimals(call.Value(QStringLiteral("--dimension-decimals")).toInt());
+    if (call.Has(QStringLiteral("--dimension-unit")))
+        SetDimensionDivisor(DimensionDivisorOfUnit(call.Value(QStringLiteral("--dimension-unit"))));
+}
+
 } // namespace
+
+QString TBatchCall::Value(const QString& modifier) const {
+    const QStringList values = Modifiers.value(modifier);
+    return values.isEmpty() ? QString() : values.front();
+}
 
 qlonglong TBatchCall::Count(const QString& modifier) const {
     const QStringList values = Modifiers.value(modifier);
@@ -112,6 +146,7 @@ const std::vector<TBatchOption>& BatchOptions() {
          "gibt Seite, Ebenen und Figuren der Zeichnung zeilenweise aus",
          nullptr,
          [](const TBatchCall& call, QTextStream& out, QTextStream& err) {
+             ApplyDimensionOptions(call);
              return ListDrawingFile(call.Arguments.at(0), out, err);
          }},
         {"--convert",
@@ -119,8 +154,17 @@ const std::vector<TBatchOption>& BatchOptions() {
          "schreibt die Zeichnung als .qld, .qlb, .png oder .bmp (nach der Endung der Ausgabe)",
          nullptr,
          [](const TBatchCall& call, QTextStream&, QTextStream& err) {
+             ApplyDimensionOptions(call);
              return ConvertDrawingFile(call.Arguments.at(0), call.Arguments.at(1), err);
          }},
+        {"--dimension-decimals",
+         {{"N", TArgumentKind::Text, false, "0|1|2|3"}},
+         "Nachkommastellen der Bemaßungen (0 bis 3, sonst 0)",
+         "--list --convert"},
+        {"--dimension-unit",
+         {{"mm|cm|dm|m", TArgumentKind::Text, false, "mm|cm|dm|m"}},
+         "Einheit der Bemaßungen (sonst mm)",
+         "--list --convert"},
         {"--macro",
          {{"DATEI"}},
          "übersetzt und startet ein Makro (Print auf die Standardausgabe)",
@@ -194,9 +238,9 @@ TCommandLine ParseCommandLine(const QStringList& args) {
             QStringLiteral("quellin: überzähliges Argument \"%1\" %2.").arg(plain.front(), kHelpHint));
     for (auto it = line.Call.Modifiers.cbegin(); it != line.Call.Modifiers.cend(); ++it) {
         const TBatchOption* modifier = FindOption(it.key());
-        if (!command->Name[0] || QLatin1String(modifier->ModifierOf) != QLatin1String(command->Name))
-            return fail(QStringLiteral("quellin: Option \"%1\" gilt nur zusammen mit \"%2\".")
-                            .arg(it.key(), QString::fromUtf8(modifier->ModifierOf)));
+        if (!ModifierBelongsTo(*modifier, *command))
+            return fail(QStringLiteral("quellin: Option \"%1\" gilt nur zusammen mit %2.")
+                            .arg(it.key(), ModifierOwners(*modifier)));
     }
     line.Command = command;
     return line;
@@ -212,8 +256,7 @@ QString HelpText() {
                                   "Bildschirm.\n");
     for (const TBatchOption& option : options) {
         QString description = QString::fromUtf8(option.Description);
-        if (option.ModifierOf)
-            description += QStringLiteral(" (nur mit %1)").arg(QString::fromUtf8(option.ModifierOf));
+        if (option.ModifierOf) description += QStringLiteral(" (nur mit %1)").arg(ModifierOwners(option));
         text += QStringLiteral("  ") + Synopsis(option).leftJustified(width + 2) + description +
                 QLatin1Char('\n');
     }

@@ -22,6 +22,8 @@ struct TOptionArgument {
     TArgumentKind Kind = TArgumentKind::Text;
     // Only trailing arguments may be left out.
     bool Optional = false;
+    // The values allowed, separated by "|"; none: any value of the kind.
+    const char* Choices = nullptr;
 };
 
 // What the command was given: its own arguments and the modifiers that came
@@ -31,6 +33,8 @@ struct TBatchCall {
     QHash<QString, QStringList> Modifiers;
 
     bool Has(const QString& modifier) const { return Modifiers.contains(modifier); }
+    // A modifier's argument; empty when the modifier was not given.
+    QString Value(const QString& modifier) const;
     // A modifier's checked argument; 0 when the modifier was not given.
     qlonglong Count(const QString& modifier) const;
 };
@@ -43,7 +47,8 @@ struct TBatchOption {
     std::vector<TOptionArgument> Arguments;
     // German, one line, for --help.
     const char* Description;
-    // A modifier belongs to the command of this name and is given with it.
+    // A modifier belongs to the commands named here (separated by spaces)
+    // and is given with one of them.
     const char* ModifierOf = nullptr;
     // The command; none opens the program window (and for modifiers).
     TBatchRun Run = nullptr;

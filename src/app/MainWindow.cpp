@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/DimensionSettingsDialog.h"
 #include "app/EditMenus.h"
 #include "app/MacroBatch.h"
 #include "app/MessageArea.h"
@@ -72,6 +73,12 @@ void TMainWindow::BuildMenus() {
     QAction* macro =
         extras->addAction(QStringLiteral("&Makro ausführen…"), this, [this] { RunMacroWithDialog(); });
     macro->setObjectName(QStringLiteral("actRunMacro"));
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Optionen"));
+    QAction* dimensions = options->addAction(QStringLiteral("Bemaßung"), this, [this] {
+        TDimensionSettingsDialog dialog(*FDrawing, this);
+        dialog.exec();
+    });
+    dimensions->setObjectName(QStringLiteral("actDimensionSettings"));
 
     // Window shortcuts come before the surface's own key handling.
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));

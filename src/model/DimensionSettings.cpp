@@ -1,6 +1,7 @@
 #include "model/DimensionSettings.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 const std::array<const char*, 4> kFormats{"0", "0.0", "0.00", "0.000"};
@@ -33,4 +34,17 @@ bool SetDimensionDivisor(int divisor) {
 
 int DimensionDecimals() {
     return gDecimals;
+}
+
+bool SetDimensionDecimals(int decimals) {
+    if (decimals < 0 || decimals >= static_cast<int>(kFormats.size())) return false;
+    gDecimals = decimals;
+    return true;
+}
+
+int DimensionDivisorOfUnit(const QString& unit) {
+    const std::array<std::pair<const char*, int>, 4> units{{{"mm", 1}, {"cm", 10}, {"dm", 100}, {"m", 1000}}};
+    for (const auto& [name, divisor] : units)
+        if (unit == QLatin1String(name)) return divisor;
+    return 0;
 }

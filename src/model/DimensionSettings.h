@@ -16,3 +16,7 @@ int DimensionDivisor();
 bool SetDimensionDivisor(int divisor);
 // The decimals of the current format (0 to 3).
 int DimensionDecimals();
+// The format of 0 to 3 decimals; refuses any other count.
+bool SetDimensionDecimals(int decimals);
+// The divisor of a unit name "mm", "cm", "dm" or "m"; 0 for any other name.
+int DimensionDivisorOfUnit(const QString& unit);

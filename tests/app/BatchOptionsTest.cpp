@@ -39,13 +39,27 @@ TEST(QuellinOptions, WrongCommandLinesGiveOneGermanLineAndStatusTwo) {
         QStringList Args;
         const char* Mentions;
     } const cases[] = {
-        {"unknown option",
-         {QStringLiteral("--dimension-decimals")},
-         "unbekannte Option \"--dimension-decimals\""},
+        {"unknown option", {QStringLiteral("--dimension-decimal")}, "unbekannte Option \"--dimension-decimal\""},
         {"misspelt option before a valid one",
-         {QStringLiteral("--dimension-decimals"), QStringLiteral("1"), QStringLiteral("--list"),
+         {QStringLiteral("--dimension-decimal"), QStringLiteral("1"), QStringLiteral("--list"),
           QStringLiteral("F")},
-         "unbekannte Option \"--dimension-decimals\""},
+         "unbekannte Option \"--dimension-decimal\""},
+        {"decimals without a number", {QStringLiteral("--dimension-decimals")}, "\"--dimension-decimals\" erwartet N"},
+        {"decimals out of range",
+         {QStringLiteral("--list"), QStringLiteral("a.qld"), QStringLiteral("--dimension-decimals"),
+          QStringLiteral("4")},
+         "\"4\" ist für \"--dimension-decimals\" nicht erlaubt (erlaubt: 0, 1, 2, 3)"},
+        {"unknown unit",
+         {QStringLiteral("--convert"), QStringLiteral("a.qld"), QStringLiteral("b.png"),
+          QStringLiteral("--dimension-unit"), QStringLiteral("km")},
+         "\"km\" ist für \"--dimension-unit\" nicht erlaubt (erlaubt: mm, cm, dm, m)"},
+        {"unit with a macro",
+         {QStringLiteral("--macro"), QStringLiteral("m.pas"), QStringLiteral("--dimension-unit"),
+          QStringLiteral("cm")},
+         "\"--dimension-unit\" gilt nur zusammen mit \"--list\" oder \"--convert\""},
+        {"decimals with the window",
+         {QStringLiteral("a.qld"), QStringLiteral("--dimension-decimals"), QStringLiteral("2")},
+         "\"--dimension-decimals\" gilt nur zusammen mit \"--list\" oder \"--convert\""},
         {"misspelt list", {QStringLiteral("--lst"), QStringLiteral("a.qld")}, "unbekannte Option \"--lst\""},
         {"single dash", {QStringLiteral("-x")}, "unbekannte Option \"-x\""},
         {"list without file", {QStringLiteral("--list")}, "\"--list\" erwartet DATEI"},
@@ -129,6 +143,7 @@ TEST(QuellinOptions, HelpListsEveryOptionWithItsDescription) {
     EXPECT_TRUE(help.contains(QStringLiteral("--macro DATEI")));
     EXPECT_TRUE(help.contains(QStringLiteral("--max-steps N")));
     EXPECT_TRUE(help.contains(QStringLiteral("--convert EINGABE AUSGABE")));
+    EXPECT_TRUE(help.contains(QStringLiteral("(nur mit \"--list\" oder \"--convert\")")));
 }
 
 TEST(QuellinOptions, VersionIsTheProjectVersion) {
