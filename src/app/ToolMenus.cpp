@@ -28,6 +28,12 @@ const std::vector<TToolEntry> kDrawingTools = {
     {QStringLiteral("Punkt"), ToolKind::Figure, QStringLiteral("TVertex")},
     {QStringLiteral("Text"), ToolKind::Figure, QStringLiteral("TText")},
     {QStringLiteral("Messer"), ToolKind::Figure, QStringLiteral("TKnife")},
+    // The dimensions, with the class names as the command catalogue spells them.
+    {QStringLiteral("Horizontale Bemaßung"), ToolKind::Figure, QStringLiteral("THDimline")},
+    {QStringLiteral("Vertikale Bemaßung"), ToolKind::Figure, QStringLiteral("TVDimline")},
+    {QStringLiteral("freie Bemaßung"), ToolKind::Figure, QStringLiteral("TADimline")},
+    {QStringLiteral("Kreis-Durchmesser"), ToolKind::Figure, QStringLiteral("TCDimline")},
+    {QStringLiteral("Winkelmesser"), ToolKind::Figure, QStringLiteral("TArcDimline")},
 };
 
 const std::vector<TToolEntry> kTransformTools = {
@@ -110,6 +116,38 @@ QIcon ToolIcon(const QString& className) {
         path.lineTo(20, 4);
         path.lineTo(17, 12);
         path.closeSubpath();
+    } else if (name == QLatin1String("thdimline")) {
+        path.moveTo(4, 8);
+        path.lineTo(4, 20);
+        path.moveTo(20, 8);
+        path.lineTo(20, 20);
+        Arrow(path, {12, 15}, {4.5, 15});
+        Arrow(path, {12, 15}, {19.5, 15});
+    } else if (name == QLatin1String("tvdimline")) {
+        path.moveTo(8, 4);
+        path.lineTo(20, 4);
+        path.moveTo(8, 20);
+        path.lineTo(20, 20);
+        Arrow(path, {15, 12}, {15, 4.5});
+        Arrow(path, {15, 12}, {15, 19.5});
+    } else if (name == QLatin1String("tadimline")) {
+        path.moveTo(3, 13);
+        path.lineTo(9, 19);
+        path.moveTo(13, 3);
+        path.lineTo(19, 9);
+        Arrow(path, {10.5, 10.5}, {5, 16});
+        Arrow(path, {10.5, 10.5}, {16, 5});
+    } else if (name == QLatin1String("tcdimline")) {
+        path.addEllipse(QPointF(12, 12), 8, 8);
+        Arrow(path, {12, 12}, {6.5, 17.5});
+        Arrow(path, {12, 12}, {17.5, 6.5});
+    } else if (name == QLatin1String("tarcdimline")) {
+        path.moveTo(4, 20);
+        path.lineTo(20, 20);
+        path.moveTo(4, 20);
+        path.lineTo(15, 5);
+        path.arcMoveTo(-8, 8, 24, 24, 0);
+        path.arcTo(-8, 8, 24, 24, 0, 54);
     } else if (name == QLatin1String("tmove")) {
         Arrow(path, {4, 20}, {19, 5});
     } else if (name == QLatin1String("tduplicate") || name == QLatin1String("tduplicateasbezier")) {
