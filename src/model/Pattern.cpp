@@ -18,6 +18,18 @@ constexpr std::int64_t kMinOldSegmentBytes = 1 + 2 * 4;
 constexpr std::uint8_t kOldVectorForm = 1;
 constexpr std::uint8_t kFigureForm = 2;
 constexpr double kDefaultFigureLength = 10.0;
+// An older pattern's figure may be a polyline with an older pattern of its
+// own, and so on: a damaged file could nest them until the stack runs out.
+constexpr int kMaxFigureNesting = 8;
+thread_local int figureNesting = 0;
+
+class TFigureNestingGuard {
+public:
+    TFigureNestingGuard();
+    ~TFigureNestingGuard() { --figureNesting; }
+    TFigureNestingGuard(const TFigureNestingGuard&) = delete;
+    TFigureNestingGuard& operator=(const TFigureNestingGuard&) = delete;
+};
 
 EReadError PatternError(const QString& what) {
     return EReadError(QStringLiteral("Beschädigtes Stiftmuster: %1").arg(what));
@@ -69,8 +81,15 @@ void ReadOldVector(TStream& stream, TVector& vector) {
     }
 }
 
+TFigureNestingGuard::TFigureNestingGuard() {
+    if (figureNesting >= kMaxFigureNesting)
+        throw PatternError(QStringLiteral("zu tief verschachtelte Musterfiguren"));
+    ++figureNesting;
+}
+
 // A figure record whose outline becomes the motif's objects.
 void ReadFigureVector(TStream& stream, TPattern& pattern) {
+    const TFigureNestingGuard guard;
     std::unique_ptr<TFigure> figure = TFigure::CreateFromStream(stream, nullptr, nullptr, false);
     if (!figure || dynamic_cast<const TUnknownFigure*>(figure.get()))
         throw PatternError(QStringLiteral("unbekannte Figur als Muster"));

@@ -1,5 +1,5 @@
 // Arrowheads at the ends of lines, polylines and Bézier paths, and the
-// Bézier path primitive itself.
+// Bézier path primitive itself (pen patterns are in PatternPen.cpp).
 #include "render/DrawEngine.h"
 
 #include "model/Bezier.h"
@@ -138,13 +138,4 @@ void TVXDrawEngine::DrawBezierPath(const TDoublePointArr& points, double halfWid
         c->EndPath();
         *region = std::make_unique<TDeviceRegion>(c->PathToRegion());
     }
-}
-
-void TVXDrawEngine::DrawPatternAlong(const TDoublePointArr& points, const TPattern&) {
-    // Pen patterns are drawn as the plain outline of the curve with the
-    // current pen for now; the pattern's motifs are not laid along it yet.
-    TCanvas* c = Canvas();
-    if (!c) return;
-    const std::vector<QPoint> pixels = ToPixels(points);
-    c->PolyBezier(pixels);
 }

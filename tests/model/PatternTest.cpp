@@ -2,11 +2,19 @@
 // older forms.
 #include "support/FakeDocument.h"
 
+#include "model/Circle.h"
+#include "model/Ellipse.h"
+#include "model/Group.h"
 #include "model/Line.h"
 #include "model/Pattern.h"
+#include "model/Polyline.h"
+#include "model/Rectangle.h"
+#include "model/Vertex.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -271,6 +279,105 @@ TEST(OldPatternRecord, DamagedOlderRecordsAreRefused) {
                          EReadError);
         }
     }
+}
+
+TEST(OldPatternRecord, FormTwoGroupGivesEveryMembersOutlineFromItsCorner) {
+    for (const TFigureClass* cls : {&TFigureGrp::StaticClass(), &TLine::StaticClass(), &TVertex::StaticClass(),
+                                    &TPolyline::StaticClass(), &TEllipse::StaticClass(), &TCircle::StaticClass(),
+                                    &TRectangle::StaticClass()})
+        RegisterFigureClass(*cls);
+    const auto polyline = [](const TDoublePointArr& points, bool closed) {
+        return TPolyline::Create(points, nullptr, true, nullptr, closed, TRowStyle::rsNone, 0, 1, 0, 0, 1);
+    };
+    // The rectangle spans the group: its corner (100, 50) is the motif's origin.
+    auto group = TFigureGrp::Create(nullptr, nullptr);
+    group->Add(TLine::Create(1, nullptr, true, nullptr, TRowStyle::rsNone, 0, 0, 102, 52, 110, 55));
+    group->Add(TVertex::Create(nullptr, nullptr, true, 105, 55));
+    group->Add(polyline({DoublePoint(102, 62), DoublePoint(106, 68), DoublePoint(110, 62)}, false));
+    group->Add(polyline({DoublePoint(120, 52), DoublePoint(125, 58), DoublePoint(115, 58)}, true));
+    group->Add(TEllipse::Create(nullptr, nullptr, true, DoublePoint(130, 60), 4, 2, 0));
+    group->Add(TCircle::Create(nullptr, nullptr, true, DoublePoint(120, 60), 3));
+    group->Add(TRectangle::Create(1, 0, 0, 0, 1, nullptr, true, nullptr, 100, 50, 140, 70));
+    TMemoryStream s;
+    OldHeader(s, 5, 0, 2);
+    group->SaveToStream(s);
+    s.Seek(0);
+    const auto p = TPattern::Read(s);
+    EXPECT_TRUE(s.AtEnd());
+    EXPECT_EQ(p->Gap, 0.5);
+    EXPECT_EQ(p->Length, 40); // the group's width
+    const auto pt = [](double x, double y) { return DoublePoint(x, y); };
+    const std::vector<TVectorObject> expected = {
+        {TVectorObject::Line, {pt(2, 2), pt(10, 5)}},
+        {TVectorObject::Point, {pt(5, 5)}},
+        {TVectorObject::Polyline, {pt(2, 12), pt(6, 18), pt(10, 12)}},
+        {TVectorObject::Polygon, {pt(20, 2), pt(25, 8), pt(15, 8)}},
+        {TVectorObject::Ellipse, {pt(30, 10), pt(4, 2)}},
+        {TVectorObject::Circle, {pt(20, 10), pt(3, 0)}},
+    };
+    ASSERT_EQ(p->Vector->Objects.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p->Vector->Objects[i], expected[i]);
+    }
+    const TVectorObject& frame = p->Vector->Objects.back();
+    EXPECT_EQ(frame.Kind, TVectorObject::Polygon);
+    ASSERT_EQ(frame.Points.size(), 4u);
+    for (const TDoublePoint& corner : frame.Points) {
+        EXPECT_TRUE(corner.X == 0 || corner.X == 40);
+        EXPECT_TRUE(corner.Y == 0 || corner.Y == 20);
+    }
+}
+
+// An older record of form 2 whose figure is a polyline with an older
+// pattern of form 2 of its own (tag 152), `depth` times over.
+std::vector<std::uint8_t> NestedOldPattern(int depth) {
+    RegisterFigureClass(TPolyline::StaticClass());
+    TMemoryStream innermost;
+    OldHeader(innermost, 0, 40, 1);
+    innermost.WriteI32(0);
+    innermost.WriteI32(0);
+    std::vector<std::uint8_t> pattern = innermost.TakeData();
+    const auto line = TPolyline::Create({DoublePoint(0, 0), DoublePoint(4, 1)}, nullptr, true, nullptr, false,
+                                        TRowStyle::rsNone, 0, 1, 0, 0, 1);
+    for (int level = 0; level < depth; ++level) {
+        TMemoryStream outer;
+        OldHeader(outer, 0, 40, 2);
+        line->SaveToStream(outer);
+        TMemoryStream blob(pattern);
+        WriteTaggedStream(152, outer, blob);
+        pattern = outer.TakeData();
+    }
+    return pattern;
+}
+
+TEST(OldPatternRecord, FiguresNestedInOlderPatternsStopAtADepth) {
+    // A few levels read; a damaged file nesting them without end is refused
+    // before the stack runs out.
+    const auto p = Read(NestedOldPattern(4));
+    EXPECT_EQ(p->Length, 4); // the stored length, in tenths
+    ASSERT_EQ(p->Vector->Objects.size(), 1u);
+    EXPECT_EQ(p->Vector->Objects[0].Points, (TDoublePointArr{DoublePoint(0, 0), DoublePoint(4, 1)}));
+    EXPECT_THROW(Read(NestedOldPattern(9)), EReadError);
+    EXPECT_THROW(Read(NestedOldPattern(2000)), EReadError);
+}
+
+TEST(PatternRecord, ValuesThatCannotBeDrawnAreKeptAsStored) {
+    // The pen draws such a pattern as the plain curve; the record keeps them.
+    TPattern p(QStringLiteral("Kaputt"), 1e308, 1e308);
+    p.Vector->Offset = -1e300;
+    p.Vector->AddLine(DoublePoint(1e300, 0));
+    p.Vector->AddObject({TVectorObject::Circle, {DoublePoint(0, 0)}}); // too few points for a circle
+    p.Vector->AddObject({42, {DoublePoint(1, 2)}});                      // a kind this program does not know
+    const std::vector<std::uint8_t> bytes = Write(p);
+    const auto read = Read(bytes);
+    EXPECT_TRUE(*read == p);
+    EXPECT_EQ(Write(*read), bytes);
+    // A number that is none at all is a damaged record.
+    std::vector<std::uint8_t> nan = bytes;
+    const double value = std::numeric_limits<double>::quiet_NaN();
+    std::memcpy(nan.data() + 4, &value, 8); // the gap
+    EXPECT_THROW(Read(nan), EReadError);
 }
 
 } // namespace
