@@ -155,9 +155,9 @@ TEST_F(DimensionDocumentTest, PolylineSegmentDimensionByItsPopUpItemWithUndo) {
     TVexal vexal;
     vexal.resize(640, 480);
     vexal.ReLocate();
-    auto* polyline = reinterpret_cast<TPolyline*>(
-        vexal.PolyLine(0, {DoublePoint(10, 10), DoublePoint(40, 10), DoublePoint(40, 30)}, 1, 0, 0, 0, 1, 0, false,
-                       true));
+    vexal.SetMapScale(1);
+    const std::vector<TDoublePoint> nodes = {DoublePoint(10, 10), DoublePoint(40, 10), DoublePoint(40, 30)};
+    auto* polyline = reinterpret_cast<TPolyline*>(vexal.PolyLine(0, nodes, 1, 0, 0, 0, 1, 0, false, true));
     polyline->FSegmentIndex = 2;
     struct TMenu : TPopupMenuBuilder {
         void AddItem(const QString& caption, int tag, bool, bool) override {
@@ -165,6 +165,7 @@ TEST_F(DimensionDocumentTest, PolylineSegmentDimensionByItsPopUpItemWithUndo) {
         }
         int Tag = -1;
     } menu;
+    vexal.RefreshSelection();
     vexal.BuildPopupMenu(menu);
     ASSERT_GE(menu.Tag, 20);
     const int steps = vexal.UndoStepCount();

@@ -29,7 +29,7 @@ TEST_F(MouseToolsTest, EveryDimensionClassIsDrawnClickByClick) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.ClassName);
         Doc.SetTool(ToolKind::Figure, QString::fromLatin1(c.ClassName));
-        const int steps = Doc.UndoStepCount();
+        Doc.ClearUndoList();
         for (std::size_t k = 0; k < c.Clicks.size(); ++k) {
             if (k > 0) {
                 Move(c.Clicks[k].X, c.Clicks[k].Y);
@@ -51,7 +51,7 @@ TEST_F(MouseToolsTest, EveryDimensionClassIsDrawnClickByClick) {
             EXPECT_NEAR(made->GetPoint(static_cast<int>(i) + 1).X, c.Points[i].X, 1e-4) << i;
             EXPECT_NEAR(made->GetPoint(static_cast<int>(i) + 1).Y, c.Points[i].Y, 1e-4) << i;
         }
-        EXPECT_EQ(Doc.UndoStepCount(), steps + 1);
+        EXPECT_EQ(Doc.UndoStepCount(), 1);
         EXPECT_TRUE(Doc.Idle());
         Doc.UnDo();
         EXPECT_EQ(Doc.FigureCount(), 0);

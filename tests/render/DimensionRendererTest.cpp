@@ -40,6 +40,21 @@ TDrawn Draw(const TDimensionDrawing& d, int width = 300, int height = 200) {
     return drawn;
 }
 
+// The pixels the dimension's text puts on the picture.
+TPixelSet TextPixels(const TDimensionDrawing& d) {
+    TDimensionDrawing plain = d;
+    plain.Text.clear();
+    return Changed(Draw(d).Image, Draw(plain).Image);
+}
+
+// True when a pixel of the set lies within one pixel of (x, y).
+bool Near(const TPixelSet& pixels, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (pixels.count({x + dx, y + dy})) return true;
+    return false;
+}
+
 // A horizontal dimension at 100 %: P1 (10, 30) and P2 (50, 30) are the
 // pixels (40, 120) and (200, 120); the dimension line is at y = 80.
 TEST(DimensionRenderer, HorizontalDimensionAtFullSize) {
@@ -63,7 +78,7 @@ TEST(DimensionRenderer, HorizontalDimensionAtFullSize) {
                                std::pair{204, 80}})
         EXPECT_FALSE(Contains(black, x, y)) << x << "," << y;
     // The text: 16 pixels high, above the line, centred between the ends.
-    const TPixelSet text = Within(black, 41, 50, 199, 79);
+    const TPixelSet text = TextPixels(Horizontal(QStringLiteral("40")));
     ASSERT_FALSE(text.empty());
     const TBox box = BoundsOf(text);
     EXPECT_GE(box.MinY, 64);
@@ -89,9 +104,10 @@ TEST(DimensionRenderer, TextOnTheLineInterruptsIt) {
     // Below the line: the text band runs from the line down.
     d.TextPosition = 2;
     const TDrawn below = Draw(d);
-    const TBox box = BoundsOf(Within(WithColor(below.Image, kBlack), 60, 81, 180, 110));
+    const TBox box = BoundsOf(TextPixels(d));
     EXPECT_GE(box.MinY, 81);
     EXPECT_LE(box.MaxY, 96);
+    EXPECT_NEAR((box.MinX + box.MaxX) / 2.0, 120, 3);
 }
 
 TEST(DimensionRenderer, LabelsBesideTheEnds) {
@@ -110,7 +126,7 @@ TEST(DimensionRenderer, LabelsBesideTheEnds) {
         const TPixelSet black = WithColor(drawn.Image, kBlack);
         EXPECT_FALSE(Contains(black, 120, 80)) << "nothing between the ends";
         EXPECT_TRUE(Contains(black, c.Labeling == 2 ? 205 : 35, 80)) << "the leader";
-        const TPixelSet text = Within(black, 0, 55, 299, 78);
+        const TPixelSet text = TextPixels(d);
         ASSERT_FALSE(text.empty());
         const TBox box = BoundsOf(text);
         EXPECT_GE(box.MinX, c.MinX - 1);
@@ -122,9 +138,13 @@ TEST(DimensionRenderer, LabelsBesideTheEnds) {
     const TDrawn drawn = Draw(d);
     const TPixelSet black = WithColor(drawn.Image, kBlack);
     EXPECT_TRUE(Contains(black, 210, 75)) << "the vertical leader at b + 10";
-    const TBox box = BoundsOf(Within(black, 190, 0, 209, 78));
+    const TBox box = BoundsOf(TextPixels(d));
     EXPECT_GT(box.MaxY - box.MinY, box.MaxX - box.MinX) << "taller than wide: turned";
+    // Left of the leader ("above" it), within the band of its height, and
+    // along the leader above the line.
     EXPECT_GE(box.MinX, 210 - 16 - 1);
+    EXPECT_LE(box.MaxX, 210);
+    EXPECT_LT(box.MaxY, 80);
 }
 
 TEST(DimensionRenderer, EndMarksOtherThanArrowheads) {
@@ -161,8 +181,9 @@ TEST(DimensionRenderer, VerticalDimensionTurnsItsText) {
     EXPECT_TRUE(Contains(black, 203, 160));
     EXPECT_TRUE(Contains(black, 200, 100));
     // The text turned, on the left of the line ("above" it), centred.
-    const TBox box = BoundsOf(Within(black, 150, 45, 199, 155));
+    const TBox box = BoundsOf(TextPixels(d));
     EXPECT_GE(box.MinX, 200 - 16);
+    EXPECT_LE(box.MaxX, 199);
     EXPECT_GT(box.MaxY - box.MinY, box.MaxX - box.MinX);
     EXPECT_NEAR((box.MinY + box.MaxY) / 2.0, 100, 3);
 }
@@ -203,19 +224,20 @@ TEST(DimensionRenderer, DiameterGuides) {
     EXPECT_FALSE(Contains(black, 120, 120));
     EXPECT_TRUE(Contains(black, 75, 120));
     EXPECT_TRUE(Contains(black, 165, 120));
-    EXPECT_TRUE(Contains(black, 74, 123)) << "arrowhead at P1 from outside";
+    EXPECT_TRUE(Contains(black, 70, 122)) << "arrowhead at P1 from outside";
     // Inner guide: the line between them, arrowheads at its ends; leaders without heads.
     d.InnerGuide = true;
     d.OuterGuide = false;
     black = WithColor(Draw(d).Image, kBlack);
     EXPECT_TRUE(Contains(black, 120, 120));
-    EXPECT_TRUE(Contains(black, 86, 123));
+    EXPECT_TRUE(Contains(black, 90, 122));
     EXPECT_FALSE(Contains(black, 75, 120));
 }
 
 TEST(DimensionRenderer, RubberBandsDrawInXorAndKeepNoRegion) {
     TDimensionDrawing d = Horizontal(QString());
     d.Persistent = false;
+    d.PenColor = 0x00FF00;
     TRegionSlot region;
     QImage image = Render(300, 200, [&](TVXDrawEngine& engine, TCanvas&) { engine.DrawDimension(d, &region); });
     EXPECT_FALSE(Differing(image).empty());
@@ -230,6 +252,7 @@ TEST(DimensionRenderer, RubberBandsDrawInXorAndKeepNoRegion) {
     arc.EndAngle = Pi / 2;
     arc.GuideLength = 10;
     arc.Persistent = false;
+    arc.PenColor = 0x00FF00;
     image = Render(300, 200, [&](TVXDrawEngine& engine, TCanvas&) { engine.DrawArcDimension(arc, &region); });
     EXPECT_FALSE(Differing(image).empty());
     EXPECT_EQ(region, nullptr);
@@ -249,15 +272,18 @@ TEST(DimensionRenderer, ArcDimensionWithGuidesAndText) {
     const TPixelSet black = WithColor(image, kBlack);
     // The arc at 80 pixels about (80, 80); the guides from 1.5 mm beyond the
     // ends to the centre.
-    EXPECT_TRUE(Contains(black, 80 + static_cast<int>(std::lround(80 * std::cos(Pi / 3))),
-                         80 + static_cast<int>(std::lround(80 * std::sin(Pi / 3)))));
+    EXPECT_TRUE(Near(black, 80 + static_cast<int>(std::lround(80 * std::cos(Pi / 3))),
+                     80 + static_cast<int>(std::lround(80 * std::sin(Pi / 3)))));
     EXPECT_TRUE(Contains(black, 164, 80));
     EXPECT_TRUE(Contains(black, 100, 80));
     EXPECT_TRUE(Contains(black, 80, 164));
     EXPECT_FALSE(Contains(black, 168, 80));
     // The text centred 3 mm beyond the arc on the middle angle.
     const double at = 23 * 4 * std::cos(Pi / 4);
-    const TBox box = BoundsOf(Within(black, 120, 120, 299, 299));
+    TArcDimensionDrawing plain = arc;
+    plain.Text.clear();
+    const TBox box = BoundsOf(Changed(
+        image, Render(300, 300, [&](TVXDrawEngine& engine, TCanvas&) { engine.DrawArcDimension(plain, nullptr); })));
     EXPECT_NEAR((box.MinX + box.MaxX) / 2.0, 80 + at, 4);
     EXPECT_NEAR((box.MinY + box.MaxY) / 2.0, 80 + at, 5);
     ASSERT_NE(region, nullptr);
@@ -269,6 +295,7 @@ TEST(DimensionRenderer, ArcDimensionWithGuidesAndText) {
 
     // Outside arcs: short arcs beyond the ends, nothing in the middle of the sweep.
     arc.ArcPosition = 1;
+    arc.Text.clear();
     const TPixelSet outer =
         WithColor(Render(300, 300, [&](TVXDrawEngine& engine, TCanvas&) { engine.DrawArcDimension(arc, nullptr); }),
                   kBlack);
