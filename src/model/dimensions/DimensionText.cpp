@@ -14,11 +14,13 @@ QString FormatDimensionLength(double length, int mapScale, TRulerSystem rulers) 
     if (rulers == TRulerSystem::rsWhitworth) {
         // Millimetres to centimetres, inches and feet, in that order.
         const double feet = scaled / 10 / 2.54 / 12;
-        const double rounded = std::nearbyint(feet * 100) / 100;
+        double rounded = std::nearbyint(feet * 100) / 100;
+        if (rounded == 0) rounded = 0;
         return QString::number(rounded, 'g', 15) + QStringLiteral(" ft");
     }
     const int divisor = DimensionDivisor();
-    const double value = scaled / (divisor != 0 ? divisor : 1);
+    double value = scaled / (divisor != 0 ? divisor : 1);
+    if (value == 0) value = 0; // no "-0" from a negative scale
     return QString::number(value, 'f', DimensionDecimals());
 }
 
