@@ -13,6 +13,8 @@
 #include "model/Rectangle.h"
 #include "model/Text.h"
 #include "model/Vertex.h"
+#include "model/dimensions/ArcDimLine.h"
+#include "model/dimensions/LinearDimLines.h"
 
 #include <cstdlib>
 
@@ -44,7 +46,9 @@ void RegisterClasses() {
           &TUserRectangle::StaticClass(), &TText::StaticClass(), &TStripedText::StaticClass(),
           &TCircle::StaticClass(), &TUserCircle::StaticClass(), &TEllipse::StaticClass(),
           &TUserEllipse::StaticClass(), &TArc::StaticClass(), &TUserArc::StaticClass(), &TElpArc::StaticClass(),
-          &THellical::StaticClass(), &TFigureGrp::StaticClass(), &TBlock::StaticClass()})
+          &THellical::StaticClass(), &TFigureGrp::StaticClass(), &TBlock::StaticClass(), &THDimLine::StaticClass(),
+          &TVDimLine::StaticClass(), &TADimLine::StaticClass(), &TCDimLine::StaticClass(),
+          &TArcDimLine::StaticClass()})
         RegisterFigureClass(*cls);
 }
 

@@ -414,6 +414,7 @@ public:
     TArcStyle DefaultArcStyle() const { return FDefaults.ArcStyle; }
     void SetDefaultArcStyle(TArcStyle value);
     int MapScale() const override { return FMapScale; }
+    TRulerSystem RulerSystem() const override { return TVXDrawBox::RulerSystem(); }
     void SetMapScale(int value);
     TMapRescale RescaleToMap() const { return FRescaleToMap; }
     void SetRescaleToMap(TMapRescale value) { FRescaleToMap = value; }

@@ -14,6 +14,8 @@
 #include "model/Rectangle.h"
 #include "model/Text.h"
 #include "model/Vertex.h"
+#include "model/dimensions/ArcDimLine.h"
+#include "model/dimensions/LinearDimLines.h"
 #include "model/tools/ArrayRect.h"
 #include "model/tools/MoveTools.h"
 #include "model/tools/RotateTools.h"
@@ -74,7 +76,9 @@ void TVXDrawing::RegisterDocumentClasses() {
         &TFigureGrp::StaticClass(),     &TBlock::StaticClass(),             &TRotate::StaticClass(),
         &TMove::StaticClass(),          &TDuplicate::StaticClass(),         &TDuplicateAsBezier::StaticClass(),
         &TMirror::StaticClass(),        &TArrayPol::StaticClass(),          &TArrayRect::StaticClass(),
-        &TUserRectangle::StaticClass(), &TUserLine::StaticClass(),          &TUserVertex::StaticClass(),
+        &THDimLine::StaticClass(),      &TVDimLine::StaticClass(),          &TADimLine::StaticClass(),
+        &TCDimLine::StaticClass(),      &TArcDimLine::StaticClass(),        &TUserRectangle::StaticClass(),
+        &TUserLine::StaticClass(),      &TUserVertex::StaticClass(),
         &TUserCircle::StaticClass(),    &TUserArc::StaticClass(),           &TUserEllipse::StaticClass(),
         &TUserPolyline::StaticClass(),  &TKnife::StaticClass(),
     };

@@ -638,10 +638,7 @@ void TVXDrawing::AddDimensionsToSelection() {
     const std::vector<TFigure*> figures = EditableSelection();
     if (figures.empty()) return;
     AddUndoAction(ModifyStepFor(figures));
-    for (TFigure* figure : figures) {
-        figure->CreateDimensions();
-        figure->FHasDimensions = !figure->FDimensions.empty();
-    }
+    for (TFigure* figure : figures) figure->CreateDimensions();
     SetUpdated(true);
     Refresh();
 }
@@ -650,10 +647,7 @@ void TVXDrawing::RemoveDimensionsOfSelection() {
     const std::vector<TFigure*> figures = EditableSelection();
     if (figures.empty()) return;
     AddUndoAction(ModifyStepFor(figures));
-    for (TFigure* figure : figures) {
-        figure->ClearDimensions();
-        figure->FHasDimensions = false;
-    }
+    for (TFigure* figure : figures) figure->RemoveDimensions();
     SetUpdated(true);
     Refresh();
 }

@@ -193,8 +193,7 @@ void RestoreGroupCorners(TFigure* figure, const std::vector<std::uint8_t>& recor
 // segments, no fill picture, no dimensions): a figure read again starts from
 // the defaults, and so do the members of a group.
 void ResetForReload(TFigure* figure) {
-    figure->ClearDimensions();
-    figure->FHasDimensions = false;
+    figure->RemoveDimensions();
     figure->FCustomStream.reset();
     figure->FFillBitmapBytes.clear();
     figure->FFillBitmap = QImage();
@@ -208,6 +207,7 @@ void ResetForReload(TFigure* figure) {
     if (auto* polyline = dynamic_cast<TPolyline*>(figure)) {
         polyline->AllStraight();
         polyline->SetPattern(nullptr);
+        polyline->ClearSegmentDimensions();
     }
     if (auto* group = dynamic_cast<TFigureGrp*>(figure)) {
         group->SetCombined(false);

@@ -81,6 +81,8 @@ void TRoundArc::ArcGeometryChanged() {
     SyncArcPoints();
     FreeRegion();
     FChanged = true;
+    // The base transformations rebuilt them before the angles followed.
+    RebuildDimensionsIfAny();
 }
 
 void TRoundArc::AddSizedHandle(std::uint8_t kind, int index, const TDoublePoint& p, double size, TColor color,
@@ -424,6 +426,7 @@ std::unique_ptr<TFigure> TArc::Clone() const {
     copy->FArcStyle = FArcStyle;
     copy->FStartAngle = FStartAngle;
     copy->FEndAngle = FEndAngle;
+    if (copy->FHasDimensions) copy->CreateDimensions();
     return copy;
 }
 

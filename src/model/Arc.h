@@ -106,6 +106,8 @@ public:
     void ApplyDrag(TModPoint* handle, int flags, double x, double y, TFigure* ghost) override;
     std::unique_ptr<TFigure> CreateOffsetFigure(double distance) override;
     std::unique_ptr<TFigure> ConvertToBezier() override;
+    // One angle dimension outside the arc.
+    void CreateDimensions() override;
     bool IntersectLine(const TDoublePoint& a, const TDoublePoint& b, TDoublePointArr& points) override;
     bool SplitAtPoint(const TDoublePoint& p, std::vector<TFigure*>& list) override;
     std::unique_ptr<TFigure> Clone() const override;

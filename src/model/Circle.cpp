@@ -64,6 +64,7 @@ void TCircle::SetCircle(const TDoublePoint& centre, double radius) {
     SetPoint(1, centre);
     FRadius = std::abs(radius);
     FreeRegion();
+    RebuildDimensionsIfAny();
 }
 
 void TCircle::Initialize() {
@@ -177,6 +178,7 @@ bool TCircle::SplitAtPoint(const TDoublePoint& p, std::vector<TFigure*>& list) {
 std::unique_ptr<TFigure> TCircle::Clone() const {
     std::unique_ptr<TFigure> copy = NewFigure(Class(), FLayer, FDrawing, true);
     CopyFigureState(*this, *copy);
+    if (copy->FHasDimensions) copy->CreateDimensions();
     return copy;
 }
 

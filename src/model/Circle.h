@@ -37,6 +37,8 @@ public:
     void Scale(const TDoublePoint& origin, double sx, double sy) override;
     std::unique_ptr<TFigure> CreateOffsetFigure(double distance) override;
     std::unique_ptr<TFigure> ConvertToBezier() override;
+    // One diameter dimension, turned by −π/4.
+    void CreateDimensions() override;
     void CollectVectors(std::vector<TVectorObject>& list, const TDoublePoint& origin) override;
     bool IntersectLine(const TDoublePoint& a, const TDoublePoint& b, TDoublePointArr& points) override;
     bool SplitAtPoint(const TDoublePoint& p, std::vector<TFigure*>& list) override;

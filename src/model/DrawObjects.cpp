@@ -130,7 +130,33 @@ void TFigure::Modified() {
 }
 
 void TFigure::ClearDimensions() { FDimensions.clear(); }
-void TFigure::CreateDimensions() { ClearDimensions(); }
+
+void TFigure::CreateDimensions() {
+    ClearDimensions();
+    // A figure that builds its dimensions carries them from now on.
+    FHasDimensions = true;
+    GetPoints(FDimensionBasis);
+    FDimensionBasisRadius = FRadius;
+}
+
+void TFigure::RemoveDimensions() {
+    ClearDimensions();
+    FHasDimensions = false;
+    FStoredDimensionCount = 0;
+}
+
+bool TFigure::DimensionsStale() const {
+    TDoublePointArr points;
+    GetPoints(points);
+    // Exact comparison: any change of the geometry rebuilds (NaN never equals).
+    return !(points == FDimensionBasis) || !(FRadius == FDimensionBasisRadius);
+}
+
+std::uint8_t TFigure::DimensionCountToStore() const {
+    // A count of 256 must not come out as 0 (no dimensions).
+    if (!FDimensions.empty()) return static_cast<std::uint8_t>(std::min<std::size_t>(FDimensions.size(), 255));
+    return FHasDimensions ? FStoredDimensionCount : 0;
+}
 std::unique_ptr<TFigure> TFigure::CreateOffsetFigure(double) { return nullptr; }
 QString TFigure::GetTypeName() const { return QStringLiteral("Figure"); }
 bool TFigure::IsMetafile() const { return false; }
@@ -243,7 +269,7 @@ void TFigure::UnionBounds(double& maxX, double& maxY, double& minX, double& minY
 }
 
 bool TFigure::GetRegionBounds(double& maxX, double& maxY, double& minX, double& minY) const {
-    if (!FDrawing || !FRegion || !FDrawing->Engine()) return false;
+    if (!FDrawing || !FRegion || FRegion->IsEmpty() || !FDrawing->Engine()) return false;
     const TDeviceRect box = FRegion->BoundingBox();
     const TFigureEngine& engine = *FDrawing->Engine();
     const TDoublePoint a = engine.ToWorld(box.Left, box.Top);
@@ -413,6 +439,10 @@ std::optional<bool> TFigure::OfferUserHitTest(double x, double y) {
 void TFigure::Draw(TFigureEngine&, bool) {}
 
 void TFigure::DrawDimensions(TFigureEngine& engine, bool grayed) {
+    // Whatever changed the geometry without rebuilding them (a joined end
+    // that followed its target, a node inserted), the dimensions shown
+    // measure the figure as it is.
+    if ((FHasDimensions || !FDimensions.empty()) && DimensionsStale()) CreateDimensions();
     for (const auto& dimension : FDimensions) dimension->Draw(engine, grayed);
 }
 

@@ -187,6 +187,12 @@ public:
     void NoteChange();
     // Renames the figure and tells its document.
     void SetName(const QString& name);
+    // The user removed the figure's dimensions: they are freed and not rebuilt.
+    void RemoveDimensions();
+    // True when the figure's points or radius moved since its dimensions were built.
+    bool DimensionsStale() const;
+    // The count tag 92 of the record holds.
+    std::uint8_t DimensionCountToStore() const;
 
     // --- state ---
     bool FLockModify = false;
@@ -200,6 +206,10 @@ public:
     bool FLegacyPoints = false;
     bool FLoading = false;
     bool FHasDimensions = false;
+    // The dimension count the record said (tag 92). Written back while the
+    // figure has not rebuilt dimensions of its own, so that no record loses
+    // its flag (a class may rebuild none, or not yet).
+    std::uint8_t FStoredDimensionCount = 0;
     QString FCName;
     QString FName;
     QString FClassName;
@@ -271,6 +281,10 @@ protected:
     // Bounds of the points as stored, whatever the shape kind.
     void PointBounds(int first, int last, double& maxX, double& maxY, double& minX, double& minY) const;
     void RebuildDimensionsIfAny();
+    // The geometry the dimensions were last built from; CreateDimensions of
+    // the base takes it.
+    TDoublePointArr FDimensionBasis;
+    double FDimensionBasisRadius = 0;
     // Binds or unbinds one end (1 or 2) to a target figure.
     void BindJoin(int end, TFigure* target);
 

@@ -29,5 +29,6 @@ void CopyFigureState(const TFigure& from, TFigure& to) {
     to.FFillBitmapBytes = from.FFillBitmapBytes;
     to.FFillParams = from.FFillParams;
     to.FHasDimensions = from.FHasDimensions;
+    to.FStoredDimensionCount = from.FStoredDimensionCount;
     to.FCustomStream = from.FCustomStream ? std::make_unique<TMemoryStream>(from.FCustomStream->Data()) : nullptr;
 }

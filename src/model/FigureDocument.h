@@ -43,6 +43,9 @@ public:
     // The document scale 1 : n (blocks remember the scale they were made at).
     // A document that knows no scale draws 1 : 1.
     virtual int MapScale() const { return 1; }
+    // The ruler units the document shows; dimension texts follow them (inches
+    // give feet). A document that knows none is metric.
+    virtual TRulerSystem RulerSystem() const { return TRulerSystem::rsMetric; }
 
     virtual TVertZero VerticalZero() const = 0;
     virtual THorzZero HorizontalZero() const = 0;

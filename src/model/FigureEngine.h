@@ -40,6 +40,60 @@ struct TTextExtent {
     double AveCharWidth = 0;
 };
 
+// The layouts of the straight dimension lines: the horizontal and vertical
+// distance, the distance along the measured points, and a diameter (the
+// dimension line on the measured points, no extension lines).
+enum class TDimensionLayout : std::uint8_t { Horizontal, Vertical, Aligned, Diameter };
+
+// What a straight dimension line asks the engine to draw. P1 and P2 are the
+// measured points, P3 a point of the dimension line (world units). The
+// numbered settings are those the dimension figures store; values out of
+// their range draw as the first one of the range.
+struct TDimensionDrawing {
+    TDimensionLayout Layout = TDimensionLayout::Horizontal;
+    TDoublePoint P1;
+    TDoublePoint P2;
+    TDoublePoint P3;
+    // No text is drawn when it is empty.
+    QString Text;
+    // Name, colour, bold and italic of the text's font; its height in world units.
+    TEngineFont Font;
+    double FontHeight = 4.0;
+    TColor PenColor = 0;
+    // Copy pen mode and a hit region; otherwise XOR and no region.
+    bool Persistent = true;
+    // 0 none, 1 arrowheads, 2 dots, 3 oblique strokes.
+    int EndType = 1;
+    // 0 inside, 1 left, 2 right, 3 left on an upward leader, 4 left downward,
+    // 5 right upward, 6 right downward (aligned and diameter: 0 to 2).
+    int Labeling = 0;
+    // 0 on the line, 1 above it, 2 below it.
+    int TextPosition = 1;
+    // Aligned and diameter: the text stays horizontal.
+    bool AlwaysHorizontal = false;
+    // Diameter: the line between the points / the leaders outside them.
+    bool InnerGuide = false;
+    bool OuterGuide = true;
+};
+
+// What an angle dimension asks the engine to draw: the dimension arc about
+// Centre with Radius from StartAngle counter-clockwise to EndAngle (equal
+// angles: a full turn), radial guides of GuideLength (0: none) and the text.
+struct TArcDimensionDrawing {
+    TDoublePoint Centre;
+    double Radius = 0;
+    double StartAngle = 0;
+    double EndAngle = 0;
+    double GuideLength = 0;
+    // 0 one arrowed arc between the ends, 1 short arrowed arcs outside them.
+    int ArcPosition = 0;
+    QString Text;
+    TEngineFont Font;
+    double FontHeight = 4.0;
+    TColor PenColor = 0;
+    bool Persistent = true;
+};
+
 class TFigureEngine {
 public:
     using TConvertXY = std::function<void(double& x, double& y, double& z)>;
@@ -136,6 +190,13 @@ public:
     // A figure's fill picture placed inside the world rectangle.
     virtual void DrawFillBitmap(const TDoubleRect& rect, int vAlign, const QImage& bitmap, int hAlign,
                                 double offsetX, double offsetY) = 0;
+
+    // Dimension lines: the whole picture (extension lines, dimension line, end
+    // marks, leaders and text) laid out in device pixels. A persistent
+    // dimension given an empty region slot gets the union of small areas
+    // around everything drawn as its hit region.
+    virtual void DrawDimension(const TDimensionDrawing& dimension, TRegionSlot* region) = 0;
+    virtual void DrawArcDimension(const TArcDimensionDrawing& dimension, TRegionSlot* region) = 0;
 
     // Combined groups: between BeginCombinedPath and one of the two end calls
     // the closed outlines the members draw (members of a combined group draw

@@ -25,7 +25,7 @@ void TFigure::SaveToStream(TStream& stream) const {
     WriteStr(stream, FName);
     WriteTaggedByte(90, stream, FDiagonal ? 1 : 0);
     WriteTaggedByte(91, stream, FRowStyle);
-    WriteTaggedByte(92, stream, static_cast<std::uint8_t>(FDimensions.size() & 0xFF));
+    WriteTaggedByte(92, stream, DimensionCountToStore());
     const int layerIndex = FDrawing ? FDrawing->IndexOfLayer(FLayer) : 0;
     WriteTaggedInt(21, stream, std::max(layerIndex, 0));
     WriteTaggedDouble(220, stream, FRotAngle);
@@ -97,7 +97,10 @@ void TFigure::LoadBase(TStream& stream) {
             switch (item.Tag) {
             case 90: FDiagonal = item.AsByte() == 1; break;
             case 91: FRowStyle = item.AsByte(); break;
-            case 92: FHasDimensions = item.AsByte() != 0; break;
+            case 92:
+                FStoredDimensionCount = item.AsByte();
+                FHasDimensions = FStoredDimensionCount != 0;
+                break;
             default: break;
             }
             break;

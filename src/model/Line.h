@@ -38,6 +38,8 @@ public:
     virtual bool SnapToPointScaled(double& x, double& y, double scale) const;
     std::unique_ptr<TFigure> CreateOffsetFigure(double distance) override;
     std::unique_ptr<TFigure> ConvertToBezier() override;
+    // One aligned dimension, 6 units off the line.
+    void CreateDimensions() override;
     std::unique_ptr<TFigure> Clone() const override;
     bool SplitAtPoint(const TDoublePoint& p, std::vector<TFigure*>& list) override;
     bool IntersectLine(const TDoublePoint& a, const TDoublePoint& b, TDoublePointArr& points) override;

@@ -320,6 +320,13 @@ void TPolyline::ToggleSegmentDimension(int i) {
     if (!ValidSegment(i)) return;
     Seg(i).HasDimension = !Seg(i).HasDimension;
     CreateDimensions();
+    // The user chose what the polyline shows from now on.
+    FHasDimensions = !FDimensions.empty();
+    FStoredDimensionCount = 0;
+}
+
+void TPolyline::ClearSegmentDimensions() {
+    for (TPlSegment& segment : FSegments) segment.HasDimension = false;
 }
 
 void TPolyline::SetPattern(const TPattern* pattern) {

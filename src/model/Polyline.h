@@ -71,6 +71,8 @@ public:
     // n − 1 new nodes evenly spaced along the chord of segment i.
     void DivideSegment(int i, int n);
     void ToggleSegmentDimension(int i);
+    // No segment shows a dimension any more (the figures are not rebuilt).
+    void ClearSegmentDimensions();
     // Keeps a copy of the pattern; none clears it.
     void SetPattern(const TPattern* pattern);
 
@@ -101,6 +103,8 @@ public:
     void ApplyZeroOrigin(TVertZero vertZero, THorzZero horzZero) override;
     std::unique_ptr<TFigure> CreateOffsetFigure(double distance) override;
     std::unique_ptr<TFigure> ConvertToBezier() override;
+    // One aligned dimension for every segment drawn that shows one.
+    void CreateDimensions() override;
     std::unique_ptr<TFigure> Clone() const override;
     bool CutByLine(const TDoublePoint& a, const TDoublePoint& b, std::vector<TFigure*>& list) override;
     bool SplitAtPoint(const TDoublePoint& p, std::vector<TFigure*>& list) override;
@@ -179,6 +183,7 @@ protected:
 
 private:
     void ReadSegmentBlob(const std::vector<std::uint8_t>& data);
+    void ReadSegmentDimensions(const std::vector<std::uint8_t>& data);
     void ReadLegacyFlags(const std::vector<std::uint8_t>& data);
     // Set while AddHandles creates handles, so PrepareHandle does not pick a node.
     bool FAddingHandles = false;

@@ -14,6 +14,9 @@ constexpr std::uint8_t kTagBrushColor = 20;
 constexpr std::uint8_t kTagLegacyFlags = 150;
 constexpr std::uint8_t kTagSegments = 151;
 constexpr std::uint8_t kTagPattern = 152;
+// The 1-based numbers of the segments that show a dimension (int32 each);
+// only written when there is one.
+constexpr std::uint8_t kTagSegmentDimensions = 153;
 
 // Flags of the old per-node item: 0 straight, 1 smooth Bézier node, 2 corner Bézier node.
 constexpr std::uint8_t kLegacyCorner = 2;
@@ -55,6 +58,10 @@ void TPolyline::SaveToStream(TStream& stream) const {
         FPattern->Write(pattern);
         WriteTaggedStream(kTagPattern, stream, pattern);
     }
+    TMemoryStream dimensioned;
+    for (int i = 1; i <= n; ++i)
+        if (FSegments[static_cast<std::size_t>(i - 1)].HasDimension) dimensioned.WriteI32(i);
+    if (dimensioned.Size() > 0) WriteTaggedStream(kTagSegmentDimensions, stream, dimensioned);
 }
 
 void TPolyline::ReadExtra(TStream& stream) {
@@ -100,6 +107,7 @@ void TPolyline::SetProperty(const TTaggedItem& item) {
             FPattern = TPattern::Read(pattern);
             return;
         }
+        case kTagSegmentDimensions: ReadSegmentDimensions(item.Data); return;
         default: break;
         }
         break;
@@ -142,6 +150,17 @@ void TPolyline::ReadSegmentBlob(const std::vector<std::uint8_t>& data) {
         segment.Ctrl2 = entry.Ctrl2;
         if (kind == SegmentKind::Bezier) segment.Smooth = entry.Smooth;
         else segment.Inverted = entry.Inverted;
+    }
+}
+
+void TPolyline::ReadSegmentDimensions(const std::vector<std::uint8_t>& data) {
+    SyncSegments();
+    TMemoryStream blob(data);
+    // Numbers outside the segments are skipped; a cut last number is ignored.
+    while (blob.Position() + 4 <= blob.Size()) {
+        const std::int32_t index = blob.ReadI32();
+        if (index >= 1 && index <= static_cast<std::int32_t>(FSegments.size()))
+            FSegments[static_cast<std::size_t>(index - 1)].HasDimension = true;
     }
 }
 

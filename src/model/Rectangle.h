@@ -38,6 +38,8 @@ public:
     std::unique_ptr<TFigure> CreateOffsetFigure(double distance) override;
     // A closed Bézier polyline of four straight segments.
     std::unique_ptr<TFigure> ConvertToBezier() override;
+    // One aligned dimension outside every flagged side.
+    void CreateDimensions() override;
     std::unique_ptr<TFigure> Clone() const override;
     // A point on a side opens the outline there: one open polyline from the
     // point round all corners back to it.

@@ -81,6 +81,9 @@ public:
                       const QString& text) override;
     void DrawFillBitmap(const TDoubleRect& rect, int vAlign, const QImage& bitmap, int hAlign, double offsetX,
                         double offsetY) override;
+    // Dimension lines (DimensionRenderer.cpp).
+    void DrawDimension(const TDimensionDrawing& dimension, TRegionSlot* region) override;
+    void DrawArcDimension(const TArcDimensionDrawing& dimension, TRegionSlot* region) override;
     void BeginCombinedPath() override;
     void EndCombinedPath(TColor penColor, int penWidth, TPenStyle penStyle, TBrushStyle brushStyle,
                          TColor brushColor) override;

@@ -13,6 +13,7 @@
 #include <QPolygon>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -167,6 +168,38 @@ public:
         return {static_cast<int>(std::nearbyint(LengthToDevice(extent.Width))),
                 static_cast<int>(std::nearbyint(LengthToDevice(extent.Height)))};
     }
+    // Dimension lines: the request is recorded; a persistent one given an empty
+    // region slot gets the box of its device points grown by 2 pixels (the
+    // arc: of its circle), so that hit tests and bounds can be followed.
+    void DrawDimension(const TDimensionDrawing& dimension, TRegionSlot* region) override {
+        Calls.push_back(QStringLiteral("DrawDimension"));
+        Dimensions.push_back(dimension);
+        if (region && !*region && dimension.Persistent)
+            *region = std::make_unique<TDeviceRegion>(BoxRegion({dimension.P1, dimension.P2, dimension.P3}));
+    }
+    void DrawArcDimension(const TArcDimensionDrawing& dimension, TRegionSlot* region) override {
+        Calls.push_back(QStringLiteral("DrawArcDimension"));
+        ArcDimensions.push_back(dimension);
+        const double r = std::abs(dimension.Radius);
+        const TDoublePoint c = dimension.Centre;
+        if (region && !*region && dimension.Persistent)
+            *region = std::make_unique<TDeviceRegion>(
+                BoxRegion({DoublePoint(c.X - r, c.Y - r), DoublePoint(c.X + r, c.Y + r)}));
+    }
+    TDeviceRegion BoxRegion(const TDoublePointArr& points) const {
+        int minX = 0, minY = 0, maxX = 0, maxY = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const QPoint d = ToPixel(points[i]);
+            minX = i == 0 ? d.x() : std::min(minX, d.x());
+            minY = i == 0 ? d.y() : std::min(minY, d.y());
+            maxX = i == 0 ? d.x() : std::max(maxX, d.x());
+            maxY = i == 0 ? d.y() : std::max(maxY, d.y());
+        }
+        return TDeviceRegion::FromRect({minX - 2, minY - 2, maxX + 3, maxY + 3});
+    }
+    std::vector<TDimensionDrawing> Dimensions;
+    std::vector<TArcDimensionDrawing> ArcDimensions;
+
     void DrawMarker(int shape, TColor color, bool, double halfSize, const TDoublePoint& p) override {
         Markers.push_back({shape, color, halfSize, p});
     }
@@ -208,6 +241,7 @@ public:
         return -1;
     }
     int MapScale() const override { return Scale; }
+    TRulerSystem RulerSystem() const override { return Rulers; }
     TVertZero VerticalZero() const override { return VertZero; }
     THorzZero HorizontalZero() const override { return HorzZero; }
     double WorkWidth() const override { return 297; }
@@ -285,6 +319,7 @@ public:
     bool HasSelection = false;
     // The document scale (1 : Scale).
     int Scale = 1;
+    TRulerSystem Rulers = TRulerSystem::rsMetric;
 };
 
 // Test figures for each shape kind of the base operations.

@@ -1,0 +1,346 @@
+#include "model/dimensions/ArcDimLine.h"
+
+#include "model/FigureDocument.h"
+#include "model/Geometry.h"
+#include "model/Layer.h"
+#include "model/ModPoint.h"
+#include "model/PopupMenu.h"
+#include "model/RoundGeometry.h"
+#include "model/dimensions/DimensionText.h"
+#include "platform/UiServices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr TColor kHandleRed = 0x0000FF;
+constexpr TColor kRubberGreen = 0x00FF00;
+constexpr std::uint8_t kArcHandleKind = 8;
+
+constexpr std::uint8_t kTagLabel = 180;
+constexpr std::uint8_t kTagPrefix = 181;
+constexpr std::uint8_t kTagSuffix = 182;
+constexpr std::uint8_t kTagFontName = 183;
+constexpr std::uint8_t kTagFontHeight = 230;
+constexpr std::uint8_t kTagGuideLength = 231;
+constexpr std::uint8_t kTagBold = 100;
+constexpr std::uint8_t kTagItalic = 101;
+constexpr std::uint8_t kTagAutoText = 102;
+constexpr std::uint8_t kTagDrawGuides = 103;
+constexpr std::uint8_t kTagArcPosition = 104;
+
+// Pop-up items relative to FPopupTag.
+namespace Item {
+constexpr int DrawGuides = 0;
+constexpr int InnerArc = 1;
+constexpr int OuterArc = 2;
+constexpr int Invert = 3;
+constexpr int AutoText = 4;
+} // namespace Item
+
+std::uint8_t Flag(bool value) { return value ? 1 : 0; }
+
+template <typename T> std::unique_ptr<T> As(std::unique_ptr<TFigure> figure) {
+    return std::unique_ptr<T>(static_cast<T*>(figure.release()));
+}
+} // namespace
+
+// --- class ---
+
+const TFigureClass& TArcDimLine::StaticClass() {
+    static const TFigureClass cls = [] {
+        TFigureClass c =
+            MakeFigureClass<TArcDimLine>(QStringLiteral("TArcDimLine"), static_cast<int>(TShapeKind::Custom));
+        c.CreateRubber = [](const TFigureClass&, double x, double y) -> std::unique_ptr<TFigure> {
+            std::unique_ptr<TArcDimLine> rubber =
+                As<TArcDimLine>(NewFigure(TArcDimLine::StaticClass(), nullptr, nullptr, false));
+            rubber->SetArc(DoublePoint(x, y), 0, 0, 0);
+            rubber->FPenColor = kRubberGreen;
+            rubber->FPenWidth = 1;
+            return rubber;
+        };
+        c.Commit = &TArcDimLine::CommitArcDimension;
+        return c;
+    }();
+    return cls;
+}
+
+const TFigureClass& TArcDimLine::Class() const { return StaticClass(); }
+
+std::unique_ptr<TFigure> TArcDimLine::CommitArcDimension(TFigureDocument* document, TLayer* layer,
+                                                         TFigure* rubber) {
+    const auto* source = dynamic_cast<const TArc*>(rubber);
+    if (!source) return nullptr;
+    const TFigureDefaults defaults = document ? document->Defaults() : TFigureDefaults{};
+    std::unique_ptr<TArcDimLine> dimension = As<TArcDimLine>(NewFigure(StaticClass(), layer, document, true));
+    dimension->SetArc(source->Centre(), source->Radius(), source->StartAngle(), source->EndAngle());
+    dimension->FOrgPoints = dimension->FPoints;
+    dimension->FGuideLength = dimension->FRadius;
+    dimension->FPenColor = defaults.PenColor;
+    return dimension;
+}
+
+void TArcDimLine::Initialize() {
+    TArc::Initialize();
+    FLabel = QStringLiteral("Label");
+    FPrefix.clear();
+    FSuffix = QStringLiteral("°");
+    FAutoText = true;
+    FFontName = QStringLiteral("Courier New");
+    FFontHeight = 4.0;
+    FFontBold = false;
+    FFontItalic = false;
+    FFontColor = 0;
+    FDrawGuides = true;
+    FGuideLength = 10.0;
+    FArcPosition = 0;
+    FPenColor = 0;
+    FPenWidth = 1;
+    FPenStyle = static_cast<int>(TPenStyle::psSolid);
+}
+
+QString TArcDimLine::GetTypeName() const { return QStringLiteral("ArcDimLine"); }
+
+void TArcDimLine::CreateDimensions() { ClearDimensions(); }
+
+// --- text and editing ---
+
+QString TArcDimLine::DimensionText() const {
+    if (!FPersistent) return QString();
+    if (!FAutoText) return FLabel;
+    return FPrefix + FormatDimensionAngle(FStartAngle, FEndAngle) + FSuffix;
+}
+
+bool TArcDimLine::EditLabel() {
+    QString value = FLabel;
+    if (!UiServices().InputText(QStringLiteral("Dimension Label"), QStringLiteral("neuer Label-Text"), value))
+        return false;
+    FLabel = value;
+    FAutoText = false;
+    FChanged = true;
+    FreeRegion();
+    return true;
+}
+
+void TArcDimLine::Edit() { EditLabel(); }
+
+void TArcDimLine::SetFontAttribute(int kind, const QString& text, bool flag, int, double size) {
+    switch (kind) {
+    case 7:
+        FFontName = text;
+        break;
+    case 8:
+        if (!std::isfinite(size) || !(size > 0)) return;
+        FFontHeight = size;
+        break;
+    case 10:
+        if (!std::isfinite(size)) return;
+        FFontColor = static_cast<TColor>(std::clamp(std::nearbyint(size),
+                                                    static_cast<double>(std::numeric_limits<TColor>::min()),
+                                                    static_cast<double>(std::numeric_limits<TColor>::max())));
+        break;
+    case 12:
+        FFontBold = flag;
+        break;
+    case 13:
+        FFontItalic = flag;
+        break;
+    default:
+        return;
+    }
+    FChanged = true;
+    FreeRegion();
+}
+
+// --- drawing and hit test ---
+
+void TArcDimLine::Draw(TFigureEngine& engine, bool grayed) {
+    PrepareArc();
+    // Points 2 and 3 are the ends of the dimension arc drawn now.
+    SyncArcPoints();
+    TArcDimensionDrawing d;
+    d.Centre = Centre();
+    d.Radius = std::abs(FRadius);
+    d.StartAngle = FStartAngle;
+    d.EndAngle = FEndAngle;
+    d.GuideLength = FDrawGuides ? FGuideLength : 0;
+    d.ArcPosition = FArcPosition;
+    d.Text = DimensionText();
+    d.Font.Name = FFontName;
+    d.Font.Bold = FFontBold;
+    d.Font.Italic = FFontItalic;
+    d.Font.Color = grayed ? TLayer::kGrayColor : FFontColor;
+    d.FontHeight = FFontHeight;
+    d.PenColor = RoundPenColor(*this, grayed);
+    d.Persistent = FPersistent;
+    if (!FPersistent) {
+        engine.DrawArcDimension(d, nullptr);
+        return;
+    }
+    if (d.Text != FDrawnText) FRegion.reset();
+    FDrawnText = d.Text;
+    const bool hadRegion = FRegion != nullptr;
+    engine.DrawArcDimension(d, &FRegion);
+    if (!hadRegion && FRegion) NoteChange();
+}
+
+bool TArcDimLine::HitTest(double x, double y) { return TArc::HitTest(x, y) || HitRegion(x, y); }
+
+void TArcDimLine::GetBounds(double& maxX, double& maxY, double& minX, double& minY) const {
+    TArc::GetBounds(maxX, maxY, minX, minY);
+    // The text and the guides reach beyond the arc.
+    double rMaxX = 0, rMaxY = 0, rMinX = 0, rMinY = 0;
+    if (!GetRegionBounds(rMaxX, rMaxY, rMinX, rMinY)) return;
+    maxX = std::max(maxX, rMaxX);
+    maxY = std::max(maxY, rMaxY);
+    minX = std::min(minX, rMinX);
+    minY = std::min(minY, rMinY);
+}
+
+// --- handles ---
+
+void TArcDimLine::AddHandles() {
+    TArc::AddHandles();
+    const double r = std::abs(FRadius);
+    if (!FDrawGuides || r == 0) return;
+    const double inner = r - FGuideLength;
+    const TDoublePoint p = EllipsePoint(Centre(), inner, inner, 0, MiddleArcAngle());
+    AddSizedHandle(kArcHandleKind, kGuideHandleIndex, p, 2, kHandleRed, HandleShape::RotateArrow);
+}
+
+void TArcDimLine::DragDimensionHandle(TArcDimLine& target, const TModPoint& handle, double x, double y) {
+    if (handle.Kind == kArcHandleKind && handle.Index == kGuideHandleIndex) {
+        const TDoublePoint c = target.Centre();
+        target.FGuideLength = std::abs(target.FRadius) - std::hypot(x - c.X, y - c.Y);
+        target.FreeRegion();
+        return;
+    }
+    DragHandle(target, handle, x, y);
+}
+
+std::unique_ptr<TFigure> TArcDimLine::CreateGhost() const {
+    std::unique_ptr<TArcDimLine> ghost = As<TArcDimLine>(NewFigure(StaticClass(), nullptr, nullptr, false));
+    ghost->SetArc(Centre(), FRadius, FStartAngle, FEndAngle);
+    ghost->FDrawGuides = FDrawGuides;
+    ghost->FGuideLength = FGuideLength;
+    ghost->FArcPosition = FArcPosition;
+    ghost->FRotCentre = FRotCentre;
+    ghost->FPenColor = kRubberGreen;
+    ghost->FPenWidth = 1;
+    return ghost;
+}
+
+void TArcDimLine::GhostDrag(TModPoint* handle, double x, double y, TFigure* ghost) {
+    auto* target = dynamic_cast<TArcDimLine*>(ghost);
+    if (!target) {
+        TArc::GhostDrag(handle, x, y, ghost);
+        return;
+    }
+    if (!handle || ghost == this) return;
+    DragDimensionHandle(*target, *handle, x, y);
+}
+
+void TArcDimLine::ApplyDrag(TModPoint* handle, int, double x, double y, TFigure*) {
+    if (!handle) return;
+    PrepareArc();
+    DragDimensionHandle(*this, *handle, x, y);
+    FreeRegion();
+    FChanged = true;
+}
+
+std::unique_ptr<TFigure> TArcDimLine::Clone() const {
+    std::unique_ptr<TArcDimLine> copy = As<TArcDimLine>(TArc::Clone());
+    copy->FLabel = FLabel;
+    copy->FPrefix = FPrefix;
+    copy->FSuffix = FSuffix;
+    copy->FAutoText = FAutoText;
+    copy->FFontName = FFontName;
+    copy->FFontHeight = FFontHeight;
+    copy->FFontBold = FFontBold;
+    copy->FFontItalic = FFontItalic;
+    copy->FDrawGuides = FDrawGuides;
+    copy->FGuideLength = FGuideLength;
+    copy->FArcPosition = FArcPosition;
+    copy->FreeRegion();
+    return copy;
+}
+
+// --- pop-up items ---
+
+void TArcDimLine::AddPopupItems(TPopupMenuBuilder& menu, int& nextTag) {
+    FPopupTag = nextTag;
+    const int t = nextTag;
+    menu.AddItem(QStringLiteral("Hilfslinie zeichnen"), t + Item::DrawGuides, FDrawGuides);
+    menu.BeginSubMenu(QStringLiteral("Dim Position"));
+    menu.AddItem(QStringLiteral("innen bogen"), t + Item::InnerArc, FArcPosition == 0);
+    menu.AddItem(QStringLiteral("Aussenbogen"), t + Item::OuterArc, FArcPosition == 1);
+    menu.EndSubMenu();
+    menu.AddItem(QStringLiteral("Bogen invertieren"), t + Item::Invert);
+    menu.AddItem(QStringLiteral("AutoText"), t + Item::AutoText, FAutoText);
+    nextTag += kPopupItemCount;
+}
+
+void TArcDimLine::PopupItemClicked(int tag) {
+    switch (tag - FPopupTag) {
+    case Item::DrawGuides: FDrawGuides = !FDrawGuides; break;
+    case Item::InnerArc: FArcPosition = 0; break;
+    case Item::OuterArc: FArcPosition = 1; break;
+    case Item::Invert: InvertArc(); break;
+    case Item::AutoText: FAutoText = !FAutoText; break;
+    default: return;
+    }
+    FreeRegion();
+    FChanged = true;
+}
+
+// --- record ---
+
+void TArcDimLine::SaveToStream(TStream& stream) const {
+    TArc::SaveToStream(stream);
+    WriteTaggedStr(kTagLabel, stream, FLabel);
+    WriteTaggedStr(kTagPrefix, stream, FPrefix);
+    WriteTaggedStr(kTagSuffix, stream, FSuffix);
+    WriteTaggedStr(kTagFontName, stream, FFontName);
+    WriteTaggedDouble(kTagFontHeight, stream, FFontHeight);
+    WriteTaggedDouble(kTagGuideLength, stream, FGuideLength);
+    WriteTaggedByte(kTagBold, stream, Flag(FFontBold));
+    WriteTaggedByte(kTagItalic, stream, Flag(FFontItalic));
+    WriteTaggedByte(kTagAutoText, stream, Flag(FAutoText));
+    WriteTaggedByte(kTagDrawGuides, stream, Flag(FDrawGuides));
+    WriteTaggedByte(kTagArcPosition, stream, FArcPosition);
+}
+
+void TArcDimLine::SetProperty(const TTaggedItem& item) {
+    switch (item.Kind) {
+    case TTagPayload::String:
+        switch (item.Tag) {
+        case kTagLabel: FLabel = item.AsString(); return;
+        case kTagPrefix: FPrefix = item.AsString(); return;
+        case kTagSuffix: FSuffix = item.AsString(); return;
+        case kTagFontName: FFontName = item.AsString(); return;
+        default: break;
+        }
+        break;
+    case TTagPayload::Double:
+        switch (item.Tag) {
+        case kTagFontHeight: FFontHeight = item.AsDouble(); return;
+        case kTagGuideLength: FGuideLength = item.AsDouble(); return;
+        default: break;
+        }
+        break;
+    case TTagPayload::Byte:
+        switch (item.Tag) {
+        case kTagBold: FFontBold = item.AsByte() == 1; return;
+        case kTagItalic: FFontItalic = item.AsByte() == 1; return;
+        case kTagAutoText: FAutoText = item.AsByte() == 1; return;
+        case kTagDrawGuides: FDrawGuides = item.AsByte() == 1; return;
+        case kTagArcPosition: FArcPosition = item.AsByte(); return;
+        default: break;
+        }
+        break;
+    default:
+        break;
+    }
+    TArc::SetProperty(item);
+}

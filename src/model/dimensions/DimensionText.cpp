@@ -1,0 +1,34 @@
+#include "model/dimensions/DimensionText.h"
+
+#include "model/DimensionSettings.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr double TwoPi = 2 * std::numbers::pi;
+} // namespace
+
+QString FormatDimensionLength(double length, int mapScale, TRulerSystem rulers) {
+    const double scaled = length * mapScale;
+    if (rulers == TRulerSystem::rsWhitworth) {
+        // Millimetres to centimetres, inches and feet, in that order.
+        const double feet = scaled / 10 / 2.54 / 12;
+        double rounded = std::nearbyint(feet * 100) / 100;
+        if (rounded == 0) rounded = 0;
+        return QString::number(rounded, 'g', 15) + QStringLiteral(" ft");
+    }
+    const int divisor = DimensionDivisor();
+    double value = scaled / (divisor != 0 ? divisor : 1);
+    if (value == 0) value = 0; // no "-0" from a negative scale
+    return QString::number(value, 'f', DimensionDecimals());
+}
+
+QString FormatDimensionAngle(double startAngle, double endAngle) {
+    double sweep = endAngle - startAngle;
+    if (endAngle < startAngle) sweep += TwoPi;
+    if (endAngle == startAngle) sweep = TwoPi;
+    const double degrees = std::nearbyint(sweep * 180 / std::numbers::pi);
+    if (!std::isfinite(degrees)) return QString();
+    return QString::number(degrees, 'f', 0);
+}

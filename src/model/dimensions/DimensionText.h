@@ -1,0 +1,18 @@
+#pragma once
+// The measured value of a dimension as it is printed: a length scaled by the
+// drawing's map scale in the process-wide unit and number format
+// (model/DimensionSettings.h), or in feet when the rulers show inches; an
+// angle in whole degrees.
+
+#include "model/Enums.h"
+
+#include <QString>
+
+// length × mapScale / DimensionDivisor() in DimensionFormat(); with the inch
+// rulers length × mapScale / 10 / 2.54 / 12 rounded to 2 decimals (halves to
+// even) in the shortest form, followed by " ft".
+QString FormatDimensionLength(double length, int mapScale, TRulerSystem rulers);
+
+// The counter-clockwise sweep from start to end (a full turn when they are
+// equal) in whole degrees, halves to even.
+QString FormatDimensionAngle(double startAngle, double endAngle);
