@@ -6,6 +6,9 @@
 #include "model/FigureClass.h"
 #include "model/Layer.h"
 #include "model/UnknownFigure.h"
+#include "model/dimensions/ArcDimLine.h"
+#include "model/dimensions/DimLine.h"
+#include "model/dimensions/OwnedDimensions.h"
 #include "platform/Bmp.h"
 #include "platform/QtCanvas.h"
 #include "render/DrawEngine.h"
@@ -24,6 +27,10 @@ QString Quoted(const QString& text) {
     result.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('"'), QStringLiteral("\\\""));
     return QLatin1Char('"') + result + QLatin1Char('"');
+}
+
+bool IsDimension(const TFigure& figure) {
+    return dynamic_cast<const TDimLine*>(&figure) || dynamic_cast<const TArcDimLine*>(&figure);
 }
 
 QString LayerState(const TLayer& layer) {
@@ -87,7 +94,12 @@ void ListDrawing(const TVXDrawing& drawing, QTextStream& out) {
             const TDoublePoint pt = figure->GetPoint(p);
             out << " (" << FormatNumber(pt.X) << ',' << FormatNumber(pt.Y) << ')';
         }
+        // A dimension: the text it draws, as drawn.
+        if (IsDimension(*figure)) out << " text " << Quoted(DimensionTextOf(*figure));
         out << '\n';
+        for (const auto& owned : figure->FDimensions)
+            if (owned && IsDimension(*owned))
+                out << "  dimension " << owned->Class().Name << " text " << Quoted(DimensionTextOf(*owned)) << '\n';
     }
     out.flush();
 }

@@ -17,22 +17,23 @@ bool TModPoint::HitDevice(int x, int y, int tolerance, bool alternate) const {
 
 TModPoint* THandleList::Add(std::unique_ptr<TModPoint> handle) {
     if (!handle) return nullptr;
-    handle->Slot = static_cast<int>(FHandles.size());
+    FSlots[handle.get()] = FHandles.size();
     FHandles.push_back(std::move(handle));
     return FHandles.back().get();
 }
 
 void THandleList::Remove(TModPoint* handle) {
-    if (!handle) return;
-    const auto slot = static_cast<std::size_t>(handle->Slot);
-    if (handle->Slot < 0 || slot >= FHandles.size() || FHandles[slot].get() != handle) return;
-    FHandles[slot].reset();
+    const auto it = FSlots.find(handle);
+    if (it == FSlots.end()) return;
+    FHandles[it->second].reset();
+    FSlots.erase(it);
     ++FRemoved;
     if (FRemoved > 64 && 2 * static_cast<std::size_t>(FRemoved) > FHandles.size()) Compact();
 }
 
 void THandleList::Clear() {
     FHandles.clear();
+    FSlots.clear();
     FRemoved = 0;
 }
 
@@ -43,7 +44,7 @@ TModPoint* THandleList::At(int i) const {
 
 void THandleList::Compact() const {
     std::erase_if(FHandles, [](const auto& h) { return !h; });
-    for (std::size_t i = 0; i < FHandles.size(); ++i) FHandles[i]->Slot = static_cast<int>(i);
+    for (std::size_t i = 0; i < FHandles.size(); ++i) FSlots[FHandles[i].get()] = i;
     FRemoved = 0;
 }
 

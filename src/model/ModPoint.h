@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TFigure;
@@ -42,8 +43,6 @@ public:
     int AltDevY = 0;
     bool Hidden = false;
     bool Visible = true;
-    // Where the owning list keeps the handle (see THandleList).
-    int Slot = -1;
 
     // World hit test with a tolerance in world units.
     bool HitWorld(double x, double y, double tolerance) const;
@@ -59,8 +58,8 @@ public:
 class THandleList {
 public:
     TModPoint* Add(std::unique_ptr<TModPoint> handle);
-    // Removes and frees a handle this list gave out; a handle it does not
-    // hold is ignored.
+    // Removes and frees a handle this list gave out; any other pointer
+    // (one removed already, or freed) is ignored without being read.
     void Remove(TModPoint* handle);
     void Clear();
     int Count() const { return static_cast<int>(FHandles.size()) - FRemoved; }
@@ -74,5 +73,7 @@ private:
     void Compact() const;
 
     mutable std::vector<std::unique_ptr<TModPoint>> FHandles; // empty where removed
+    // Where each handle is in FHandles.
+    mutable std::unordered_map<const TModPoint*, std::size_t> FSlots;
     mutable int FRemoved = 0;
 };

@@ -4,6 +4,9 @@
 #include "app/NumberFormat.h"
 #include "app/QuellinProcess.h"
 #include "document/VXDrawing.h"
+#include "model/FigureClass.h"
+#include "model/Geometry.h"
+#include "model/dimensions/LinearDimLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -277,6 +280,54 @@ TEST(QuellinBatch, ListShowsARecordOfAnUnknownClassInItsPlace) {
     QFile written(copy);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains(bytes.mid(at - 1, 40)));
+}
+
+// A dimension lists the text it draws after its points, and a figure's own
+// dimensions follow it, with the settings the command line gives.
+TEST(QuellinBatch, ListShowsTheTextsOfDimensions) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("masse.qld"));
+    {
+        TVXDrawing doc;
+        doc.SetSaveWithPreview(false);
+        doc.SetMapScale(1); // stored with the drawing; 1:1 measures millimetres
+        std::unique_ptr<TFigure> dimension = NewFigure(THDimLine::StaticClass(), doc.LayerAt(0), &doc);
+        dimension->SetPoint(1, DoublePoint(0, 20));
+        dimension->SetPoint(2, DoublePoint(12.6, 20));
+        dimension->SetPoint(3, DoublePoint(6.3, 30));
+        doc.AddFigure(std::move(dimension), false, TInsertReason::irCreate);
+        doc.Line(0, 10, 50, 50, 50, 1, 0, 0, 0, true);
+        doc.AddDimensionsToSelection();
+        ASSERT_TRUE(doc.SaveToFile(source));
+    }
+    struct TCase {
+        QStringList Options;
+        const char* Measured;
+        const char* Owned;
+    } const cases[] = {
+        {{}, "13", "40"},
+        {{QStringLiteral("--dimension-decimals"), QStringLiteral("1")}, "12.6", "40.0"},
+        {{QStringLiteral("--dimension-unit"), QStringLiteral("cm"), QStringLiteral("--dimension-decimals"),
+          QStringLiteral("2")},
+         "1.26",
+         "4.00"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Options.join(QLatin1Char(' ')).toStdString());
+        const TRun run = RunQuellin(QStringList{QStringLiteral("--list"), source} + c.Options);
+        ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+        const QStringList lines = QString::fromUtf8(run.Out).split(QLatin1Char('\n'));
+        const QStringList figures = lines.filter(QRegularExpression(QStringLiteral("^figure ")));
+        ASSERT_EQ(figures.size(), 2) << run.Out.toStdString();
+        EXPECT_TRUE(figures[0].startsWith(QStringLiteral("figure 0 THDimLine ")));
+        EXPECT_TRUE(figures[0].endsWith(QStringLiteral(" points (0,20) (12.6,20) (6.3,30) text \"%1\"")
+                                            .arg(QString::fromLatin1(c.Measured))))
+            << figures[0].toStdString();
+        const qsizetype line = lines.indexOf(figures[1]);
+        ASSERT_GE(line, 0);
+        EXPECT_EQ(lines.value(line + 1),
+                  QStringLiteral("  dimension TADimLine text \"%1\"").arg(QString::fromLatin1(c.Owned)));
+    }
 }
 
 } // namespace
