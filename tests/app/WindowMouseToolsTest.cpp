@@ -6,6 +6,7 @@
 #include "WindowTestSupport.h"
 #include "app/MainWindow.h"
 #include "app/ToolMenus.h"
+#include "model/dimensions/LinearDimLines.h"
 #include "render/PaintBoxExt.h"
 
 #include <QAction>
@@ -142,6 +143,41 @@ TEST_F(WindowXcbMouse, EscapeDuringADragKeepsTheFigure) {
     QApplication::processEvents();
     EXPECT_EQ(drawing.GetFigure(0)->GetPoint(1).X, 20.0);
     EXPECT_TRUE(drawing.Idle());
+}
+
+TEST_F(WindowXcbMouse, DrawsAHorizontalDimensionWithItsText) {
+    TVexal& drawing = Window.Drawing();
+    drawing.SetWorkWidth(150);
+    drawing.SetWorkHeight(120);
+    drawing.SetMapScale(1);
+    drawing.ActualSize();
+    QApplication::processEvents();
+
+    Tool(QStringLiteral("Horizontale Bemaßung"));
+    Click(20, 40);
+    Click(80, 40);
+    QTest::mouseMove(Surface(), At(50, 60));
+    QApplication::processEvents();
+    EXPECT_NE(drawing.Rubber(), nullptr);
+    Click(50, 60);
+    ASSERT_EQ(drawing.FigureCount(), 1);
+    const auto* dimension = dynamic_cast<const THDimLine*>(drawing.GetFigure(0));
+    ASSERT_NE(dimension, nullptr);
+    EXPECT_EQ(dimension->DimensionText(), QStringLiteral("60"));
+    EXPECT_EQ(dimension->GetPoint(3).X, 50.0);
+    // The text is drawn above the middle of the dimension line (y = 60 on a
+    // page whose y grows downwards), the line itself left out.
+    const QImage shown = drawing.ShownImage();
+    const QPoint left = At(40, 55);
+    const QPoint right = At(60, 60);
+    int ink = 0;
+    for (int y = left.y(); y < right.y() - 1; ++y)
+        for (int x = left.x(); x <= right.x(); ++x)
+            if (qGray(shown.pixel(x, y)) < 100) ++ink;
+    EXPECT_GT(ink, 20);
+    const QString shot = QDir::current().filePath(QStringLiteral("window-dimension.png"));
+    ASSERT_TRUE(Window.grab().save(shot, "PNG"));
+    std::cout << "screenshot: " << shot.toStdString() << std::endl;
 }
 
 } // namespace
