@@ -3,6 +3,12 @@ function(keldra_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
     -Wcast-align -Wnull-dereference -Wimplicit-fallthrough -Werror)
+  # GCC 12 at -O3 reports overlapping copies inside libstdc++'s own
+  # std::string::replace whenever "text" + std::string is inlined (a known
+  # false positive of that release); it says nothing about our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # One library per subsystem: every .cpp file of the folder and of the

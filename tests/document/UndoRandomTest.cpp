@@ -64,7 +64,8 @@ protected:
     void Edit() {
         const TDoublePoint centre = DoublePoint(Coord(), Coord());
         const int op = Pick(26);
-        Trace += " " + std::to_string(op);
+        Trace += ' ';
+        Trace += std::to_string(op);
         switch (op) {
         case 0: Doc.MoveSelection(Coord() / 4, Coord() / 4); break;
         case 1: Doc.RemoveSelection(); break;
