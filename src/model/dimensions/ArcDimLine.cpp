@@ -113,10 +113,7 @@ QString TArcDimLine::DimensionText() const {
 }
 
 bool TArcDimLine::EditLabel() {
-    QString value = FLabel;
-    if (!UiServices().InputText(QStringLiteral("Dimension Label"), QStringLiteral("neuer Label-Text"), value))
-        return false;
-    FLabel = value;
+    if (!AskDimensionLabel(FLabel)) return false;
     FAutoText = false;
     FChanged = true;
     FreeRegion();
@@ -126,29 +123,8 @@ bool TArcDimLine::EditLabel() {
 void TArcDimLine::Edit() { EditLabel(); }
 
 void TArcDimLine::SetFontAttribute(int kind, const QString& text, bool flag, int, double size) {
-    switch (kind) {
-    case 7:
-        FFontName = text;
-        break;
-    case 8:
-        if (!std::isfinite(size) || !(size > 0)) return;
-        FFontHeight = size;
-        break;
-    case 10:
-        if (!std::isfinite(size)) return;
-        FFontColor = static_cast<TColor>(std::clamp(std::nearbyint(size),
-                                                    static_cast<double>(std::numeric_limits<TColor>::min()),
-                                                    static_cast<double>(std::numeric_limits<TColor>::max())));
-        break;
-    case 12:
-        FFontBold = flag;
-        break;
-    case 13:
-        FFontItalic = flag;
-        break;
-    default:
+    if (!ApplyDimensionFont({FFontName, FFontHeight, FFontColor, FFontBold, FFontItalic}, kind, text, flag, size))
         return;
-    }
     FChanged = true;
     FreeRegion();
 }

@@ -1,8 +1,11 @@
 #include "model/dimensions/DimensionText.h"
 
 #include "model/DimensionSettings.h"
+#include "platform/UiServices.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -32,3 +35,39 @@ QString FormatDimensionAngle(double startAngle, double endAngle) {
     if (!std::isfinite(degrees)) return QString();
     return QString::number(degrees, 'f', 0);
 }
+
+bool AskDimensionLabel(QString& label) {
+    QString value = label;
+    if (!UiServices().InputText(QStringLiteral("Dimension Label"), QStringLiteral("neuer Label-Text"), value))
+        return false;
+    label = value;
+    return true;
+}
+
+bool ApplyDimensionFont(const TDimensionFontRefs& font, int kind, const QString& text, bool flag, double size) {
+    switch (kind) {
+    case 7:
+        font.Name = text;
+        return true;
+    case 8:
+        // A height that cannot be drawn (or stored: records refuse NaN) is not taken.
+        if (!std::isfinite(size) || !(size > 0)) return false;
+        font.Height = size;
+        return true;
+    case 10:
+        if (!std::isfinite(size)) return false;
+        font.Color = static_cast<TColor>(std::clamp(std::nearbyint(size),
+                                                    static_cast<double>(std::numeric_limits<TColor>::min()),
+                                                    static_cast<double>(std::numeric_limits<TColor>::max())));
+        return true;
+    case 12:
+        font.Bold = flag;
+        return true;
+    case 13:
+        font.Italic = flag;
+        return true;
+    default:
+        return false;
+    }
+}
+
