@@ -27,6 +27,9 @@ struct TPinSource {
     QStringList Attributes;
 };
 
+// From this many figures on the sidecar is built on a second thread.
+constexpr std::size_t kPinThreadFigures = 2000;
+
 TIniFile BuildPin(std::vector<TPinSource> sources) {
     TIniFile pin;
     pin.Reserve(sources.size());
@@ -201,13 +204,21 @@ private:
 DrawingFile::TEncodedDrawing TDrawingFileAccess::Encode(TVXDrawing& d) {
     DrawingFile::TEncodedDrawing result;
     const std::optional<QByteArray> custom = d.GetCustomStream();
-    // The sidecar needs only names, classes and attributes: it is built on a
-    // second thread from a copy of them while the preview is drawn and the
-    // records are written.
+    // The sidecar needs only names, classes and attributes: for a large
+    // drawing it is built on a second thread from a copy of them while the
+    // preview is drawn and the records are written. A small one is built here;
+    // starting a thread would cost more than the work.
     std::vector<TPinSource> pinSources;
     pinSources.reserve(d.FFigures.size());
     for (const auto& f : d.FFigures) pinSources.push_back({f->FName, f->FClassName, f->FAttributes});
-    std::future<TIniFile> pin = std::async(std::launch::async, BuildPin, std::move(pinSources));
+    std::future<TIniFile> pin;
+    if (pinSources.size() >= kPinThreadFigures) {
+        pin = std::async(std::launch::async, BuildPin, std::move(pinSources));
+    } else {
+        std::promise<TIniFile> built;
+        built.set_value(BuildPin(std::move(pinSources)));
+        pin = built.get_future();
+    }
     std::vector<std::uint8_t> preview;
     if (d.SaveWithPreview()) preview = Bmp::Encode(DrawingFile::RenderPreview(d));
 
