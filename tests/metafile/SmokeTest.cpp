@@ -1,0 +1,3 @@
+#include "metafile/Metafile.h"
+#include <gtest/gtest.h>
+TEST(MetafileSmoke, Empty) { EXPECT_TRUE(TMetafile().IsEmpty()); }
