@@ -3,7 +3,7 @@
 #include "metafile/Dib.h"
 #include "metafile/RegionRects.h"
 
-#include <QPolygon>
+#include <QPolygonF>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -49,6 +49,19 @@ bool SameBrush(const TBrushSpec& a, const TBrushSpec& b) {
 TFontSpec FontKey(TFontSpec font) {
     font.Color = 0;
     return font;
+}
+
+// Pixel positions of a box shape: the right and bottom edge lie outside.
+QRectF BoxExtent(int left, int top, int right, int bottom) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    return QRectF(QPointF(left, top), QPointF(std::max(left, right - 1), std::max(top, bottom - 1)));
+}
+
+QRectF PointExtent(std::span<const QPoint> points) {
+    QPolygonF polygon;
+    for (const QPoint& p : points) polygon << QPointF(p);
+    return polygon.boundingRect();
 }
 
 std::uint32_t ColorRef(TColor color) { return static_cast<std::uint32_t>(color) & 0x00FFFFFFu; }
@@ -226,17 +239,21 @@ void TMetafileRecorder::SyncForDrawing() {
 // ---------------------------------------------------------------------------
 // Bounds
 
+// The device pixels reached by a shape whose pixel positions span the logical
+// extent (a wide pen adds half its width beyond them).
 QRect TMetafileRecorder::DeviceBounds(const QRectF& logical, bool withPen) const {
     const QTransform world = ToQTransform(FState.World);
     QRectF device = world.mapRect(logical);
-    double margin = 1;
-    if (withPen && FState.Pen.Style != TPenStyle::psClear)
-        margin += FState.Pen.Width * std::sqrt(std::abs(world.determinant())) / 2;
-    device.adjust(-margin, -margin, margin, margin);
+    double margin = 0;
+    if (withPen && FState.Pen.Style != TPenStyle::psClear && FState.Pen.Width > 1)
+        margin = (FState.Pen.Width - 1) * std::sqrt(std::abs(world.determinant())) / 2;
     const double limit = 1e9;
-    device = device.intersected(QRectF(QPointF(-limit, -limit), QPointF(limit, limit)));
-    if (!device.isValid()) return {};
-    return device.toAlignedRect();
+    const double left = std::clamp(std::floor(device.left() - margin), -limit, limit);
+    const double top = std::clamp(std::floor(device.top() - margin), -limit, limit);
+    const double right = std::clamp(std::ceil(device.right() + margin), -limit, limit);
+    const double bottom = std::clamp(std::ceil(device.bottom() + margin), -limit, limit);
+    if (!(left <= right) || !(top <= bottom)) return {};
+    return QRect(QPoint(static_cast<int>(left), static_cast<int>(top)), QPoint(static_cast<int>(right), static_cast<int>(bottom)));
 }
 
 void TMetafileRecorder::AddBounds(const QRect& device) {
@@ -246,7 +263,7 @@ void TMetafileRecorder::AddBounds(const QRect& device) {
 TRect32 TMetafileRecorder::RecordBounds(const QRectF& logical, bool withPen) {
     const QRect device = DeviceBounds(logical, withPen);
     if (FPathOpen) {
-        FPathBounds = FPathBounds.isNull() ? QRectF(device) : FPathBounds.united(QRectF(device));
+        FPathBounds |= device;
         return ToRect32(device);
     }
     AddBounds(device);
@@ -319,8 +336,7 @@ void TMetafileRecorder::Polyline(std::span<const QPoint> points) {
     if (FPathOpen) FReference->Polyline(points);
     if (!Active() || points.empty()) return;
     SyncForDrawing();
-    const QPolygon polygon(QList<QPoint>(points.begin(), points.end()));
-    const TRect32 bounds = RecordBounds(QRectF(polygon.boundingRect()), true);
+    const TRect32 bounds = RecordBounds(PointExtent(points), true);
     FBuilder.Points(EMR_POLYLINE, EMR_POLYLINE16, bounds, points);
 }
 
@@ -333,8 +349,7 @@ void TMetafileRecorder::Polygon(std::span<const QPoint> points, TPolyFillMode mo
         FBuilder.U32Record(EMR_SETPOLYFILLMODE, fill);
         FDc.PolyFill = fill;
     }
-    const QPolygon polygon(QList<QPoint>(points.begin(), points.end()));
-    const TRect32 bounds = RecordBounds(QRectF(polygon.boundingRect()), true);
+    const TRect32 bounds = RecordBounds(PointExtent(points), true);
     FBuilder.Points(EMR_POLYGON, EMR_POLYGON16, bounds, points);
 }
 
@@ -342,14 +357,13 @@ void TMetafileRecorder::PolyBezier(std::span<const QPoint> points) {
     if (FPathOpen) FReference->PolyBezier(points);
     if (!Active() || points.empty()) return;
     SyncForDrawing();
-    const QPolygon polygon(QList<QPoint>(points.begin(), points.end()));
-    const TRect32 bounds = RecordBounds(QRectF(polygon.boundingRect()), true);
+    const TRect32 bounds = RecordBounds(PointExtent(points), true);
     FBuilder.Points(EMR_POLYBEZIER, EMR_POLYBEZIER16, bounds, points);
 }
 
 void TMetafileRecorder::BoxRecord(std::uint32_t type, int left, int top, int right, int bottom) {
     SyncForDrawing();
-    RecordBounds(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized(), true);
+    RecordBounds(BoxExtent(left, top, right, bottom), true);
     FBuilder.RectRecord(type, {left, top, right, bottom});
 }
 
@@ -367,7 +381,7 @@ void TMetafileRecorder::ArcRecord(std::uint32_t type, int left, int top, int rig
                                   int xEnd, int yEnd) {
     if (!Active()) return;
     SyncForDrawing();
-    RecordBounds(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized(), true);
+    RecordBounds(BoxExtent(left, top, right, bottom), true);
     FBuilder.ArcRecord(type, {left, top, right, bottom}, QPoint(xStart, yStart), QPoint(xEnd, yEnd));
 }
 
@@ -396,7 +410,7 @@ void TMetafileRecorder::FillRect(const TDeviceRect& rect, const TBrushSpec& brus
     FState.Pen.Style = TPenStyle::psClear;
     FState.Mode = TPenMode::pmCopy;
     SyncForDrawing();
-    RecordBounds(QRectF(QPointF(rect.Left, rect.Top), QPointF(rect.Right, rect.Bottom)), false);
+    RecordBounds(BoxExtent(rect.Left, rect.Top, rect.Right, rect.Bottom), false);
     FBuilder.RectRecord(EMR_RECTANGLE, {rect.Left, rect.Top, rect.Right + 1, rect.Bottom + 1});
     FState = kept;
 }
@@ -421,7 +435,7 @@ void TMetafileRecorder::TextOut(int x, int y, const QString& text) {
     QTransform toLogical;
     toLogical.translate(x, y);
     toLogical.rotate(-FState.Font.Escapement / 10.0);
-    const QRectF cell = toLogical.mapRect(QRectF(0, 0, width, metrics.Height));
+    const QRectF cell = toLogical.mapRect(QRectF(0, 0, std::max(0.0, width - 1), std::max(0, metrics.Height - 1)));
     const TRect32 bounds = RecordBounds(cell, false);
 
     FBuilder.Begin(EMR_EXTTEXTOUTW);
@@ -460,7 +474,7 @@ void TMetafileRecorder::BeginPath() {
     FReference->MoveTo(FState.Position.x(), FState.Position.y());
     FReference->BeginPath();
     FPathOpen = true;
-    FPathBounds = QRectF();
+    FPathBounds = QRect();
 }
 
 void TMetafileRecorder::EndPath() {
@@ -475,16 +489,17 @@ void TMetafileRecorder::AbortPath() {
     FBuilder.Simple(EMR_ABORTPATH);
     FReference->AbortPath();
     FPathOpen = false;
-    FPathBounds = QRectF();
+    FPathBounds = QRect();
 }
 
 void TMetafileRecorder::PathRecord(std::uint32_t type, bool stroke, bool fill) {
     if (!Active() || FPathOpen) return;
     SyncForDrawing();
-    const QRect device = FPathBounds.toAlignedRect();
-    if (!FPathBounds.isNull() && (stroke || fill)) FBounds.Add(device);
-    FBuilder.RectRecord(type, FPathBounds.isNull() ? TRect32{0, 0, -1, -1} : ToRect32(device));
-    FPathBounds = QRectF();
+    // The shapes added their pen's reach when they were drawn into the path.
+    const QRect device = FPathBounds;
+    if (!device.isEmpty() && (stroke || fill)) FBounds.Add(device);
+    FBuilder.RectRecord(type, device.isEmpty() ? TRect32{0, 0, -1, -1} : ToRect32(device));
+    FPathBounds = QRect();
     FReference->AbortPath();
 }
 
@@ -497,7 +512,7 @@ TDeviceRegion TMetafileRecorder::PathToRegion() {
     if (!Active() || FPathOpen) return {};
     TDeviceRegion region = FReference->PathToRegion();
     FBuilder.Simple(EMR_ABORTPATH);
-    FPathBounds = QRectF();
+    FPathBounds = QRect();
     return region;
 }
 
@@ -545,7 +560,7 @@ void TMetafileRecorder::Bitmap(const TDeviceRect& dest, const QImage& image) {
     SyncModes();
     const bool alpha = image.hasAlphaChannel();
     const Dib::TEncoded dib = Dib::Encode(image, alpha ? Dib::TAlpha::Premultiplied : Dib::TAlpha::Ignore);
-    const TRect32 bounds = RecordBounds(QRectF(QPointF(dest.Left, dest.Top), QPointF(dest.Right, dest.Bottom)).normalized(), false);
+    const TRect32 bounds = RecordBounds(BoxExtent(dest.Left, dest.Top, dest.Right, dest.Bottom), false);
     const auto infoSize = static_cast<std::uint32_t>(dib.Info.size());
     const auto bitsSize = static_cast<std::uint32_t>(dib.Bits.size());
     TByteWriter& out = FBuilder.Out();

@@ -142,5 +142,5 @@ private:
     QImage FReferenceImage;
     std::unique_ptr<TQtCanvas> FReference;
     bool FPathOpen = false;
-    QRectF FPathBounds;
+    QRect FPathBounds; // device pixels reached by the open path's shapes
 };
