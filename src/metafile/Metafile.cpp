@@ -22,8 +22,9 @@ int ToInt(double v) {
 } // namespace
 
 bool TMetafile::LoadFromBytes(std::vector<std::uint8_t> bytes, QString* error) {
-    const bool enhanced = bytes.size() >= 44 && Emf::TByteView(bytes).U32(0) == Emf::EMR_HEADER &&
-                          Emf::TByteView(bytes).U32(40) == Emf::kSignature;
+    // An old-style file starts with its type (1 or 2) and the header size 9 in
+    // 16-bit words, or with the placeable key: never with the header record's type.
+    const bool enhanced = bytes.size() >= 4 && Emf::TByteView(bytes).U32(0) == Emf::EMR_HEADER;
     Emf::THeader header;
     if (enhanced) {
         if (!Emf::ParseHeader(bytes, header, error)) return false;
