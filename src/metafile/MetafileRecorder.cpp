@@ -234,6 +234,7 @@ void TMetafileRecorder::SyncForDrawing() {
     SyncPen();
     SyncBrush();
     SyncModes();
+    FlushMove();
 }
 
 // ---------------------------------------------------------------------------
@@ -296,6 +297,7 @@ void TMetafileRecorder::ResetWorldTransform() {
 
 void TMetafileRecorder::SaveState() {
     if (!Active()) return;
+    FlushMove();
     FBuilder.Simple(EMR_SAVEDC);
     FSaved.emplace_back(FState, FDc);
     FReference->SaveState();
@@ -304,6 +306,7 @@ void TMetafileRecorder::SaveState() {
 void TMetafileRecorder::RestoreState() {
     if (!Active() || FSaved.empty()) return;
     FBuilder.U32Record(EMR_RESTOREDC, static_cast<std::uint32_t>(-1));
+    FMovePending = false; // the saved state's position was written before it was saved
     FState = FSaved.back().first;
     FDc = FSaved.back().second;
     FSaved.pop_back();
@@ -314,20 +317,28 @@ void TMetafileRecorder::RestoreState() {
 // ---------------------------------------------------------------------------
 // Drawing
 
+// The move is written just before the record that starts at the new
+// position, after the object and state records of that one: some readers
+// end a figure at every object record and would lose a line started before.
 void TMetafileRecorder::MoveTo(int x, int y) {
     FState.Position = QPoint(x, y);
     if (FPathOpen) FReference->MoveTo(x, y);
-    if (!Active()) return;
+    FMovePending = true;
+}
+
+void TMetafileRecorder::FlushMove() {
+    if (!FMovePending || !Active()) return;
+    FMovePending = false;
     SyncWorld();
-    FBuilder.PointRecord(EMR_MOVETOEX, x, y);
+    FBuilder.PointRecord(EMR_MOVETOEX, FState.Position.x(), FState.Position.y());
 }
 
 void TMetafileRecorder::LineTo(int x, int y) {
+    if (FPathOpen) FReference->LineTo(x, y);
+    if (Active()) SyncForDrawing(); // writes a pending move to the line's start
     const QPoint from = FState.Position;
     FState.Position = QPoint(x, y);
-    if (FPathOpen) FReference->LineTo(x, y);
     if (!Active()) return;
-    SyncForDrawing();
     RecordBounds(QRectF(QPointF(from), QPointF(x, y)).normalized(), true);
     FBuilder.PointRecord(EMR_LINETO, x, y);
 }
@@ -470,6 +481,7 @@ TTextMetrics TMetafileRecorder::TextMetrics() { return FReference->TextMetrics()
 void TMetafileRecorder::BeginPath() {
     if (!Active()) return;
     SyncWorld();
+    FlushMove();
     FBuilder.Simple(EMR_BEGINPATH);
     FReference->MoveTo(FState.Position.x(), FState.Position.y());
     FReference->BeginPath();

@@ -116,6 +116,7 @@ private:
     void SyncModes();
     void SyncWorld();
     void SyncForDrawing();
+    void FlushMove();
     void SelectObject(std::optional<std::uint32_t>& slot, std::uint32_t object);
     void CollectObjects();
     QRect DeviceBounds(const QRectF& logical, bool withPen) const;
@@ -142,5 +143,6 @@ private:
     QImage FReferenceImage;
     std::unique_ptr<TQtCanvas> FReference;
     bool FPathOpen = false;
+    bool FMovePending = false;
     QRect FPathBounds; // device pixels reached by the open path's shapes
 };

@@ -176,6 +176,8 @@ const TCase kCases[] = {
      }},
 };
 
+void PrintTo(const TCase& c, std::ostream* os) { *os << c.Name; }
+
 class RoundTrip : public ::testing::TestWithParam<TCase> {};
 
 TEST_P(RoundTrip, PlayedPicturesMatchDirectDrawing) {
