@@ -33,6 +33,12 @@ bool Finite(const QTransform& t) {
            std::isfinite(t.dx()) && std::isfinite(t.dy());
 }
 
+// Coordinates beyond ±2^30 are clamped on reading, so that sums and
+// differences of them stay within int (the canvas draws no farther anyway).
+constexpr std::int32_t kCoordinateLimit = 1 << 30;
+int Coord(const TByteView& b, std::uint64_t at) { return std::clamp(b.I32(at), -kCoordinateLimit, kCoordinateLimit); }
+int Coord16(const TByteView& b, std::uint64_t at) { return b.I16(at); }
+
 TColor ColorFrom(std::uint32_t colorRef) { return static_cast<TColor>(colorRef & 0x00FFFFFFu); }
 
 TPenStyle PenStyleFrom(std::uint32_t style) {
@@ -210,8 +216,8 @@ std::vector<QPoint> TPlayer::ReadPoints(const TRecord& r, std::uint64_t at, std:
     points.reserve(static_cast<std::size_t>(count));
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint64_t p = at + i * each;
-        if (small) points.emplace_back(r.Bytes.I16(p), r.Bytes.I16(p + 2));
-        else points.emplace_back(r.Bytes.I32(p), r.Bytes.I32(p + 4));
+        if (small) points.emplace_back(Coord16(r.Bytes, p), Coord16(r.Bytes, p + 2));
+        else points.emplace_back(Coord(r.Bytes, p), Coord(r.Bytes, p + 4));
     }
     return points;
 }
@@ -390,9 +396,9 @@ QImage TPlayer::RecordImage(const TRecord& r, std::uint64_t offBmi, std::uint64_
 void TPlayer::StretchDibits(const TRecord& r) {
     if (!Need(r, 80)) return;
     const TByteView& b = r.Bytes;
-    const std::int32_t xDest = b.I32(24), yDest = b.I32(28);
+    const std::int32_t xDest = Coord(b, 24), yDest = Coord(b, 28);
     std::int64_t xSrc = b.I32(32), ySrc = b.I32(36), cxSrc = b.I32(40), cySrc = b.I32(44);
-    const std::int32_t cxDest = b.I32(72), cyDest = b.I32(76);
+    const std::int32_t cxDest = Coord(b, 72), cyDest = Coord(b, 76);
     QImage image = RecordImage(r, b.U32(48), b.U32(52), b.U32(56), b.U32(60), Dib::TAlpha::Ignore);
     if (image.isNull() || cxDest == 0 || cyDest == 0) return;
     // The source rectangle counts its rows from the bottom of a bottom-up bitmap.
@@ -417,7 +423,7 @@ void TPlayer::Blt(const TRecord& r) {
     const bool stretch = r.Type != EMR_BITBLT;
     if (!Need(r, stretch ? 108 : 100)) return;
     const TByteView& b = r.Bytes;
-    const std::int32_t xDest = b.I32(24), yDest = b.I32(28), cxDest = b.I32(32), cyDest = b.I32(36);
+    const std::int32_t xDest = Coord(b, 24), yDest = Coord(b, 28), cxDest = Coord(b, 32), cyDest = Coord(b, 36);
     const std::uint32_t operation = b.U32(40);
     const TDeviceRect dest{xDest, yDest, static_cast<int>(std::clamp<std::int64_t>(std::int64_t{xDest} + cxDest, INT32_MIN, INT32_MAX)),
                            static_cast<int>(std::clamp<std::int64_t>(std::int64_t{yDest} + cyDest, INT32_MIN, INT32_MAX))};
@@ -463,11 +469,11 @@ void TPlayer::Text(const TRecord& r, bool wide) {
     if (!Need(r, 76)) return;
     const TByteView& b = r.Bytes;
     const std::uint32_t graphicsMode = b.U32(24);
-    QPoint reference(b.I32(36), b.I32(40));
+    QPoint reference(Coord(b, 36), Coord(b, 40));
     const std::uint64_t chars = b.U32(44);
     const std::uint64_t offString = b.U32(48);
     const std::uint32_t options = b.U32(52);
-    const QRect box(QPoint(b.I32(56), b.I32(60)), QPoint(b.I32(64) - 1, b.I32(68) - 1));
+    const QRect box(QPoint(Coord(b, 56), Coord(b, 60)), QPoint(Coord(b, 64) - 1, Coord(b, 68) - 1));
     const std::uint64_t offDx = b.U32(72);
     if (!b.Has(offString, chars * (wide ? 2 : 1))) {
         Problem(r, Tr("der Text liegt außerhalb des Datensatzes"));
@@ -533,7 +539,10 @@ void TPlayer::Text(const TRecord& r, bool wide) {
     if (clipped) C.RestoreState();
     if (align & TA_UPDATECP) {
         const double ax = width * std::cos(angle), ay = -width * std::sin(angle);
-        C.MoveTo(reference.x() + static_cast<int>(std::nearbyint(ax)), reference.y() + static_cast<int>(std::nearbyint(ay)));
+        const auto clamp = [](double v) {
+            return static_cast<int>(std::clamp(std::nearbyint(v), double{-kCoordinateLimit}, double{kCoordinateLimit}));
+        };
+        C.MoveTo(clamp(reference.x() + ax), clamp(reference.y() + ay));
     }
 }
 
@@ -541,11 +550,11 @@ void TPlayer::Text(const TRecord& r, bool wide) {
 void TPlayer::RoundRect(const TRecord& r) {
     if (!Need(r, 32)) return;
     const TByteView& b = r.Bytes;
-    int l = b.I32(8), t = b.I32(12), rt = b.I32(16) - 1, bt = b.I32(20) - 1;
+    int l = Coord(b, 8), t = Coord(b, 12), rt = Coord(b, 16) - 1, bt = Coord(b, 20) - 1;
     if (l > rt) std::swap(l, rt);
     if (t > bt) std::swap(t, bt);
-    const double rx = std::min(std::abs(b.I32(24)) / 2.0, (rt - l) / 2.0);
-    const double ry = std::min(std::abs(b.I32(28)) / 2.0, (bt - t) / 2.0);
+    const double rx = std::min(std::abs(Coord(b, 24)) / 2.0, (rt - l) / 2.0);
+    const double ry = std::min(std::abs(Coord(b, 28)) / 2.0, (bt - t) / 2.0);
     std::vector<QPoint> points;
     constexpr int kSteps = 8;
     const std::pair<QPointF, double> corners[4] = {{{rt - rx, t + ry}, 0},
@@ -766,26 +775,26 @@ void TPlayer::PlayRecord(const TRecord& r) {
         break;
 
     case EMR_MOVETOEX:
-        if (Need(r, 16)) C.MoveTo(b.I32(8), b.I32(12));
+        if (Need(r, 16)) C.MoveTo(Coord(b, 8), Coord(b, 12));
         break;
     case EMR_LINETO:
-        if (Need(r, 16)) C.LineTo(b.I32(8), b.I32(12));
+        if (Need(r, 16)) C.LineTo(Coord(b, 8), Coord(b, 12));
         break;
     case EMR_SETPIXELV:
-        if (Need(r, 20)) C.FillRect({b.I32(8), b.I32(12), b.I32(8) + 1, b.I32(12) + 1}, {ColorFrom(b.U32(16)), TBrushStyle::bsSolid});
+        if (Need(r, 20)) C.FillRect({Coord(b, 8), Coord(b, 12), Coord(b, 8) + 1, Coord(b, 12) + 1}, {ColorFrom(b.U32(16)), TBrushStyle::bsSolid});
         break;
     case EMR_RECTANGLE:
-        if (Need(r, 24)) C.Rectangle(b.I32(8), b.I32(12), b.I32(16), b.I32(20));
+        if (Need(r, 24)) C.Rectangle(Coord(b, 8), Coord(b, 12), Coord(b, 16), Coord(b, 20));
         break;
     case EMR_ELLIPSE:
-        if (Need(r, 24)) C.Ellipse(b.I32(8), b.I32(12), b.I32(16), b.I32(20));
+        if (Need(r, 24)) C.Ellipse(Coord(b, 8), Coord(b, 12), Coord(b, 16), Coord(b, 20));
         break;
     case EMR_ROUNDRECT: RoundRect(r); break;
     case EMR_ARC:
     case EMR_CHORD:
     case EMR_PIE: {
         if (!Need(r, 40)) break;
-        const int v[8] = {b.I32(8), b.I32(12), b.I32(16), b.I32(20), b.I32(24), b.I32(28), b.I32(32), b.I32(36)};
+        const int v[8] = {Coord(b, 8), Coord(b, 12), Coord(b, 16), Coord(b, 20), Coord(b, 24), Coord(b, 28), Coord(b, 32), Coord(b, 36)};
         if (r.Type == EMR_ARC) C.Arc(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
         else if (r.Type == EMR_CHORD) C.Chord(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
         else C.Pie(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
@@ -841,7 +850,7 @@ void TPlayer::PlayRecord(const TRecord& r) {
         rects.reserve(static_cast<std::size_t>(count));
         for (std::uint64_t i = 0; i < count; ++i) {
             const std::uint64_t at = 48 + 16 * i;
-            const QRect rect(QPoint(b.I32(at), b.I32(at + 4)), QPoint(b.I32(at + 8) - 1, b.I32(at + 12) - 1));
+            const QRect rect(QPoint(Coord(b, at), Coord(b, at + 4)), QPoint(Coord(b, at + 8) - 1, Coord(b, at + 12) - 1));
             if (!rect.isEmpty()) rects.push_back(rect);
         }
         CombineClip((FBase * FCaller).map(RectsToPath(rects)), mode);

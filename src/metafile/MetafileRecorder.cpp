@@ -431,15 +431,29 @@ void TMetafileRecorder::TextOut(int x, int y, const QString& text) {
     if (!Active() || text.isEmpty()) return;
     SyncForDrawing();
     SyncFont();
-    // Advances of the characters, each with the extra spacing; the running
-    // sum is rounded so that the widths add up to the whole text's width.
+    // Advances of the characters, each with the extra spacing. Short texts
+    // take them from the extents of their beginnings, so that the running
+    // sum is rounded as the whole text's width is; long ones from single
+    // characters, the last one making up the whole width.
     std::vector<std::int32_t> dx;
     dx.reserve(static_cast<std::size_t>(text.size()));
+    constexpr qsizetype kPrefixLimit = 256;
     int previous = 0;
-    for (qsizetype i = 1; i <= text.size(); ++i) {
-        const int upTo = FReference->TextExtent(text.left(i)).width();
-        dx.push_back(upTo - previous + FState.CharExtra);
-        previous = upTo;
+    if (text.size() <= kPrefixLimit) {
+        for (qsizetype i = 1; i <= text.size(); ++i) {
+            const int upTo = FReference->TextExtent(text.left(i)).width();
+            dx.push_back(upTo - previous + FState.CharExtra);
+            previous = upTo;
+        }
+    } else {
+        for (const QChar ch : text) {
+            const int w = FReference->TextExtent(QString(ch)).width();
+            dx.push_back(w + FState.CharExtra);
+            previous += w;
+        }
+        const int whole = FReference->TextExtent(text).width();
+        dx.back() += whole - previous;
+        previous = whole;
     }
     const TTextMetrics metrics = FReference->TextMetrics();
     const double width = previous + static_cast<double>(FState.CharExtra) * static_cast<double>(text.size());
