@@ -84,7 +84,8 @@ std::vector<QRect> PathToRects(const QPainterPath& path, int maxRows) {
 QPainterPath RectsToPath(const std::vector<QRect>& rects) {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    for (const QRect& r : rects) path.addRect(QRectF(r.left(), r.top(), r.width(), r.height()));
+    // In floating point: the width of a rectangle across the whole int range overflows int.
+    for (const QRect& r : rects) path.addRect(QRectF(QPointF(r.left(), r.top()), QPointF(r.right() + 1.0, r.bottom() + 1.0)));
     return path;
 }
 
