@@ -57,13 +57,14 @@ void BM_ParserCompile(benchmark::State& state) {
 }
 BENCHMARK(BM_ParserCompile);
 
-// Keeps the time per run of each benchmark for the ratio.
+// Keeps the processor time per run of each benchmark for the ratio (the
+// processor time, so that other work on the machine does not skew it).
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                Times[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> Times;

@@ -15,7 +15,7 @@ namespace {
 constexpr QRgb kCurve = 0xFF0000;  // stored as 0x0000FF
 constexpr QRgb kFrame = 0x0000FF;  // stored as 0xFF0000
 constexpr QRgb kAxis = 0x00AA00;   // stored as 0x00AA00
-constexpr QRgb kLabel = 0x808080;  // stored as 0x808080
+constexpr QRgb kLabel = 0x808000;  // stored as 0x008080
 
 class MathGraphRender : public DocumentTest {
 protected:
@@ -25,7 +25,7 @@ protected:
                                        Doc.LayerAt(0), 10, 10, 110, 70);
         plot->FFrameColor = 0xFF0000;
         plot->FAxisColor = 0x00AA00;
-        plot->FLabelColor = 0x808080;
+        plot->FLabelColor = 0x008080;
         plot->FUnit = 10;
         plot->SetExpression(expression);
         TMathGraph* raw = plot.get();
@@ -77,7 +77,7 @@ TEST_F(MathGraphRender, SineRunsThroughItsPeaksInsideTheBox) {
         EXPECT_TRUE(Near(image, peak, kCurve, 2)) << "no curve at x " << x;
     }
     // Frame and axes are there, and so are the scale numbers.
-    EXPECT_TRUE(Near(image, Doc.Engine()->ToPixel(DoublePoint(60, 10)), kFrame));
+    EXPECT_TRUE(Near(image, Doc.Engine()->ToPixel(DoublePoint(33, 10)), kFrame));
     EXPECT_TRUE(Near(image, Doc.Engine()->ToPixel(DoublePoint(15, 40)), kAxis));
     EXPECT_TRUE(Near(image, Doc.Engine()->ToPixel(DoublePoint(60, 15)), kAxis));
     EXPECT_GT(Count(image, kLabel), 0);
@@ -99,11 +99,14 @@ TEST_F(MathGraphRender, NoFormulaOrABadOneDrawsOnlyFrameAndAxes) {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb c = image.pixel(x, y) & 0xFFFFFF;
-                if (c == kFrame)
+                if (c == kFrame) {
                     ASSERT_TRUE(std::abs(x - box.left()) <= 1 || std::abs(x - box.right()) <= 1 ||
                                 std::abs(y - box.top()) <= 1 || std::abs(y - box.bottom()) <= 1)
                         << x << "," << y;
-                if (c == kAxis) ASSERT_TRUE(std::abs(x - o.x()) <= 1 || std::abs(y - o.y()) <= 1) << x << "," << y;
+                }
+                if (c == kAxis) {
+                    ASSERT_TRUE(std::abs(x - o.x()) <= 1 || std::abs(y - o.y()) <= 1) << x << "," << y;
+                }
             }
     }
 }
@@ -166,6 +169,8 @@ TEST_F(MathGraphRender, TurnedPlotKeepsItsCurveInsideTheTurnedBox) {
             ASSERT_TRUE(inside) << x << "," << y;
         }
     EXPECT_GT(curve, 50);
+    // Scale marks follow rows and columns, so a turned plot has none.
+    EXPECT_EQ(Count(image, kLabel), 0);
 }
 
 } // namespace

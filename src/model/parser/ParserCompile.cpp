@@ -378,7 +378,7 @@ private:
         const auto f1 = FRegistries.Functions1->find(name);
         const auto f2 = FRegistries.Functions2->find(name);
         const bool isFunction = f1 != FRegistries.Functions1->end() || f2 != FRegistries.Functions2->end();
-        if (Kind(1) == TTokenKind::Open && isFunction) return ParseCall(begin, end);
+        if (Kind(1) == TTokenKind::Open && isFunction) return ParseCall();
         const auto variable = FRegistries.Variables->find(name);
         if (variable == FRegistries.Variables->end()) Fail(begin, end);
         ++FPos;
@@ -386,7 +386,7 @@ private:
     }
 
     // NAME(a) or NAME(a,b).
-    int ParseCall(std::size_t begin, std::size_t end) {
+    int ParseCall() {
         const std::string& name = Token().Name;
         const std::size_t callBegin = Token().Begin;
         ++FPos;
@@ -413,8 +413,6 @@ private:
         const auto f1 = FRegistries.Functions1->find(name);
         if (f1 == FRegistries.Functions1->end()) Fail(callBegin, callEnd);
         ++FPos;
-        (void)begin;
-        (void)end;
         const int node = Operation(14, first);
         FNodes[static_cast<std::size_t>(node)].Function1 = f1->second;
         return node;

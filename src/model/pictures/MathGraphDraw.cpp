@@ -198,6 +198,12 @@ void TMathGraph::DrawCurve(TFigureEngine& engine, TColor color) {
 void TMathGraph::DrawScaleMarks(TFigureEngine& engine, TColor color) {
     const double k = engine.LengthToDevice(FUnit);
     if (!std::isfinite(k) || !(k > 0)) return;
+    // The marks follow the device's rows and columns: a turned box (whose
+    // axes no longer do) gets none.
+    const TDoublePoint p1 = engine.ToDevice(GetPoint(1));
+    const TDoublePoint p2 = engine.ToDevice(GetPoint(2));
+    const TDoublePoint p4 = engine.ToDevice(GetPoint(4));
+    if (!(std::abs(p1.Y - p2.Y) < 0.5 && std::abs(p1.X - p4.X) < 0.5)) return;
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (int i = 0; i < 4; ++i) {
         const TDoublePoint d = engine.ToDevice(GetPoint(i + 1));
