@@ -83,6 +83,24 @@ TEST_F(MathGraphRender, SineRunsThroughItsPeaksInsideTheBox) {
     EXPECT_GT(Count(image, kLabel), 0);
 }
 
+TEST_F(MathGraphRender, TicksEveryUnitOrEveryHalfPiOnAPiAxis) {
+    TMathGraph* plot = AddPlot(QStringLiteral("0"));
+    plot->FScaleMarks = 1; // ticks only
+    const QPoint o = Doc.Engine()->ToPixel(plot->GetPoint(5));
+    const int k = static_cast<int>(std::nearbyint(Doc.Engine()->LengthToDevice(10)));
+    QImage image = Paint("mathgraph_ticks.png");
+    EXPECT_TRUE(Near(image, QPoint(o.x() + k, o.y() - 2), kLabel, 0));
+    EXPECT_TRUE(Near(image, QPoint(o.x() - 2, o.y() - k), kLabel, 0));
+    EXPECT_FALSE(Near(image, QPoint(o.x() + k / 2, o.y() - 2), kLabel, 0));
+    plot->FPiAxis = true;
+    image = Paint("mathgraph_pi_ticks.png");
+    const int halfPi = static_cast<int>(std::nearbyint(k * std::numbers::pi / 2));
+    EXPECT_TRUE(Near(image, QPoint(o.x() + halfPi, o.y() - 2), kLabel, 0));
+    EXPECT_TRUE(Near(image, QPoint(o.x() - halfPi, o.y() + 2), kLabel, 0));
+    EXPECT_FALSE(Near(image, QPoint(o.x() + k, o.y() - 2), kLabel, 0));
+    EXPECT_TRUE(Near(image, QPoint(o.x() - 2, o.y() - k), kLabel, 0)) << "the Y axis keeps its units";
+}
+
 TEST_F(MathGraphRender, NoFormulaOrABadOneDrawsOnlyFrameAndAxes) {
     for (const char* expression : {"", "   ", "2 * x", "(1+2", "FOO(1)", "X^2^2"}) {
         SCOPED_TRACE(expression);
