@@ -9,6 +9,7 @@
 #include "model/dimensions/ArcDimLine.h"
 #include "model/dimensions/DimLine.h"
 #include "model/dimensions/OwnedDimensions.h"
+#include "model/pictures/MathGraph.h"
 #include "platform/Bmp.h"
 #include "platform/QtCanvas.h"
 #include "render/DrawEngine.h"
@@ -96,6 +97,8 @@ void ListDrawing(const TVXDrawing& drawing, QTextStream& out) {
         }
         // A dimension: the text it draws, as drawn.
         if (IsDimension(*figure)) out << " text " << Quoted(DimensionTextOf(*figure));
+        // A function plot: its formula.
+        if (const auto* plot = dynamic_cast<const TMathGraph*>(figure)) out << " expression " << Quoted(plot->FExpression);
         out << '\n';
         for (const auto& owned : figure->FDimensions)
             if (owned && IsDimension(*owned))

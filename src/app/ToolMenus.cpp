@@ -34,6 +34,7 @@ const std::vector<TToolEntry> kDrawingTools = {
     {QStringLiteral("freie Bemaßung"), ToolKind::Figure, QStringLiteral("TADimline")},
     {QStringLiteral("Kreis-Durchmesser"), ToolKind::Figure, QStringLiteral("TCDimline")},
     {QStringLiteral("Winkelmesser"), ToolKind::Figure, QStringLiteral("TArcDimline")},
+    {QStringLiteral("Math Graph"), ToolKind::Figure, QStringLiteral("TMathGraph")},
 };
 
 const std::vector<TToolEntry> kTransformTools = {
@@ -148,6 +149,10 @@ QIcon ToolIcon(const QString& className) {
         path.lineTo(15, 5);
         path.arcMoveTo(-8, 8, 24, 24, 0);
         path.arcTo(-8, 8, 24, 24, 0, 54);
+    } else if (name == QLatin1String("tmathgraph")) {
+        path.addRect(2, 4, 20, 16);
+        path.moveTo(2, 12);
+        for (int x = 2; x <= 22; ++x) path.lineTo(x, 12 - 5 * std::sin((x - 12) * std::numbers::pi / 5));
     } else if (name == QLatin1String("tmove")) {
         Arrow(path, {4, 20}, {19, 5});
     } else if (name == QLatin1String("tduplicate") || name == QLatin1String("tduplicateasbezier")) {

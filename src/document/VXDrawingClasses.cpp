@@ -16,6 +16,7 @@
 #include "model/Vertex.h"
 #include "model/dimensions/ArcDimLine.h"
 #include "model/dimensions/LinearDimLines.h"
+#include "model/pictures/MathGraph.h"
 #include "model/tools/ArrayRect.h"
 #include "model/tools/MoveTools.h"
 #include "model/tools/RotateTools.h"
@@ -76,6 +77,7 @@ void TVXDrawing::RegisterDocumentClasses() {
         &TFigureGrp::StaticClass(),     &TBlock::StaticClass(),             &TRotate::StaticClass(),
         &TMove::StaticClass(),          &TDuplicate::StaticClass(),         &TDuplicateAsBezier::StaticClass(),
         &TMirror::StaticClass(),        &TArrayPol::StaticClass(),          &TArrayRect::StaticClass(),
+        &TMathGraph::StaticClass(),
         &THDimLine::StaticClass(),      &TVDimLine::StaticClass(),          &TADimLine::StaticClass(),
         &TCDimLine::StaticClass(),      &TArcDimLine::StaticClass(),        &TUserRectangle::StaticClass(),
         &TUserLine::StaticClass(),      &TUserVertex::StaticClass(),
