@@ -9,6 +9,7 @@
 #include "model/dimensions/ArcDimLine.h"
 #include "model/dimensions/DimLine.h"
 #include "model/dimensions/OwnedDimensions.h"
+#include "model/pictures/BMPObject.h"
 #include "platform/Bmp.h"
 #include "platform/QtCanvas.h"
 #include "render/DrawEngine.h"
@@ -96,6 +97,10 @@ void ListDrawing(const TVXDrawing& drawing, QTextStream& out) {
         }
         // A dimension: the text it draws, as drawn.
         if (IsDimension(*figure)) out << " text " << Quoted(DimensionTextOf(*figure));
+        // A picture: its pixel size and the file it came from.
+        if (const auto* picture = dynamic_cast<const TBMPObject*>(figure))
+            out << " picture " << picture->Bitmap().width() << 'x' << picture->Bitmap().height() << ' '
+                << Quoted(picture->FileName());
         out << '\n';
         for (const auto& owned : figure->FDimensions)
             if (owned && IsDimension(*owned))
