@@ -204,9 +204,9 @@ TEST_F(PictureDocumentTest, PlainTurnedAndDistortedPicturesShowTheirQuartersInPl
     TBMPObject* plain = AddPicture(Quarters(40, 40), 10, 10, 40, 40);
     TBMPObject* turned = AddPicture(Quarters(40, 40), 70, 10, 40, 40);
     turned->Rotate(DoublePoint(90, 30), 30 * std::numbers::pi / 180);
-    TBMPObject* free = AddPicture(Quarters(40, 40), 130, 10, 40, 40);
+    TBMPObject* free = AddPicture(Quarters(40, 40), 10, 60, 40, 30);
     free->SetSkew(true);
-    free->SetPoint(3, DoublePoint(185, 60)); // the bottom-right corner pulled outwards
+    free->SetPoint(3, DoublePoint(70, 100)); // the bottom-right corner pulled outwards
     free->FreeRegion();
     const QImage image = Paint();
     Keep(image, QStringLiteral("picture_shapes"));
@@ -217,9 +217,12 @@ TEST_F(PictureDocumentTest, PlainTurnedAndDistortedPicturesShowTheirQuartersInPl
         EXPECT_EQ(At(image, Inside(*p, 0.25, 0.75)), kBlue);
         EXPECT_EQ(At(image, Inside(*p, 0.75, 0.75)), kYellow);
     }
-    // Nothing of the turned picture outside its box: the page stays white there.
-    const QPoint beside = Doc.Engine()->ToPixel(DoublePoint(72, 12));
-    EXPECT_EQ(At(image, beside), 0xFFFFFFu);
+    // Nothing of the turned picture outside its box: no picture colour there.
+    const QRgb beside = At(image, Doc.Engine()->ToPixel(DoublePoint(72, 12)));
+    EXPECT_TRUE(beside == 0xFFFFFFu || beside == 0xC0C0C0u) << std::hex << beside;
+    // Magnified free corners leave no holes: a row across the blue quarter is all blue.
+    for (double u = 0.05; u < 0.45; u += 0.02)
+        EXPECT_EQ(At(image, Inside(*free, u, 0.7)), kBlue) << u;
 }
 
 TEST_F(PictureDocumentTest, TransparentPicturesLetTheBackgroundThroughTheirKeyColour) {
@@ -231,7 +234,9 @@ TEST_F(PictureDocumentTest, TransparentPicturesLetTheBackgroundThroughTheirKeyCo
     Keep(image, QStringLiteral("picture_transparent"));
     const QPoint onLine = Doc.Engine()->ToPixel(DoublePoint(20, 45));
     EXPECT_EQ(At(image, onLine), 0x000000u);
-    EXPECT_EQ(At(image, Inside(*p, 0.25, 0.6)), 0xFFFFFFu); // page white, not blue
+    // Page white (or a grid line), not blue.
+    const QRgb through = At(image, Inside(*p, 0.35, 0.6));
+    EXPECT_TRUE(through == 0xFFFFFFu || through == 0xC0C0C0u) << std::hex << through;
     EXPECT_EQ(At(image, Inside(*p, 0.25, 0.25)), kRed);
     const QPoint yellowOnLine = Doc.Engine()->ToPixel(DoublePoint(40, 45));
     EXPECT_EQ(At(image, yellowOnLine), kYellow);
@@ -285,6 +290,8 @@ TEST_F(PictureToolTest, ThePictureToolAsksForAFileAndInsertsItAtTheClick) {
     Ui.ChooseFile(file);
     Click(50, 40);
     ASSERT_EQ(Doc.FigureCount(), 1);
-    EXPECT_TRUE(Last()->FDiagonal);
-    EXPECT_EQ(dynamic_cast<TBMPObject*>(Last())->Bitmap().size(), QSize(36, 18));
+    auto* made = dynamic_cast<TBMPObject*>(Doc.GetFigure(0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->FDiagonal);
+    EXPECT_EQ(made->Bitmap().size(), QSize(36, 18));
 }

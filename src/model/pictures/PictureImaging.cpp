@@ -28,7 +28,16 @@ TDeviceCorners OrderCorners(TDeviceCorners c) {
 }
 
 QImage MapToQuad(const QImage& sourceImage, const TDeviceCorners& c, QSize box, bool transparent) {
-    const QImage source = sourceImage.convertToFormat(QImage::Format_RGB32);
+    // Mapped forward, a source smaller than its quadrilateral would leave the
+    // target dotted with holes no neighbour can fill: it is first enlarged so
+    // that neighbouring source pixels land at most a pixel apart.
+    const auto length = [](QPoint a, QPoint b) { return std::hypot(b.x() - a.x(), b.y() - a.y()); };
+    const int needW = static_cast<int>(std::ceil(std::max(length(c[0], c[1]), length(c[3], c[2])))) + 1;
+    const int needH = static_cast<int>(std::ceil(std::max(length(c[0], c[3]), length(c[1], c[2])))) + 1;
+    QImage source = sourceImage.convertToFormat(QImage::Format_RGB32);
+    if (!source.isNull() && (needW > source.width() || needH > source.height()))
+        source = source.scaled(std::max(needW, source.width()), std::max(needH, source.height()),
+                               Qt::IgnoreAspectRatio, Qt::FastTransformation);
     const int width = std::max(1, box.width());
     const int height = std::max(1, box.height());
     QImage target(width, height, QImage::Format_RGB32);

@@ -20,8 +20,9 @@ TDeviceCorners OrderCorners(TDeviceCorners corners);
 // t = row / (h − 1) along P1–P4 and P2–P3, at s = column / (w − 1). Target
 // pixels that received nothing take the source pixel of their first mapped
 // neighbour (above, left, upper left, below, right, lower right, upper right,
-// lower left). The background is the source's bottom-left colour when
-// transparent, white otherwise.
+// lower left). A source smaller than the quadrilateral is first enlarged, so
+// that a magnified picture shows no holes. The background is the source's
+// bottom-left colour when transparent, white otherwise.
 QImage MapToQuad(const QImage& source, const TDeviceCorners& corners, QSize box, bool transparent);
 
 // Angle of the edge p1→p2 in device pixels (Y down), counter-clockwise as seen
