@@ -15,6 +15,7 @@
 #include "model/Vertex.h"
 #include "model/dimensions/ArcDimLine.h"
 #include "model/dimensions/LinearDimLines.h"
+#include "model/pictures/BMPObject.h"
 #include "model/pictures/MathGraph.h"
 
 #include <cstdlib>
@@ -49,7 +50,7 @@ void RegisterClasses() {
           &TUserEllipse::StaticClass(), &TArc::StaticClass(), &TUserArc::StaticClass(), &TElpArc::StaticClass(),
           &THellical::StaticClass(), &TFigureGrp::StaticClass(), &TBlock::StaticClass(), &THDimLine::StaticClass(),
           &TVDimLine::StaticClass(), &TADimLine::StaticClass(), &TCDimLine::StaticClass(),
-          &TArcDimLine::StaticClass(), &TMathGraph::StaticClass()})
+          &TArcDimLine::StaticClass(), &TMathGraph::StaticClass(), &TBMPObject::StaticClass()})
         RegisterFigureClass(*cls);
 }
 

@@ -10,6 +10,7 @@
 #include "model/dimensions/DimLine.h"
 #include "model/dimensions/OwnedDimensions.h"
 #include "model/pictures/MathGraph.h"
+#include "model/pictures/BMPObject.h"
 #include "platform/Bmp.h"
 #include "platform/QtCanvas.h"
 #include "render/DrawEngine.h"
@@ -99,6 +100,10 @@ void ListDrawing(const TVXDrawing& drawing, QTextStream& out) {
         if (IsDimension(*figure)) out << " text " << Quoted(DimensionTextOf(*figure));
         // A function plot: its formula.
         if (const auto* plot = dynamic_cast<const TMathGraph*>(figure)) out << " expression " << Quoted(plot->FExpression);
+        // A picture: its pixel size and the file it came from.
+        if (const auto* picture = dynamic_cast<const TBMPObject*>(figure))
+            out << " picture " << picture->Bitmap().width() << 'x' << picture->Bitmap().height() << ' '
+                << Quoted(picture->FileName());
         out << '\n';
         for (const auto& owned : figure->FDimensions)
             if (owned && IsDimension(*owned))

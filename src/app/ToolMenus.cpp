@@ -27,6 +27,7 @@ const std::vector<TToolEntry> kDrawingTools = {
     {QStringLiteral("freihändig "), ToolKind::Figure, QStringLiteral("TFreehand")},
     {QStringLiteral("Punkt"), ToolKind::Figure, QStringLiteral("TVertex")},
     {QStringLiteral("Text"), ToolKind::Figure, QStringLiteral("TText")},
+    {QStringLiteral("Bild"), ToolKind::Figure, QStringLiteral("TBMPObject")},
     {QStringLiteral("Messer"), ToolKind::Figure, QStringLiteral("TKnife")},
     // The dimensions, with the class names as the command catalogue spells them.
     {QStringLiteral("Horizontale Bemaßung"), ToolKind::Figure, QStringLiteral("THDimline")},
@@ -80,6 +81,15 @@ QIcon ToolIcon(const QString& className) {
         path.lineTo(20, 4);
     } else if (name == QLatin1String("trectangle")) {
         path.addRect(4, 6, 16, 12);
+    } else if (name == QLatin1String("tbmpobject")) {
+        // A framed landscape: a hill and the sun.
+        path.addRect(3, 5, 18, 14);
+        path.moveTo(3, 17);
+        path.lineTo(9, 11);
+        path.lineTo(14, 16);
+        path.lineTo(17, 13);
+        path.lineTo(21, 17);
+        path.addEllipse(QPointF(16, 9), 1.8, 1.8);
     } else if (name == QLatin1String("tellipse")) {
         path.addEllipse(QPointF(12, 12), 9, 6);
     } else if (name == QLatin1String("tcircle")) {

@@ -225,6 +225,9 @@ public:
     TRowStyle GetSlcRowStyle() const;
     bool GetSlcPolylineClosed() const;
     bool GetSlcLineBounded() const;
+    // Whether the selected pictures share being transparent / clipped (false when they differ).
+    bool GetSlcImageTransparent() const;
+    bool GetSlcImageClipped() const;
     TArcStyle GetSlcArcStyle() const;
     double GetSlcFontSize() const;
     // The font the selected texts share, attribute by attribute; the document's
@@ -260,6 +263,11 @@ public:
                          TColor brushColor, int arcStyle, bool select);
     std::intptr_t Rectangle(int layer, double x1, double y1, double x2, double y2, int penWidth, int penStyle,
                             TColor penColor, int brushStyle, TColor brushColor, bool select);
+    // A picture from a file at (x, y) (a file that is no picture gives a 10 × 10
+    // one after a message; a file that cannot be read inserts nothing).
+    std::intptr_t InsertBitmap(int layer, const QString& fileName, double x, double y);
+    std::intptr_t InsertBitmap(int layer, const QString& fileName, bool select, double x, double y);
+    TFigure* InsertBitmapFigure(int layer, const QString& fileName, bool select, double x, double y);
     // Ratio is the character width as a share of the height (0: natural width).
     std::intptr_t TextOut(int layer, double x, double y, double angle, double height, double ratio,
                           const QString& text, const QString& fontName, int charset, TColor color, bool select);
@@ -429,7 +437,7 @@ public:
     void SetRecordUndo(bool value) { FRecordUndo = value; }
     int UndoCount() const { return FUndoCount; }
     void SetUndoCount(int value) { FUndoCount = value; }
-    QString DefaultPictureFolder() const { return FDefaultPictureFolder; }
+    QString DefaultPictureFolder() const override { return FDefaultPictureFolder; }
     void SetDefaultPictureFolder(const QString& value) { FDefaultPictureFolder = value; }
     bool SaveWithPreview() const { return FSaveWithPreview; }
     void SetSaveWithPreview(bool value) { FSaveWithPreview = value; }

@@ -132,6 +132,22 @@ bool TVXDrawing::GetSlcLineBounded() const {
     return common.value_or(0) != 0;
 }
 
+bool TVXDrawing::GetSlcImageTransparent() const {
+    const auto common = CommonValue(FSelection, [](TFigure* f) {
+        const auto* picture = dynamic_cast<const TPictureFeatures*>(f);
+        return picture ? Flag(picture->Transparent()) : -1;
+    });
+    return common.value_or(0) != 0;
+}
+
+bool TVXDrawing::GetSlcImageClipped() const {
+    const auto common = CommonValue(FSelection, [](TFigure* f) {
+        const auto* picture = dynamic_cast<const TPictureFeatures*>(f);
+        return picture ? Flag(picture->ClipFigure() != nullptr) : -1;
+    });
+    return common.value_or(0) != 0;
+}
+
 TArcStyle TVXDrawing::GetSlcArcStyle() const {
     const auto common = CommonValue(FSelection, [](TFigure* f) {
         const auto* arc = dynamic_cast<const TRoundArc*>(f);
@@ -241,8 +257,8 @@ void TVXDrawing::PublishSelectionState() {
     numeric(DocChannel::StrikeOut, Flag(font.StrikeOut));
     value(DocChannel::PolylineClosed, Flag(GetSlcPolylineClosed()));
     if (FSelectionCounts.Pictures > 0) {
-        enabledValue(DocChannel::PictureTransparent, 0);
-        enabledValue(DocChannel::PictureClipped, 0);
+        enabledValue(DocChannel::PictureTransparent, Flag(GetSlcImageTransparent()));
+        enabledValue(DocChannel::PictureClipped, Flag(GetSlcImageClipped()));
         enabled(DocChannel::MirrorPictures, true);
     } else {
         enabled(DocChannel::PictureTransparent, false);

@@ -15,6 +15,7 @@
 #include "model/Text.h"
 #include "model/Vertex.h"
 #include "model/dimensions/ArcDimLine.h"
+#include "model/pictures/BMPObject.h"
 #include "model/dimensions/LinearDimLines.h"
 #include "model/pictures/MathGraph.h"
 #include "model/tools/ArrayRect.h"
@@ -73,7 +74,8 @@ void TVXDrawing::RegisterDocumentClasses() {
         &TLine::StaticClass(),          &THellical::StaticClass(),          &TPolyline::StaticClass(),
         &TFreeHand::StaticClass(),      &TEllipse::StaticClass(),           &TArc::StaticClass(),
         &TElpArc::StaticClass(),        &TCircle::StaticClass(),            &TRectangle::StaticClass(),
-        &TVertex::StaticClass(),        &TCircleVertex::StaticClass(),      &TText::StaticClass(),
+        &TVertex::StaticClass(),        &TCircleVertex::StaticClass(),      &TBMPObject::StaticClass(),
+        &TText::StaticClass(),
         &TFigureGrp::StaticClass(),     &TBlock::StaticClass(),             &TRotate::StaticClass(),
         &TMove::StaticClass(),          &TDuplicate::StaticClass(),         &TDuplicateAsBezier::StaticClass(),
         &TMirror::StaticClass(),        &TArrayPol::StaticClass(),          &TArrayRect::StaticClass(),

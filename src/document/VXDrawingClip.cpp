@@ -139,4 +139,5 @@ void TVXDrawing::setTransparentOfSelection(bool transparent) {
     ChangeSelectedOfClass(IsPicture, [transparent](TFigure* figure) {
         if (TPictureFeatures* picture = AsPicture(figure)) picture->SetTransparent(transparent);
     });
+    PublishSelectionState(); // the transparency channel shows the new common state
 }

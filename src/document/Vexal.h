@@ -106,8 +106,9 @@ public:
     std::function<int(TVexal* sender)> PopupChooser;
     std::function<void(TVexal* sender, int menuIndex)> OnPopMenuClicked;
 
-    // Inserts a picture file (or a picture handle) at a point; none when
-    // pictures cannot be inserted. The picture figures install it.
+    // Inserts a picture file (or a picture handle) at a point for a host with
+    // pictures of its own; unset, the picture tool inserts the file itself
+    // (asking for one through the picture dialog when the tool names none).
     std::function<TFigure*(TVexal* sender, const QString& fileName, int handle, double x, double y)>
         InsertPicture;
 
@@ -149,6 +150,8 @@ private:
     void ReleaseFigureTool(TMouseButton button, TShiftState shift, double x, double y);
     void ReleaseBlockTool(TMouseButton button, TShiftState shift, double x, double y);
     void ReleasePictureTool(TMouseButton button, TShiftState shift, double x, double y);
+    // The picture tool's own insertion when no host installed InsertPicture.
+    TFigure* InsertPictureFromTool(double x, double y);
     // The rotation angle of a rotating tool's rubber in degrees; none for other tools.
     std::optional<double> RubberRotationDegrees() const;
     // Tool-specific settings of a new rubber (the mirror axis constraint).

@@ -4,6 +4,8 @@
 #include "document/Vexal.h"
 
 #include "model/Geometry.h"
+#include "model/pictures/BMPObject.h"
+#include "platform/PictureLoader.h"
 #include "platform/Settings.h"
 #include "platform/UiServices.h"
 
@@ -263,6 +265,22 @@ void TVexal::ReleaseBlockTool(TMouseButton button, TShiftState shift, double x, 
     if (TFigure* block = InsertBlockwithFileName(ActiveLayer(), file, x, y)) RecordInsert(block, 0);
 }
 
+TFigure* TVexal::InsertPictureFromTool(double x, double y) {
+    // Without a file the picture dialog asks for one; cancelling inserts nothing.
+    QString file = ToolInfo();
+    if (file.isEmpty())
+        file = UiServices().OpenFileName(QStringLiteral("Bild einfügen"), PictureLoader::FileFilter(),
+                                         DefaultPictureFolder());
+    if (file.isEmpty()) return nullptr;
+    if (PictureLoader::IsMetafileName(file)) {
+        const TMetafilePictureFactory factory = MetafilePictureFactory();
+        if (!factory) return nullptr;
+        std::unique_ptr<TFigure> metafile = factory(file, this, LayerAt(ActiveLayer()), x, y);
+        return metafile ? AddFigure(std::move(metafile), false, TInsertReason::irCreate) : nullptr;
+    }
+    return InsertBitmapFigure(ActiveLayer(), file, false, x, y);
+}
+
 void TVexal::ReleasePictureTool(TMouseButton button, TShiftState shift, double x, double y) {
     FClickCount = 0;
     if (button == TMouseButton::mbRight) {
@@ -274,8 +292,10 @@ void TVexal::ReleasePictureTool(TMouseButton button, TShiftState shift, double x
         ReDrawSelection();
     }
     if (!InsertPicture) {
-        UiServices().MessageBox(QStringLiteral("Bilder können hier nicht eingefügt werden."),
-                                QStringLiteral("Bild einfügen"), TMessageKind::Information);
+        if (TFigure* picture = InsertPictureFromTool(x, y)) {
+            RecordInsert(picture, 0);
+            Refresh();
+        }
         return;
     }
     if (TFigure* picture = InsertPicture(this, ToolInfo(), FToolValue, x, y)) {

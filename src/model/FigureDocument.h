@@ -46,6 +46,8 @@ public:
     // The ruler units the document shows; dimension texts follow them (inches
     // give feet). A document that knows none is metric.
     virtual TRulerSystem RulerSystem() const { return TRulerSystem::rsMetric; }
+    // Where the picture dialogs start; empty for the dialog's own choice.
+    virtual QString DefaultPictureFolder() const { return {}; }
 
     virtual TVertZero VerticalZero() const = 0;
     virtual THorzZero HorizontalZero() const = 0;

@@ -1,8 +1,7 @@
 #include "platform/Bmp.h"
 
-#include <QBuffer>
-#include <QImageReader>
-#include <cmath>
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace Bmp {
@@ -10,8 +9,8 @@ namespace Bmp {
 namespace {
 void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v) { std::memcpy(&out[at], &v, 2); }
 void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) { std::memcpy(&out[at], &v, 4); }
-std::int32_t Get32(const std::vector<std::uint8_t>& in, std::size_t at) {
-    std::int32_t v;
+std::uint32_t Get32(const std::vector<std::uint8_t>& in, std::size_t at) {
+    std::uint32_t v;
     std::memcpy(&v, &in[at], 4);
     return v;
 }
@@ -24,6 +23,98 @@ QImage Fail(QString* error, const QString& why) {
     if (error) *error = why;
     return {};
 }
+
+enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
+
+// One colour channel described by a bit mask of a 16- or 32-bit pixel.
+struct TChannel {
+    std::uint32_t Mask = 0;
+    int Shift = 0;
+    std::uint32_t Max = 0;
+    explicit TChannel(std::uint32_t mask) : Mask(mask) {
+        if (!mask) return;
+        Shift = std::countr_zero(mask);
+        const std::uint32_t bits = mask >> Shift;
+        // Only the contiguous low part of the mask counts.
+        const int width = std::countr_one(bits);
+        Max = width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1;
+    }
+    std::uint8_t Value(std::uint32_t pixel) const {
+        if (!Max) return 0;
+        const std::uint64_t v = (pixel >> Shift) & Max;
+        return static_cast<std::uint8_t>(v * 255 / Max);
+    }
+};
+
+struct THeader {
+    std::int64_t Width = 0;
+    std::int64_t Height = 0; // rows as stored; negative for top-down files
+    int Bits = 0;
+    std::uint32_t Compression = kRgb;
+    std::uint32_t ColoursUsed = 0;
+    std::int32_t PixelsPerMetreX = 0;
+    std::int32_t PixelsPerMetreY = 0;
+    std::size_t PaletteAt = 0;
+    int PaletteEntrySize = 4;
+    std::uint32_t Masks[3] = {0, 0, 0};
+};
+
+// Smallest input that may claim a given number of pixels through run-length
+// encoding: a run of 255 pixels costs two bytes, and a little slack for tiny files.
+bool RlePixelsPlausible(std::int64_t pixels, std::size_t inputBytes) {
+    return pixels <= 65536 + static_cast<std::int64_t>(inputBytes) * 256;
+}
+
+void PutPixel(QImage& image, std::int64_t x, std::int64_t y, QRgb colour) {
+    uchar* row = image.scanLine(static_cast<int>(y));
+    row[x * 3 + 0] = static_cast<uchar>(qRed(colour));
+    row[x * 3 + 1] = static_cast<uchar>(qGreen(colour));
+    row[x * 3 + 2] = static_cast<uchar>(qBlue(colour));
+}
+
+// Run-length encoded rows (8 or 4 bits per index); rows bottom-up. Pixels the
+// data skips stay black; a damaged run ends the picture where it stands.
+void DecodeRle(const std::vector<std::uint8_t>& bytes, std::size_t at, const std::vector<QRgb>& palette,
+               bool four, QImage& image) {
+    const std::int64_t width = image.width();
+    const std::int64_t height = image.height();
+    std::int64_t x = 0;
+    std::int64_t row = 0; // from the bottom
+    const auto colour = [&palette](unsigned index) { return index < palette.size() ? palette[index] : qRgb(0, 0, 0); };
+    const auto put = [&](unsigned index) {
+        if (x < width && row < height) PutPixel(image, x, height - 1 - row, colour(index));
+        ++x;
+    };
+    while (at + 1 < bytes.size() && row < height) {
+        const unsigned count = bytes[at];
+        const unsigned value = bytes[at + 1];
+        at += 2;
+        if (count > 0) {
+            for (unsigned k = 0; k < count; ++k) put(four ? ((k % 2 == 0) ? value >> 4 : value & 0x0F) : value);
+            continue;
+        }
+        if (value == 0) { // end of line
+            x = 0;
+            ++row;
+        } else if (value == 1) { // end of bitmap
+            break;
+        } else if (value == 2) { // delta
+            if (at + 1 >= bytes.size()) break;
+            x += bytes[at];
+            row += bytes[at + 1];
+            at += 2;
+        } else { // absolute run of `value` indices, padded to a word
+            const std::size_t dataBytes = four ? (value + 1) / 2 : value;
+            if (at + dataBytes > bytes.size()) break;
+            for (unsigned k = 0; k < value; ++k) {
+                const unsigned b = four ? bytes[at + k / 2] : bytes[at + k];
+                put(four ? ((k % 2 == 0) ? b >> 4 : b & 0x0F) : b);
+            }
+            at += dataBytes + (dataBytes % 2);
+        }
+    }
+}
+
 } // namespace
 
 std::vector<std::uint8_t> Encode(const QImage& source) {
@@ -60,26 +151,127 @@ std::vector<std::uint8_t> Encode(const QImage& source) {
 QImage Decode(const std::vector<std::uint8_t>& bytes, QString* error) {
     if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M')
         return Fail(error, QStringLiteral("Keine gültige Bitmap-Datei"));
-    const std::uint32_t headerSize = static_cast<std::uint32_t>(Get32(bytes, 14));
-    std::int64_t width = 0;
-    std::int64_t height = 0;
+    const std::size_t pixelsAt = Get32(bytes, 10);
+    const std::uint32_t headerSize = Get32(bytes, 14);
+    THeader h;
     if (headerSize == 12) {
-        width = Get16(bytes, 18);
-        height = Get16(bytes, 20);
+        h.Width = Get16(bytes, 18);
+        h.Height = Get16(bytes, 20);
+        h.Bits = Get16(bytes, 24);
+        h.PaletteEntrySize = 3;
+    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 || headerSize == 108 ||
+               headerSize == 124) {
+        if (bytes.size() < 14 + std::size_t{headerSize})
+            return Fail(error, QStringLiteral("Bitmap-Kopf unvollständig"));
+        h.Width = static_cast<std::int32_t>(Get32(bytes, 18));
+        h.Height = static_cast<std::int32_t>(Get32(bytes, 22));
+        h.Bits = Get16(bytes, 28);
+        h.Compression = Get32(bytes, 30);
+        h.PixelsPerMetreX = static_cast<std::int32_t>(Get32(bytes, 38));
+        h.PixelsPerMetreY = static_cast<std::int32_t>(Get32(bytes, 42));
+        h.ColoursUsed = Get32(bytes, 46);
     } else {
-        if (bytes.size() < 54) return Fail(error, QStringLiteral("Bitmap-Kopf unvollständig"));
-        width = Get32(bytes, 18);
-        height = std::abs(static_cast<std::int64_t>(Get32(bytes, 22)));
+        return Fail(error, QStringLiteral("Unbekannter Bitmap-Kopf (%1 Bytes)").arg(headerSize));
     }
-    if (width <= 0 || height <= 0 || width * height > kMaxPixels)
-        return Fail(error, QStringLiteral("Bitmap mit unzulässiger Größe %1 × %2").arg(width).arg(height));
-    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    reader.setAllocationLimit(static_cast<int>(kMaxPixels * 4 / (1024 * 1024)) + 1);
-    QImage image = reader.read();
-    if (image.isNull()) return Fail(error, QStringLiteral("Bitmap nicht lesbar: %1").arg(reader.errorString()));
+    h.PaletteAt = 14 + std::size_t{headerSize};
+    const std::int64_t rows = h.Height < 0 ? -h.Height : h.Height;
+    if (h.Width <= 0 || rows <= 0 || h.Width * rows > kMaxPixels)
+        return Fail(error, QStringLiteral("Bitmap mit unzulässiger Größe %1 × %2").arg(h.Width).arg(rows));
+
+    const bool bitsOk = h.Bits == 1 || h.Bits == 4 || h.Bits == 8 || h.Bits == 16 || h.Bits == 24 || h.Bits == 32;
+    const bool compressionOk = h.Compression == kRgb || (h.Compression == kRle8 && h.Bits == 8) ||
+                               (h.Compression == kRle4 && h.Bits == 4) ||
+                               (h.Compression == kBitFields && (h.Bits == 16 || h.Bits == 32));
+    if (!bitsOk || !compressionOk)
+        return Fail(error, QStringLiteral("Bitmap-Format nicht unterstützt (%1 Bit, Kompression %2)")
+                               .arg(h.Bits)
+                               .arg(h.Compression));
+    const bool rle = h.Compression == kRle8 || h.Compression == kRle4;
+    if (rle && h.Height < 0) return Fail(error, QStringLiteral("Komprimierte Bitmap von oben nach unten"));
+
+    // Colour masks: inside the longer headers, else right after the 40-byte one.
+    if (h.Compression == kBitFields) {
+        const std::size_t masksAt = headerSize >= 52 ? 54 : 14 + std::size_t{headerSize};
+        if (bytes.size() < masksAt + 12) return Fail(error, QStringLiteral("Bitmap-Farbmasken fehlen"));
+        for (int k = 0; k < 3; ++k) h.Masks[k] = Get32(bytes, masksAt + 4 * static_cast<std::size_t>(k));
+        if (headerSize < 52) h.PaletteAt = masksAt + 12;
+    } else if (h.Bits == 16) {
+        h.Masks[0] = 0x7C00;
+        h.Masks[1] = 0x03E0;
+        h.Masks[2] = 0x001F;
+    } else if (h.Bits == 32) {
+        h.Masks[0] = 0x00FF0000;
+        h.Masks[1] = 0x0000FF00;
+        h.Masks[2] = 0x000000FF;
+    }
+
+    std::vector<QRgb> palette;
+    if (h.Bits <= 8) {
+        const std::uint32_t full = 1u << h.Bits;
+        const std::uint32_t count = h.ColoursUsed == 0 ? full : h.ColoursUsed;
+        if (count > 256) return Fail(error, QStringLiteral("Bitmap mit %1 Palettenfarben").arg(count));
+        const std::size_t paletteBytes = std::size_t{count} * static_cast<std::size_t>(h.PaletteEntrySize);
+        if (h.PaletteAt + paletteBytes > bytes.size()) return Fail(error, QStringLiteral("Bitmap-Palette unvollständig"));
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const std::size_t at = h.PaletteAt + k * static_cast<std::size_t>(h.PaletteEntrySize);
+            palette.push_back(qRgb(bytes[at + 2], bytes[at + 1], bytes[at]));
+        }
+    }
+
+    if (pixelsAt >= bytes.size()) return Fail(error, QStringLiteral("Bitmap ohne Bildpunkte"));
+    const std::size_t available = bytes.size() - pixelsAt;
+    const std::int64_t stride = ((h.Width * h.Bits + 31) / 32) * 4;
+    if (rle) {
+        if (!RlePixelsPlausible(h.Width * rows, bytes.size()))
+            return Fail(error, QStringLiteral("Bitmap größer, als die Daten erlauben"));
+    } else if (stride * rows > static_cast<std::int64_t>(available)) {
+        return Fail(error, QStringLiteral("Bitmap-Daten unvollständig: %1 Bytes erwartet, %2 vorhanden")
+                               .arg(stride * rows)
+                               .arg(available));
+    }
+
+    QImage image(static_cast<int>(h.Width), static_cast<int>(rows), QImage::Format_RGB888);
+    if (image.isNull()) return Fail(error, QStringLiteral("Nicht genug Speicher für die Bitmap"));
+    image.fill(Qt::black);
+    if (h.PixelsPerMetreX > 0) image.setDotsPerMeterX(h.PixelsPerMetreX);
+    if (h.PixelsPerMetreY > 0) image.setDotsPerMeterY(h.PixelsPerMetreY);
+
+    if (rle) {
+        DecodeRle(bytes, pixelsAt, palette, h.Compression == kRle4, image);
+        return image;
+    }
+    const TChannel red(h.Masks[0]);
+    const TChannel green(h.Masks[1]);
+    const TChannel blue(h.Masks[2]);
+    const auto colour = [&palette](unsigned index) { return index < palette.size() ? palette[index] : qRgb(0, 0, 0); };
+    for (std::int64_t r = 0; r < rows; ++r) {
+        const std::uint8_t* src = &bytes[pixelsAt + static_cast<std::size_t>(r * stride)];
+        const std::int64_t y = h.Height > 0 ? rows - 1 - r : r;
+        uchar* dest = image.scanLine(static_cast<int>(y));
+        for (std::int64_t x = 0; x < h.Width; ++x) {
+            QRgb c = 0;
+            switch (h.Bits) {
+            case 1: c = colour((src[x / 8] >> (7 - x % 8)) & 1); break;
+            case 4: c = colour((x % 2 == 0) ? src[x / 2] >> 4 : src[x / 2] & 0x0F); break;
+            case 8: c = colour(src[x]); break;
+            case 16: {
+                const std::uint32_t v = src[x * 2] | (src[x * 2 + 1] << 8);
+                c = qRgb(red.Value(v), green.Value(v), blue.Value(v));
+                break;
+            }
+            case 24: c = qRgb(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]); break;
+            default: {
+                std::uint32_t v;
+                std::memcpy(&v, src + x * 4, 4);
+                c = qRgb(red.Value(v), green.Value(v), blue.Value(v));
+                break;
+            }
+            }
+            dest[x * 3 + 0] = static_cast<uchar>(qRed(c));
+            dest[x * 3 + 1] = static_cast<uchar>(qGreen(c));
+            dest[x * 3 + 2] = static_cast<uchar>(qBlue(c));
+        }
+    }
     return image;
 }
 

@@ -2,8 +2,10 @@
 // Windows bitmap files, as the program stores pictures inside its own files.
 // The writer produces the classic layout byte for byte (14-byte file header,
 // 40-byte info header, 24 bits per pixel, bottom-up rows padded to 4 bytes),
-// which Qt's own BMP writer does not guarantee; the reader refuses files whose
-// pixel data would exceed a sane size before allocating anything.
+// which Qt's own BMP writer does not guarantee. The reader takes 1, 4, 8, 16,
+// 24 and 32 bits per pixel (palettes, colour masks, run-length encoding) and
+// checks every size against the bytes present before allocating anything;
+// it returns 24-bit images (QImage::Format_RGB888).
 
 #include <QImage>
 #include <QString>

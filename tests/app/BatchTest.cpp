@@ -7,6 +7,7 @@
 #include "model/FigureClass.h"
 #include "model/Geometry.h"
 #include "model/dimensions/LinearDimLines.h"
+#include "platform/Bmp.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,30 @@ TEST_F(ListingTest, NamesAreUtf8) {
     }
     EXPECT_NE(bytes.indexOf("\"Ma\xC3\x9F \xC3\xA4\""), -1) << bytes.toStdString();
     EXPECT_NE(bytes.indexOf("\"W\xC3\xA4nde\""), -1);
+}
+
+// A picture lists its pixel size and file name and is rendered with the page.
+TEST_F(ListingTest, PicturesListTheirPixelSizeAndFileAndAreRendered) {
+    QTemporaryDir dir;
+    QImage image(360, 180, QImage::Format_RGB888);
+    image.fill(qRgb(255, 0, 0));
+    image.setDotsPerMeterX(3543);
+    const std::vector<std::uint8_t> bytes = Bmp::Encode(image);
+    const QString file = dir.filePath(QStringLiteral("name.bmp"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    Doc.InsertBitmap(0, file, 100, 120);
+    const QStringList lines = Listing().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 9);
+    EXPECT_TRUE(lines[8].startsWith(QStringLiteral("figure 4 TBMPObject"))) << lines[8].toStdString();
+    EXPECT_TRUE(lines[8].endsWith(QStringLiteral(" picture 360x180 \"name.bmp\""))) << lines[8].toStdString();
+    // 101.6 × 50.8 mm from (100, 120) downwards on the page: red at its middle.
+    const QImage page = RenderPage(Doc);
+    const double top = Doc.VerticalZero() == TVertZero::vzTop ? 120 : 148.5 - 120;
+    EXPECT_EQ(page.pixel(static_cast<int>(4 * 150.8), static_cast<int>(4 * (top + 25.4))) & 0xFFFFFF, 0xFF0000u);
 }
 
 TEST_F(ListingTest, PageRenderedAtFullSizeShowsTheFigures) {

@@ -5,42 +5,30 @@
 
 #include "model/PictureFeatures.h"
 #include "model/Rectangle.h"
+#include "model/pictures/BMPObject.h"
 #include "platform/UiServices.h"
 
 #include <stdexcept>
 
 namespace {
 
-// A rectangle that can be clipped like a picture.
-class TClippedBox : public TRectangle, public TPictureFeatures {
-public:
-    using TRectangle::TRectangle;
-    TFigure* ClipFigure() const override { return FClip.get(); }
-    void SetClipFigure(std::unique_ptr<TFigure> figure) override { FClip = std::move(figure); }
-    std::unique_ptr<TFigure> TakeClipFigure() override { return std::move(FClip); }
-    void FlipHorizontal() override { ++FlipsH; }
-    void FlipVertical() override { ++FlipsV; }
-    bool Transparent() const override { return FTransparent; }
-    void SetTransparent(bool transparent) override { FTransparent = transparent; }
-    int FlipsH = 0;
-    int FlipsV = 0;
-    bool FTransparent = false;
-    void Place(double x1, double y1, double x2, double y2) {
-        SetCorners({DoublePoint(x1, y1), DoublePoint(x2, y1), DoublePoint(x2, y2), DoublePoint(x1, y2)});
-    }
-
-private:
-    std::unique_ptr<TFigure> FClip;
-};
+QImage SmallPicture() {
+    QImage image(8, 8, QImage::Format_RGB888);
+    image.fill(qRgb(200, 100, 50));
+    return image;
+}
 
 const QString kRefusal = QStringLiteral("wähle ein Bild und eine Figure für das zuschneiden !");
 
 class ClipTest : public DocumentTest {
 protected:
     TFigure* AddPicture(double x1, double y1, double x2, double y2, bool select, int layer = 0) {
-        auto picture = std::make_unique<TClippedBox>(Doc.LayerAt(layer), &Doc, true);
-        picture->Initialize();
-        picture->Place(x1, y1, x2, y2);
+        auto picture = TBMPObject::CreateFromBitmap(SmallPicture(), &Doc, true, Doc.LayerAt(layer), x1, y1);
+        picture->SetPoint(1, DoublePoint(x1, y1));
+        picture->SetPoint(2, DoublePoint(x2, y1));
+        picture->SetPoint(3, DoublePoint(x2, y2));
+        picture->SetPoint(4, DoublePoint(x1, y2));
+        picture->FOrgPoints = picture->FPoints;
         return Doc.AddFigure(std::move(picture), select, TInsertReason::irCreate);
     }
     TFigure* AddBox(double x1, double y1, double x2, double y2, bool select) {
@@ -220,29 +208,32 @@ TEST_F(ClipTest, DiscardingTheHistoryFreesPictureAndClipFigureOnce) {
 }
 
 TEST_F(ClipTest, FlipsAndTransparencyActOnSelectedPicturesOfVisibleLayersOnly) {
-    auto* shown = static_cast<TClippedBox*>(AddPicture(0, 0, 10, 10, true));
-    auto* other = static_cast<TClippedBox*>(AddPicture(20, 0, 30, 10, false));
+    auto* shown = static_cast<TBMPObject*>(AddPicture(0, 0, 10, 10, true));
+    auto* other = static_cast<TBMPObject*>(AddPicture(20, 0, 30, 10, false));
     const int hiddenLayer = Doc.NewLayer(QStringLiteral("verborgen"));
-    auto* hidden = static_cast<TClippedBox*>(AddPicture(40, 0, 50, 10, true, hiddenLayer));
+    auto* hidden = static_cast<TBMPObject*>(AddPicture(40, 0, 50, 10, true, hiddenLayer));
     Doc.HideLayer(hiddenLayer);
     AddBox(0, 20, 10, 30, true);
     Doc.ClearUndoList();
 
     Doc.FlipImagesOfSelection(1);
+    EXPECT_TRUE(shown->FlippedHorizontally());
+    EXPECT_FALSE(shown->FlippedVertically());
     Doc.FlipImagesOfSelection(0);
-    Doc.FlipImagesOfSelection(7);
+    EXPECT_TRUE(shown->FlippedVertically());
+    Doc.FlipImagesOfSelection(7); // any other value flips vertically
+    EXPECT_FALSE(shown->FlippedVertically());
+    EXPECT_TRUE(shown->FlippedHorizontally());
     Doc.setTransparentOfSelection(true);
-    EXPECT_EQ(shown->FlipsH, 1);
-    EXPECT_EQ(shown->FlipsV, 2);
-    EXPECT_TRUE(shown->FTransparent);
-    EXPECT_EQ(other->FlipsH + other->FlipsV, 0);
-    EXPECT_EQ(hidden->FlipsH + hidden->FlipsV, 0);
-    EXPECT_FALSE(hidden->FTransparent);
+    EXPECT_TRUE(shown->Transparent());
+    EXPECT_FALSE(other->FlippedHorizontally() || other->FlippedVertically());
+    EXPECT_FALSE(hidden->FlippedHorizontally() || hidden->FlippedVertically());
+    EXPECT_FALSE(hidden->Transparent());
     EXPECT_EQ(Doc.UndoStepCount(), 4);
 
     // Nothing selected: nothing happens and nothing is recorded.
     Doc.DeselectAll(0);
     Doc.FlipImagesOfSelection(1);
-    EXPECT_EQ(shown->FlipsH, 1);
+    EXPECT_TRUE(shown->FlippedHorizontally());
     EXPECT_EQ(Doc.UndoStepCount(), 4);
 }

@@ -1,0 +1,28 @@
+// Inserting pictures from files.
+#include "document/VXDrawing.h"
+
+#include "model/pictures/BMPObject.h"
+#include "platform/UiServices.h"
+
+std::intptr_t TVXDrawing::InsertBitmap(int layer, const QString& fileName, double x, double y) {
+    return InsertBitmap(layer, fileName, false, x, y);
+}
+
+std::intptr_t TVXDrawing::InsertBitmap(int layer, const QString& fileName, bool select, double x, double y) {
+    TFigure* picture = InsertBitmapFigure(layer, fileName, select, x, y);
+    return picture ? picture->FHandle : -1;
+}
+
+TFigure* TVXDrawing::InsertBitmapFigure(int layer, const QString& fileName, bool select, double x, double y) {
+    if (!ValidLayer(layer)) layer = 0;
+    std::unique_ptr<TBMPObject> picture;
+    try {
+        picture = TBMPObject::CreateFromFile(fileName, this, true, LayerAt(layer), x, y);
+    } catch (const EStreamError& error) {
+        UiServices().MessageBox(error.Message(), QStringLiteral("Bild einfügen"), TMessageKind::Error);
+        return nullptr;
+    }
+    TFigure* added = AddFigure(std::move(picture), select, TInsertReason::irCreate);
+    Refresh();
+    return added;
+}
