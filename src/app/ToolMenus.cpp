@@ -27,6 +27,8 @@ const std::vector<TToolEntry> kDrawingTools = {
     {QStringLiteral("freihändig "), ToolKind::Figure, QStringLiteral("TFreehand")},
     {QStringLiteral("Punkt"), ToolKind::Figure, QStringLiteral("TVertex")},
     {QStringLiteral("Text"), ToolKind::Figure, QStringLiteral("TText")},
+    {QStringLiteral("RichText"), ToolKind::Figure, QStringLiteral("TRichText")},
+    {QStringLiteral("Ole Object"), ToolKind::Figure, QStringLiteral("TOLEObject")},
     {QStringLiteral("Messer"), ToolKind::Figure, QStringLiteral("TKnife")},
     // The dimensions, with the class names as the command catalogue spells them.
     {QStringLiteral("Horizontale Bemaßung"), ToolKind::Figure, QStringLiteral("THDimline")},
