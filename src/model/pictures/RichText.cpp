@@ -35,6 +35,7 @@ std::unique_ptr<QTextDocument> NewContent() {
 
 std::unique_ptr<QTextDocument> CopyOf(const QTextDocument& content) {
     std::unique_ptr<QTextDocument> copy(content.clone());
+    copy->setDefaultFont(content.defaultFont());
     copy->setUndoRedoEnabled(false);
     return copy;
 }
