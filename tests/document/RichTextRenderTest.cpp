@@ -92,6 +92,7 @@ protected:
 
 TEST_P(RichTextRender, TextStartsAtTheTopLeftAndStaysInsideTheTurnedBox) {
     TRichText* box = AddBox<TRichText>();
+    box->FShowFrame = false; // the guide frame is red as well
     box->LoadRtf(std::vector<std::uint8_t>(kRedHello.begin(), kRedHello.end()));
     QImage image;
     Doc.PaintTo(image);
