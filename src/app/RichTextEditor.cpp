@@ -25,12 +25,12 @@ TRichTextEditorDialog::TRichTextEditorDialog(QTextDocument& content, QWidget* pa
     FEdit->setDocument(&content);
     layout->addWidget(FEdit);
 
-    const auto toggle = [bar](const QString& text, const QString& tip, void (QFont::*style)(bool)) {
+    const auto toggle = [bar](const QString& text, const QString& tip, void (QFont::*turnOn)(bool)) {
         QAction* action = bar->addAction(text);
         action->setToolTip(tip);
         action->setCheckable(true);
         QFont font = action->font();
-        (font.*style)(true);
+        (font.*turnOn)(true);
         action->setFont(font);
         return action;
     };
