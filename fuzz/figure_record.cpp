@@ -17,6 +17,10 @@
 #include "model/dimensions/LinearDimLines.h"
 #include "model/pictures/BMPObject.h"
 #include "model/pictures/MathGraph.h"
+#include "model/pictures/OLEObject.h"
+#include "model/pictures/RichText.h"
+
+#include <QGuiApplication>
 
 #include <cstdlib>
 
@@ -50,13 +54,26 @@ void RegisterClasses() {
           &TUserEllipse::StaticClass(), &TArc::StaticClass(), &TUserArc::StaticClass(), &TElpArc::StaticClass(),
           &THellical::StaticClass(), &TFigureGrp::StaticClass(), &TBlock::StaticClass(), &THDimLine::StaticClass(),
           &TVDimLine::StaticClass(), &TADimLine::StaticClass(), &TCDimLine::StaticClass(),
-          &TArcDimLine::StaticClass(), &TMathGraph::StaticClass(), &TBMPObject::StaticClass()})
+          &TArcDimLine::StaticClass(), &TMathGraph::StaticClass(), &TBMPObject::StaticClass(),
+          &TRichText::StaticClass(), &TOLEObject::StaticClass()})
         RegisterFigureClass(*cls);
+}
+
+// Rich-text boxes hold their text in a text document, which needs the application's fonts.
+QGuiApplication& Application() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_figure_record";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    return app;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static QGuiApplication& app = Application();
+    (void)app;
     static const bool registered = (RegisterClasses(), true);
     (void)registered;
     TMemoryStream stream(data, size);

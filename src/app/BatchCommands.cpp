@@ -11,6 +11,7 @@
 #include "model/dimensions/OwnedDimensions.h"
 #include "model/pictures/MathGraph.h"
 #include "model/pictures/BMPObject.h"
+#include "model/pictures/RichText.h"
 #include "platform/Bmp.h"
 #include "platform/QtCanvas.h"
 #include "render/DrawEngine.h"
@@ -66,6 +67,14 @@ QString WriteImage(const QImage& image, const QString& path, bool bmp) {
     return {};
 }
 
+// A rich text's content on one line, shortened to its first 40 characters.
+QString ShortText(QString text) {
+    constexpr qsizetype kShown = 40;
+    for (QChar& ch : text)
+        if (ch == QLatin1Char('\n') || ch == QChar::LineSeparator || ch == QLatin1Char('\t')) ch = QLatin1Char(' ');
+    return text.size() > kShown ? text.left(kShown) + QChar(0x2026) : text;
+}
+
 // Puts the drawing's engine back on its own canvas and the page mapping.
 int Fail(QTextStream& err, const QString& message) {
     err << message << Qt::endl;
@@ -104,6 +113,8 @@ void ListDrawing(const TVXDrawing& drawing, QTextStream& out) {
         if (const auto* picture = dynamic_cast<const TBMPObject*>(figure))
             out << " picture " << picture->Bitmap().width() << 'x' << picture->Bitmap().height() << ' '
                 << Quoted(picture->FileName());
+        if (const auto* rich = dynamic_cast<const TRichText*>(figure))
+            out << " text " << Quoted(ShortText(rich->PlainText()));
         out << '\n';
         for (const auto& owned : figure->FDimensions)
             if (owned && IsDimension(*owned))

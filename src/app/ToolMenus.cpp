@@ -28,6 +28,8 @@ const std::vector<TToolEntry> kDrawingTools = {
     {QStringLiteral("Punkt"), ToolKind::Figure, QStringLiteral("TVertex")},
     {QStringLiteral("Text"), ToolKind::Figure, QStringLiteral("TText")},
     {QStringLiteral("Bild"), ToolKind::Figure, QStringLiteral("TBMPObject")},
+    {QStringLiteral("RichText"), ToolKind::Figure, QStringLiteral("TRichText")},
+    {QStringLiteral("Ole Object"), ToolKind::Figure, QStringLiteral("TOLEObject")},
     {QStringLiteral("Messer"), ToolKind::Figure, QStringLiteral("TKnife")},
     // The dimensions, with the class names as the command catalogue spells them.
     {QStringLiteral("Horizontale Bemaßung"), ToolKind::Figure, QStringLiteral("THDimline")},
@@ -121,6 +123,20 @@ QIcon ToolIcon(const QString& className) {
         painter.setFont(font);
         painter.drawText(QRect(0, 0, kIconSize, kIconSize), Qt::AlignCenter, QStringLiteral("A"));
         return QIcon(image);
+    } else if (name == QLatin1String("trichtext")) {
+        // A box with lines of text.
+        path.addRect(3, 4, 18, 16);
+        for (const int y : {8, 12, 16}) {
+            path.moveTo(6, y);
+            path.lineTo(y == 16 ? 13 : 18, y);
+        }
+    } else if (name == QLatin1String("toleobject")) {
+        // The placeholder of an embedded object: a crossed box.
+        path.addRect(3, 5, 18, 14);
+        path.moveTo(3, 5);
+        path.lineTo(21, 19);
+        path.moveTo(21, 5);
+        path.lineTo(3, 19);
     } else if (name == QLatin1String("tknife")) {
         path.moveTo(4, 20);
         path.lineTo(15, 9);

@@ -4,6 +4,7 @@
 //                               lists the options of BatchOptions.cpp)
 #include "app/BatchOptions.h"
 #include "app/MainWindow.h"
+#include "app/RichTextEditor.h"
 #include "platform/MemoryPolicy.h"
 #include "platform/UiServices.h"
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     TUiServicesScope dialogScope(dialogs);
     TMainWindow window;
     dialogs.SetOwner(&window);
+    InstallRichTextEditor(&window);
     window.show();
     if (!line.Call.Arguments.isEmpty()) window.OpenFile(line.Call.Arguments.front());
     return QApplication::exec();

@@ -14,6 +14,8 @@
 #include "model/Rectangle.h"
 #include "model/Text.h"
 #include "model/Vertex.h"
+#include "model/pictures/OLEObject.h"
+#include "model/pictures/RichText.h"
 #include "model/dimensions/ArcDimLine.h"
 #include "model/pictures/BMPObject.h"
 #include "model/dimensions/LinearDimLines.h"
@@ -80,6 +82,7 @@ void TVXDrawing::RegisterDocumentClasses() {
         &TMove::StaticClass(),          &TDuplicate::StaticClass(),         &TDuplicateAsBezier::StaticClass(),
         &TMirror::StaticClass(),        &TArrayPol::StaticClass(),          &TArrayRect::StaticClass(),
         &TMathGraph::StaticClass(),
+        &TRichText::StaticClass(),      &TOLEObject::StaticClass(),
         &THDimLine::StaticClass(),      &TVDimLine::StaticClass(),          &TADimLine::StaticClass(),
         &TCDimLine::StaticClass(),      &TArcDimLine::StaticClass(),        &TUserRectangle::StaticClass(),
         &TUserLine::StaticClass(),      &TUserVertex::StaticClass(),
