@@ -1,5 +1,7 @@
 #include "model/pictures/BoxFrame.h"
 
+#include "model/DrawObjects.h"
+#include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
 
 #include <algorithm>
@@ -34,4 +36,14 @@ void UprightCorners(double x1, double y1, double x2, double y2, bool yDown, TDou
     corners[1] = DoublePoint(right, top);
     corners[2] = DoublePoint(right, bottom);
     corners[3] = DoublePoint(left, bottom);
+}
+
+void MakeBoxUpright(TFigure& box, const TFigureDocument* document, const TFigure& rubber) {
+    const TDoublePoint a = rubber.GetPoint(1);
+    const TDoublePoint b = rubber.GetPoint(3);
+    TDoublePoint corners[4];
+    UprightCorners(a.X, a.Y, b.X, b.Y, document && document->VerticalZero() == TVertZero::vzTop, corners);
+    for (int i = 0; i < 4; ++i)
+        box.SetPoint(i + 1, corners[i]);
+    box.FOrgPoints = box.FPoints;
 }

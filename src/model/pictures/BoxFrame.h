@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class TFigure;
+class TFigureDocument;
 class TFigureEngine;
 
 // The device box of the corners P1, P2, P4; none when a side has no length.
@@ -18,3 +20,7 @@ std::optional<TRichTextBox> DeviceBox(const TFigureEngine& engine, const TDouble
 // the upper left one on the page (upper means larger Y unless the drawing's
 // vertical zero is at the top): new boxes never show their content mirrored.
 void UprightCorners(double x1, double y1, double x2, double y2, bool yDown, TDoublePoint corners[4]);
+
+// Gives a box committed from a rubber rectangle the upright corners of that
+// rectangle (see UprightCorners).
+void MakeBoxUpright(TFigure& box, const TFigureDocument* document, const TFigure& rubber);

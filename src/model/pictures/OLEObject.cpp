@@ -28,14 +28,7 @@ const TFigureClass& TOLEObject::StaticClass() {
         c.CreateRubber = &TRectangle::CreateRectangleRubber;
         c.Commit = [](TFigureDocument* document, TLayer* layer, TFigure* rubber) -> std::unique_ptr<TFigure> {
             std::unique_ptr<TFigure> box = CommitRectangle(TOLEObject::StaticClass(), document, layer, rubber);
-            if (!box) return nullptr;
-            const TDoublePoint a = rubber->GetPoint(1);
-            const TDoublePoint b = rubber->GetPoint(3);
-            TDoublePoint corners[4];
-            UprightCorners(a.X, a.Y, b.X, b.Y, document && document->VerticalZero() == TVertZero::vzTop, corners);
-            for (int i = 0; i < 4; ++i)
-                box->SetPoint(i + 1, corners[i]);
-            box->FOrgPoints = box->FPoints;
+            if (box) MakeBoxUpright(*box, document, *rubber);
             return box;
         };
         return c;

@@ -4,6 +4,7 @@
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
 #include "model/Layer.h"
+#include "model/pictures/BoxFrame.h"
 #include "platform/Cp1252.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
@@ -52,14 +53,7 @@ const TFigureClass& TRichText::StaticClass() {
         c.CreateRubber = &TRectangle::CreateRectangleRubber;
         c.Commit = [](TFigureDocument* document, TLayer* layer, TFigure* rubber) -> std::unique_ptr<TFigure> {
             std::unique_ptr<TFigure> box = CommitRectangle(TRichText::StaticClass(), document, layer, rubber);
-            if (!box) return nullptr;
-            const TDoublePoint a = rubber->GetPoint(1);
-            const TDoublePoint b = rubber->GetPoint(3);
-            TDoublePoint corners[4];
-            UprightCorners(a.X, a.Y, b.X, b.Y, document && document->VerticalZero() == TVertZero::vzTop, corners);
-            for (int i = 0; i < 4; ++i)
-                box->SetPoint(i + 1, corners[i]);
-            box->FOrgPoints = box->FPoints;
+            if (box) MakeBoxUpright(*box, document, *rubber);
             return box;
         };
         return c;
