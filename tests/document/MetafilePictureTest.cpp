@@ -6,7 +6,9 @@
 
 #include "metafile/MetafileRecorder.h"
 #include "model/FigureClass.h"
+#include "model/Geometry.h"
 #include "model/Layer.h"
+#include "model/ModPoint.h"
 #include "model/PopupMenu.h"
 #include "model/TaggedStream.h"
 #include "model/pictures/WMFObject.h"
@@ -149,11 +151,13 @@ TEST_F(MetafilePictureTest, InsertWMFSizesTheBoxByTheMetafileFrame) {
         EXPECT_EQ(p->GetTypeName(), QStringLiteral("WMFObject"));
         EXPECT_EQ(p->FileName(), QString::fromLatin1(c.Name));
         EXPECT_EQ(p->StoredBytes(), c.Bytes);
-        // The frame's hundredths of a millimetre / 100, from the click along +X and −Y.
+        // The frame's hundredths of a millimetre / 100 from the click (the height
+        // runs downwards on the page, against the drawing's vertical zero at the top).
         EXPECT_NEAR(p->GetPoint(1).X, 20, 1e-9);
         EXPECT_NEAR(p->GetPoint(1).Y, 80, 1e-9);
         EXPECT_NEAR(p->GetPoint(2).X - p->GetPoint(1).X, c.Width, 0.011);
-        EXPECT_NEAR(p->GetPoint(1).Y - p->GetPoint(4).Y, c.Height, 0.011);
+        EXPECT_EQ(Doc.VerticalZero(), TVertZero::vzTop);
+        EXPECT_NEAR(p->GetPoint(4).Y - p->GetPoint(1).Y, c.Height, 0.011);
         EXPECT_DOUBLE_EQ(p->GetPoint(2).X - p->GetPoint(1).X, p->Metafile().MMWidth() / 100.0);
         // A layer outside the drawing's becomes the base layer.
         auto* other = reinterpret_cast<TFigure*>(Doc.InsertWMF(9, file, false, 0, 0));
@@ -261,8 +265,14 @@ TEST_F(MetafilePictureTest, HandlesAndThePopupItem) {
     ASSERT_NE(p, nullptr);
     TWMFObject* added = static_cast<TWMFObject*>(Doc.AddFigure(std::move(p), true, TInsertReason::irCreate));
     ASSERT_EQ(added->FHandles.size(), 8u);
-    EXPECT_EQ(added->FHandles[4]->Index, 5); // bottom right corner
-    EXPECT_NEAR(added->FHandles[4]->X, added->GetPoint(3).X, 1e-9);
+    // Corners 1, 3, 5, 7 and side midpoints 2, 4, 6, 8.
+    for (const TModPoint* h : added->FHandles) {
+        const int corner = (h->Index - 1) / 2 + 1;
+        const TDoublePoint expected = h->Index % 2 ? added->GetPoint(corner)
+                                                   : MidPoint(added->GetPoint(corner), added->GetPoint(corner % 4 + 1));
+        EXPECT_NEAR(h->X, expected.X, 1e-9) << h->Index;
+        EXPECT_NEAR(h->Y, expected.Y, 1e-9) << h->Index;
+    }
 
     TItems menu;
     int tag = 10;
