@@ -19,6 +19,7 @@
 #include "model/pictures/MathGraph.h"
 #include "model/pictures/OLEObject.h"
 #include "model/pictures/RichText.h"
+#include "model/pictures/WMFObject.h"
 
 #include <QGuiApplication>
 
@@ -55,7 +56,7 @@ void RegisterClasses() {
           &THellical::StaticClass(), &TFigureGrp::StaticClass(), &TBlock::StaticClass(), &THDimLine::StaticClass(),
           &TVDimLine::StaticClass(), &TADimLine::StaticClass(), &TCDimLine::StaticClass(),
           &TArcDimLine::StaticClass(), &TMathGraph::StaticClass(), &TBMPObject::StaticClass(),
-          &TRichText::StaticClass(), &TOLEObject::StaticClass()})
+          &TRichText::StaticClass(), &TOLEObject::StaticClass(), &TWMFObject::StaticClass()})
         RegisterFigureClass(*cls);
 }
 

@@ -12,6 +12,7 @@
 #include "model/pictures/MathGraph.h"
 #include "model/pictures/BMPObject.h"
 #include "model/pictures/RichText.h"
+#include "model/pictures/WMFObject.h"
 #include "platform/Bmp.h"
 #include "platform/QtCanvas.h"
 #include "render/DrawEngine.h"
@@ -113,6 +114,11 @@ void ListDrawing(const TVXDrawing& drawing, QTextStream& out) {
         if (const auto* picture = dynamic_cast<const TBMPObject*>(figure))
             out << " picture " << picture->Bitmap().width() << 'x' << picture->Bitmap().height() << ' '
                 << Quoted(picture->FileName());
+        // A metafile picture: its frame size in millimetres and the file it came from.
+        if (const auto* metafile = dynamic_cast<const TWMFObject*>(figure))
+            out << " metafile " << QString::number(metafile->Metafile().MMWidth() / 100.0, 'f', 2) << 'x'
+                << QString::number(metafile->Metafile().MMHeight() / 100.0, 'f', 2) << ' '
+                << Quoted(metafile->FileName());
         if (const auto* rich = dynamic_cast<const TRichText*>(figure))
             out << " text " << Quoted(ShortText(rich->PlainText()));
         out << '\n';

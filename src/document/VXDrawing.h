@@ -268,6 +268,9 @@ public:
     std::intptr_t InsertBitmap(int layer, const QString& fileName, double x, double y);
     std::intptr_t InsertBitmap(int layer, const QString& fileName, bool select, double x, double y);
     TFigure* InsertBitmapFigure(int layer, const QString& fileName, bool select, double x, double y);
+    // A metafile picture from a ".wmf" or ".emf" file; -1 / none when the file is no readable metafile.
+    std::intptr_t InsertWMF(int layer, const QString& fileName, bool select, double x, double y);
+    TFigure* InsertWMFFigure(int layer, const QString& fileName, bool select, double x, double y);
     // Ratio is the character width as a share of the height (0: natural width).
     std::intptr_t TextOut(int layer, double x, double y, double angle, double height, double ratio,
                           const QString& text, const QString& fontName, int charset, TColor color, bool select);

@@ -20,6 +20,7 @@
 #include "model/pictures/BMPObject.h"
 #include "model/dimensions/LinearDimLines.h"
 #include "model/pictures/MathGraph.h"
+#include "model/pictures/WMFObject.h"
 #include "model/tools/ArrayRect.h"
 #include "model/tools/MoveTools.h"
 #include "model/tools/RotateTools.h"
@@ -82,6 +83,7 @@ void TVXDrawing::RegisterDocumentClasses() {
         &TMove::StaticClass(),          &TDuplicate::StaticClass(),         &TDuplicateAsBezier::StaticClass(),
         &TMirror::StaticClass(),        &TArrayPol::StaticClass(),          &TArrayRect::StaticClass(),
         &TRichText::StaticClass(),      &TOLEObject::StaticClass(),         &TMathGraph::StaticClass(),
+        &TWMFObject::StaticClass(),
         &THDimLine::StaticClass(),      &TVDimLine::StaticClass(),          &TADimLine::StaticClass(),
         &TCDimLine::StaticClass(),      &TArcDimLine::StaticClass(),        &TUserRectangle::StaticClass(),
         &TUserLine::StaticClass(),      &TUserVertex::StaticClass(),
@@ -90,6 +92,8 @@ void TVXDrawing::RegisterDocumentClasses() {
     };
     for (const TFigureClass* cls : classes)
         ::RegisterFigureClass(*cls);
+    // The picture tool hands ".wmf" and ".emf" files to the metafile picture.
+    SetMetafilePictureFactory(&TWMFObject::CreateForTool);
 }
 
 void TVXDrawing::RegisterFigureClass(const TFigureClass& cls) {

@@ -2,6 +2,7 @@
 #include "document/VXDrawing.h"
 
 #include "model/pictures/BMPObject.h"
+#include "model/pictures/WMFObject.h"
 #include "platform/UiServices.h"
 
 std::intptr_t TVXDrawing::InsertBitmap(int layer, const QString& fileName, double x, double y) {
@@ -22,6 +23,21 @@ TFigure* TVXDrawing::InsertBitmapFigure(int layer, const QString& fileName, bool
         UiServices().MessageBox(error.Message(), QStringLiteral("Bild einfügen"), TMessageKind::Error);
         return nullptr;
     }
+    TFigure* added = AddFigure(std::move(picture), select, TInsertReason::irCreate);
+    Refresh();
+    return added;
+}
+
+std::intptr_t TVXDrawing::InsertWMF(int layer, const QString& fileName, bool select, double x, double y) {
+    TFigure* picture = InsertWMFFigure(layer, fileName, select, x, y);
+    return picture ? picture->FHandle : -1;
+}
+
+TFigure* TVXDrawing::InsertWMFFigure(int layer, const QString& fileName, bool select, double x, double y) {
+    if (!ValidLayer(layer)) layer = 0;
+    // A file that is no readable metafile has shown its message and gives no figure.
+    std::unique_ptr<TWMFObject> picture = TWMFObject::CreateFromFile(fileName, this, true, LayerAt(layer), x, y);
+    if (!picture) return nullptr;
     TFigure* added = AddFigure(std::move(picture), select, TInsertReason::irCreate);
     Refresh();
     return added;

@@ -12,9 +12,11 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <array>
 #include <functional>
 #include <memory>
 
+class TMetafile;
 class TPattern;
 
 // A region slot of a figure: a primitive that draws a closed shape fills an
@@ -197,6 +199,14 @@ public:
     // around everything drawn as its hit region.
     virtual void DrawDimension(const TDimensionDrawing& dimension, TRegionSlot* region) = 0;
     virtual void DrawArcDimension(const TArcDimensionDrawing& dimension, TRegionSlot* region) = 0;
+
+    // A metafile drawn into the box of the four world corners (P1 where its
+    // top-left goes, P2 along its width, P4 along its height) with the pen as
+    // its starting pen and a clear brush; an empty region slot receives the
+    // box's polygon. Unstretched, the picture is drawn unscaled at the box's
+    // origin. An engine that plays no metafiles draws nothing.
+    virtual void DrawMetafile(const TMetafile& /*metafile*/, const std::array<TDoublePoint, 4>& /*corners*/,
+                              const TPenSpec& /*pen*/, TRegionSlot& /*region*/, bool /*stretch*/) {}
 
     // Combined groups: between BeginCombinedPath and one of the two end calls
     // the closed outlines the members draw (members of a combined group draw

@@ -88,6 +88,8 @@ public:
     void EndCombinedPath(TColor penColor, int penWidth, TPenStyle penStyle, TBrushStyle brushStyle,
                          TColor brushColor) override;
     TDeviceRegion EndCombinedPathRegion() override;
+    void DrawMetafile(const TMetafile& metafile, const std::array<TDoublePoint, 4>& corners, const TPenSpec& pen,
+                      TRegionSlot& region, bool stretch) override;
 
     // A device coordinate rounded to the nearest pixel (halves to even);
     // beyond ±2^30 it is clamped, a NaN gives 0.

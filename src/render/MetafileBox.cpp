@@ -56,3 +56,8 @@ void DrawMetafileInBox(TVXDrawEngine& engine, const TMetafile& metafile, const s
     else PlayMetafileAt(*canvas, metafile, QPoint(std::min(target.Left, target.Right), std::min(target.Top, target.Bottom)), options);
     ResetDCRotation(*canvas);
 }
+
+void TVXDrawEngine::DrawMetafile(const TMetafile& metafile, const std::array<TDoublePoint, 4>& corners,
+                                 const TPenSpec& pen, TRegionSlot& region, bool stretch) {
+    DrawMetafileInBox(*this, metafile, corners, pen, region, stretch);
+}
