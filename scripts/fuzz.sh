@@ -11,7 +11,10 @@ CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TY
     -DKELDRA_FUZZ=ON -DKELDRA_TESTS=OFF
 cmake --build "$build" --target fuzz_all -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# Allocation and free stacks are kept five frames deep (ASan's default is 30):
+# a fault is found all the same and its own stack is printed in full, while
+# unwinding on every allocation no longer takes a tenth of each run.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:malloc_context_size=5"
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
