@@ -105,12 +105,7 @@ void TEmfBuilder::RectRecord(std::uint32_t type, const TRect32& rect) {
     End();
 }
 
-void TEmfBuilder::Points(std::uint32_t type32, std::uint32_t type16, const TRect32& bounds,
-                         std::span<const QPoint> points) {
-    const bool small = FitsInt16(points);
-    Begin(small ? type16 : type32);
-    Rect32(bounds);
-    FOut.U32(static_cast<std::uint32_t>(points.size()));
+void TEmfBuilder::PointList(std::span<const QPoint> points, bool small) {
     for (const QPoint& p : points) {
         if (small) {
             FOut.I16(static_cast<std::int16_t>(p.x()));
@@ -120,6 +115,15 @@ void TEmfBuilder::Points(std::uint32_t type32, std::uint32_t type16, const TRect
             FOut.I32(p.y());
         }
     }
+}
+
+void TEmfBuilder::Points(std::uint32_t type32, std::uint32_t type16, const TRect32& bounds,
+                         std::span<const QPoint> points) {
+    const bool small = FitsInt16(points);
+    Begin(small ? type16 : type32);
+    Rect32(bounds);
+    FOut.U32(static_cast<std::uint32_t>(points.size()));
+    PointList(points, small);
     End();
 }
 
@@ -131,15 +135,7 @@ void TEmfBuilder::PolyPoints(std::uint32_t type32, std::uint32_t type16, const T
     FOut.U32(static_cast<std::uint32_t>(counts.size()));
     FOut.U32(static_cast<std::uint32_t>(points.size()));
     for (const std::uint32_t count : counts) FOut.U32(count);
-    for (const QPoint& p : points) {
-        if (small) {
-            FOut.I16(static_cast<std::int16_t>(p.x()));
-            FOut.I16(static_cast<std::int16_t>(p.y()));
-        } else {
-            FOut.I32(p.x());
-            FOut.I32(p.y());
-        }
-    }
+    PointList(points, small);
     End();
 }
 

@@ -77,6 +77,9 @@ public:
     std::vector<std::uint8_t> Finish(const THeaderFields& fields);
 
 private:
+    // The points as 16-bit pairs when small, else as 32-bit pairs.
+    void PointList(std::span<const QPoint> points, bool small);
+
     TByteWriter FOut;
     std::size_t FRecordStart = 0;
     std::uint32_t FRecords = 0;

@@ -1,6 +1,7 @@
 // TBMPObject: creation, pixels and flips, clipping, transformations, the
 // pop-up items and the stored record.
 #include "model/pictures/BMPObject.h"
+#include "model/pictures/PictureBox.h"
 
 #include "model/FigureDocument.h"
 #include "model/Geometry.h"
@@ -76,7 +77,7 @@ const TFigureClass& TBMPObject::StaticClass() {
         // The picture tool: complete after one click; the file comes from the picture dialog.
         c.CreateRubber = [](const TFigureClass&, double x, double y) -> std::unique_ptr<TFigure> {
             std::unique_ptr<TBMPObject> rubber = NewPicture(nullptr, false, nullptr);
-            rubber->SetBox(x, y, 0, 0);
+            SetPictureBox(*rubber, x, y, 0, 0);
             return rubber;
         };
         c.Commit = [](TFigureDocument* document, TLayer* layer, TFigure* rubber) -> std::unique_ptr<TFigure> {
@@ -119,21 +120,11 @@ void TBMPObject::Edit() {}
 
 bool TBMPObject::RubberClick(int clickNo, double x, double y) {
     if (clickNo < 1) return false;
-    SetBox(x, y, 0, 0);
+    SetPictureBox(*this, x, y, 0, 0);
     return true;
 }
 
 // --- creation ---
-
-void TBMPObject::SetBox(double x, double y, double width, double height) {
-    SetPoint(1, DoublePoint(x, y));
-    SetPoint(2, DoublePoint(x + width, y));
-    SetPoint(3, DoublePoint(x + width, y - height));
-    SetPoint(4, DoublePoint(x, y - height));
-    FPointCount = 4;
-    FOrgPoints = FPoints;
-    FreeRegion();
-}
 
 std::unique_ptr<TBMPObject> TBMPObject::CreateFromBitmap(const QImage& bitmap, TFigureDocument* document,
                                                          bool persistent, TLayer* layer, double x, double y) {
@@ -141,11 +132,8 @@ std::unique_ptr<TBMPObject> TBMPObject::CreateFromBitmap(const QImage& bitmap, T
     picture->SetBitmap(bitmap.isNull() ? EmptyPicture() : bitmap);
     picture->FPenWidth = 1;
     picture->FPenColor = 0;
-    double width = picture->FBitmap.width() / static_cast<double>(kDefaultDpi) * 25.4;
-    double height = picture->FBitmap.height() / static_cast<double>(kDefaultDpi) * 25.4;
-    if (document && document->HorizontalZero() == THorzZero::vzRight) width = -width;
-    if (document && document->VerticalZero() == TVertZero::vzTop) height = -height;
-    picture->SetBox(x, y, width, height);
+    PlacePictureBox(*picture, document, x, y, picture->FBitmap.width() / static_cast<double>(kDefaultDpi) * 25.4,
+                    picture->FBitmap.height() / static_cast<double>(kDefaultDpi) * 25.4);
     return picture;
 }
 
@@ -162,11 +150,8 @@ std::unique_ptr<TBMPObject> TBMPObject::CreateFromFile(const QString& fileName, 
     picture->FFileName = QFileInfo(fileName).fileName();
     int dpi = BitmapFileDPI(fileName);
     if (dpi <= 0) dpi = kDefaultDpi;
-    double width = picture->FBitmap.width() / static_cast<double>(dpi) * 25.4;
-    double height = picture->FBitmap.height() / static_cast<double>(dpi) * 25.4;
-    if (document && document->HorizontalZero() == THorzZero::vzRight) width = -width;
-    if (document && document->VerticalZero() == TVertZero::vzTop) height = -height;
-    picture->SetBox(x, y, width, height);
+    PlacePictureBox(*picture, document, x, y, picture->FBitmap.width() / static_cast<double>(dpi) * 25.4,
+                    picture->FBitmap.height() / static_cast<double>(dpi) * 25.4);
     return picture;
 }
 

@@ -95,12 +95,10 @@ public:
     const QImage& WorkBitmap() const { return FWorkBitmap; }
 
 private:
-    void SetBox(double x, double y, double width, double height);
     void ReloadClipFigure(TStream& record);
     void PixelsChanged();
     // The bounds the eight handles surround: the clip figure's in clip mode 2.
     void HandleBounds(double& maxX, double& maxY, double& minX, double& minY) const;
-    void DrawBox(TFigureEngine& engine, bool grayed);
     void DrawClipFigure(TFigureEngine& engine, TColor penColor);
     void RenderPicture(TFigureEngine& engine);
     bool ActsOnPicture() const { return !FClipFigure || FClipMode != 1; }

@@ -7,6 +7,7 @@
 #include "model/Layer.h"
 #include "model/ModPoint.h"
 #include "model/RectangleFrame.h"
+#include "model/pictures/PictureBox.h"
 #include "model/pictures/PictureImaging.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@ namespace {
 
 constexpr TColor kRed = 0x0000FF;
 constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kRubberGreen = 0x00FF00;
 constexpr std::uint8_t kFreeCornerHandle = 3;
 constexpr std::uint8_t kFreeCornerShape = 1;
 
@@ -31,18 +31,6 @@ TRectangleCorners BoundsCorners(double maxX, double maxY, double minX, double mi
 } // namespace
 
 // --- drawing ---
-
-void TBMPObject::DrawBox(TFigureEngine& engine, bool grayed) {
-    const TColor colour = grayed ? TLayer::kGrayColor : (FPersistent ? 0 : kRubberGreen);
-    engine.SetPenMode(FPersistent ? TPenMode::pmCopy : TPenMode::pmXor);
-    engine.SetPen(colour, 1, FPersistent ? TPenStyle::psSolid : TPenStyle::psDash);
-    const TDoublePoint c[4] = {GetPoint(1), GetPoint(2), GetPoint(3), GetPoint(4)};
-    for (int i = 0; i < 4; ++i) engine.DrawLine(c[i], c[(i + 1) % 4]);
-    if (FPersistent && grayed) {
-        engine.DrawLine(c[0], c[2]);
-        engine.DrawLine(c[1], c[3]);
-    }
-}
 
 void TBMPObject::DrawClipFigure(TFigureEngine& engine, TColor penColor) {
     TFigure& clip = *FClipFigure;
@@ -67,7 +55,7 @@ void TBMPObject::DrawClipFigure(TFigureEngine& engine, TColor penColor) {
 
 void TBMPObject::Draw(TFigureEngine& engine, bool grayed) {
     if (grayed || !FPersistent) {
-        DrawBox(engine, grayed);
+        DrawPictureBox(*this, engine, grayed);
         return;
     }
     TColor penColor = FPenColor;

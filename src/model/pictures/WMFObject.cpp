@@ -1,5 +1,6 @@
 // TWMFObject: creation, drawing, handles, the pop-up item and the stored record.
 #include "model/pictures/WMFObject.h"
+#include "model/pictures/PictureBox.h"
 
 #include "model/FigureClass.h"
 #include "model/FigureDocument.h"
@@ -23,7 +24,6 @@ constexpr std::uint8_t kTagBrushColor = 20;
 constexpr std::uint8_t kTagMetafile = 150;
 
 constexpr TColor kRed = 0x0000FF;
-constexpr TColor kRubberGreen = 0x00FF00;
 
 TMetafileImportHook& ImportHook() {
     static TMetafileImportHook hook = nullptr;
@@ -48,7 +48,7 @@ const TFigureClass& TWMFObject::StaticClass() {
         // The metafile tool: complete after one click; the file comes from the dialog.
         c.CreateRubber = [](const TFigureClass&, double x, double y) -> std::unique_ptr<TFigure> {
             std::unique_ptr<TWMFObject> rubber = NewMetafilePicture(nullptr, false, nullptr);
-            rubber->SetBox(x, y, 0, 0);
+            SetPictureBox(*rubber, x, y, 0, 0);
             return rubber;
         };
         c.Commit = [](TFigureDocument* document, TLayer* layer, TFigure* rubber) -> std::unique_ptr<TFigure> {
@@ -77,21 +77,11 @@ QString TWMFObject::GetTypeName() const { return QStringLiteral("WMFObject"); }
 
 bool TWMFObject::RubberClick(int clickNo, double x, double y) {
     if (clickNo < 1) return false;
-    SetBox(x, y, 0, 0);
+    SetPictureBox(*this, x, y, 0, 0);
     return true;
 }
 
 // --- creation ---
-
-void TWMFObject::SetBox(double x, double y, double width, double height) {
-    SetPoint(1, DoublePoint(x, y));
-    SetPoint(2, DoublePoint(x + width, y));
-    SetPoint(3, DoublePoint(x + width, y - height));
-    SetPoint(4, DoublePoint(x, y - height));
-    FPointCount = 4;
-    FOrgPoints = FPoints;
-    FreeRegion();
-}
 
 void TWMFObject::SetMetafile(const TMetafile& metafile) {
     FMetafile = metafile;
@@ -105,11 +95,7 @@ std::unique_ptr<TWMFObject> TWMFObject::CreateFromMetafile(const TMetafile& meta
     picture->SetMetafile(metafile);
     picture->FPenWidth = 1;
     picture->FPenColor = 0;
-    double width = metafile.MMWidth() / 100.0;
-    double height = metafile.MMHeight() / 100.0;
-    if (document && document->HorizontalZero() == THorzZero::vzRight) width = -width;
-    if (document && document->VerticalZero() == TVertZero::vzTop) height = -height;
-    picture->SetBox(x, y, width, height);
+    PlacePictureBox(*picture, document, x, y, metafile.MMWidth() / 100.0, metafile.MMHeight() / 100.0);
     return picture;
 }
 
@@ -134,21 +120,9 @@ std::unique_ptr<TFigure> TWMFObject::CreateForTool(const QString& fileName, TFig
 
 // --- drawing ---
 
-void TWMFObject::DrawBox(TFigureEngine& engine, bool grayed) {
-    const TColor colour = grayed ? TLayer::kGrayColor : (FPersistent ? 0 : kRubberGreen);
-    engine.SetPenMode(FPersistent ? TPenMode::pmCopy : TPenMode::pmXor);
-    engine.SetPen(colour, 1, FPersistent ? TPenStyle::psSolid : TPenStyle::psDash);
-    const TDoublePoint c[4] = {GetPoint(1), GetPoint(2), GetPoint(3), GetPoint(4)};
-    for (int i = 0; i < 4; ++i) engine.DrawLine(c[i], c[(i + 1) % 4]);
-    if (FPersistent && grayed) {
-        engine.DrawLine(c[0], c[2]);
-        engine.DrawLine(c[1], c[3]);
-    }
-}
-
 void TWMFObject::Draw(TFigureEngine& engine, bool grayed) {
     if (grayed || !FPersistent) {
-        DrawBox(engine, grayed);
+        DrawPictureBox(*this, engine, grayed);
         return;
     }
     TColor penColor = FPenColor;

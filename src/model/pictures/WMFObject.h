@@ -58,9 +58,7 @@ public:
     void SetProperty(const TTaggedItem& item) override;
 
 private:
-    void SetBox(double x, double y, double width, double height);
     void SetMetafile(const TMetafile& metafile);
-    void DrawBox(TFigureEngine& engine, bool grayed);
 
     TMetafile FMetafile;
     std::vector<std::uint8_t> FStoredBytes;
