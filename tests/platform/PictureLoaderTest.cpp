@@ -222,7 +222,7 @@ TEST(BmpReader, RefusesDamagedFilesWithAReason) {
     const std::vector<Case> cases = {
         {"not BM", [](TBytes& b) { b[0] = 'X'; }},
         {"cut in the header", [](TBytes& b) { b.resize(30); }},
-        {"rows cut short", [](TBytes& b) { b.resize(b.size() - 1); }},
+        {"rows cut short", [](TBytes& b) { if (!b.empty()) b.pop_back(); }},
         {"unknown header size", [](TBytes& b) { Put32(b, 14, 41); }},
         {"zero width", [](TBytes& b) { Put32(b, 18, 0); }},
         {"negative width", [](TBytes& b) { Put32(b, 18, 0xFFFFFFFF); }},
