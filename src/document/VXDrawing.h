@@ -91,6 +91,7 @@ extern const std::uint8_t kCharsetTable[18];
 // The index of a charset value in the table; 0 for a value not in it.
 int CharsetIndex(int charset);
 
+struct TOutputMapping;
 class TVXDrawing : public TVXDrawBox, public TFigureDocument {
 public:
     explicit TVXDrawing(QWidget* parent = nullptr);
@@ -375,6 +376,17 @@ public:
     // colour and the figures of visible layers (grayed ones gray), without
     // grid, guides or frame. The surface's own drawing state comes back.
     QImage RenderPageImage(double pixelsPerMm);
+    // One pass onto a canvas that is not the screen (a picture, a metafile,
+    // a printer): the mapping is installed, the figures are drawn with their
+    // layers' visibility and gray, and afterwards the engine is back on the
+    // screen with no region measured in the pass's pixels. With a list only
+    // those figures are drawn, in the list's order.
+    void DrawPass(TCanvas& canvas, const TOutputMapping& mapping, const std::vector<TFigure*>* only = nullptr);
+    // The mapping of an output pass: S pixels per millimetre, the device
+    // offset (dx, dy) and no world offset.
+    TOutputMapping OutputMapping(double scale, double dx = 0, double dy = 0) const;
+    // All figures on the canvas with S = 4.0 × zoom and the device offset.
+    void DrawToCanvas(TCanvas& canvas, double dx, double zoom, double dy);
     // Parses into fresh layers and figures and swaps them in only when the
     // file is a drawing; a damaged file loads what could be read.
     bool LoadFromFile(const QString& fileName);

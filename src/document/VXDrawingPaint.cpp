@@ -36,15 +36,27 @@ QImage TVXDrawing::RenderPageImage(double pixelsPerMm) {
     const TColor page = PageColor();
     image.fill(QColor(page & 0xFF, (page >> 8) & 0xFF, (page >> 16) & 0xFF));
 
+    TQtCanvas canvas(&image);
+    DrawPass(canvas, OutputMapping(pixelsPerMm));
+    return image;
+}
+
+TOutputMapping TVXDrawing::OutputMapping(double scale, double dx, double dy) const {
     TOutputMapping mapping;
-    mapping.Scale = pixelsPerMm;
+    mapping.Scale = scale;
+    mapping.DeviceX = dx;
+    mapping.DeviceY = dy;
     mapping.WorkWidth = WorkWidth();
     mapping.WorkHeight = WorkHeight();
     mapping.VerticalZero = VerticalZero();
     mapping.HorizontalZero = HorizontalZero();
+    return mapping;
+}
+
+void TVXDrawing::DrawPass(TCanvas& canvas, const TOutputMapping& mapping, const std::vector<TFigure*>* only) {
     TVXDrawEngine& engine = DrawEngine();
     // Whatever happens while drawing, the engine goes back to the screen and
-    // no figure keeps a region measured in the picture's pixels.
+    // no figure keeps a region measured in the pass's pixels.
     struct TRestore {
         TVXDrawing& Drawing;
         TCanvas* Canvas;
@@ -54,26 +66,29 @@ QImage TVXDrawing::RenderPageImage(double pixelsPerMm) {
             Drawing.FreeAllRegions();
             Drawing.InstallPageMapping();
         }
-    };
-    {
-        TRestore restore{*this, engine.Canvas()};
-        TQtCanvas canvas(&image);
-        FreeAllRegions();
-        mapping.InstallInto(engine);
-        engine.SetCanvas(&canvas);
-        engine.SetSkipRegions(true); // the picture is not hit-tested
-        TBusyGuard guard(*this);
-        std::vector<TFigure*> figures;
+    } restore{*this, engine.Canvas()};
+    FreeAllRegions();
+    mapping.InstallInto(engine);
+    engine.SetCanvas(&canvas);
+    engine.SetSkipRegions(true); // the output is not hit-tested
+    TBusyGuard guard(*this);
+    std::vector<TFigure*> figures;
+    if (only) {
+        figures = *only;
+    } else {
         figures.reserve(FFigures.size());
         for (const auto& figure : FFigures) figures.push_back(figure.get());
-        const std::uint64_t removals = FRemovals;
-        for (TFigure* figure : figures) {
-            if (!StillOwned(figure, removals) || OnHiddenLayer(figure)) continue;
-            DrawFigure(*figure, engine, OnGrayedLayer(figure));
-        }
-        engine.SetCanvas(nullptr); // before the picture's painter ends
     }
-    return image;
+    const std::uint64_t removals = FRemovals;
+    for (TFigure* figure : figures) {
+        if (!StillOwned(figure, removals) || OnHiddenLayer(figure)) continue;
+        DrawFigure(*figure, engine, OnGrayedLayer(figure));
+    }
+    engine.SetCanvas(nullptr); // before the canvas's painter ends
+}
+
+void TVXDrawing::DrawToCanvas(TCanvas& canvas, double dx, double zoom, double dy) {
+    DrawPass(canvas, OutputMapping(TScreenMapping::BaseFactor * zoom, dx, dy));
 }
 
 void TVXDrawing::PaintPutOff() {

@@ -5,6 +5,7 @@
 // implement the primitives; the conversions are installed per pass.
 
 #include "model/Enums.h"
+#include "metafile/MetafilePlayer.h"
 #include "model/GeometryTypes.h"
 #include "platform/Canvas.h"
 
@@ -16,7 +17,6 @@
 #include <functional>
 #include <memory>
 
-class TMetafile;
 class TPattern;
 
 // A region slot of a figure: a primitive that draws a closed shape fills an
@@ -204,9 +204,11 @@ public:
     // top-left goes, P2 along its width, P4 along its height) with the pen as
     // its starting pen and a clear brush; an empty region slot receives the
     // box's polygon. Unstretched, the picture is drawn unscaled at the box's
-    // origin. An engine that plays no metafiles draws nothing.
+    // origin. The options' filter sees every record before it is played. An
+    // engine that plays no metafiles draws nothing.
     virtual void DrawMetafile(const TMetafile& /*metafile*/, const std::array<TDoublePoint, 4>& /*corners*/,
-                              const TPenSpec& /*pen*/, TRegionSlot& /*region*/, bool /*stretch*/) {}
+                              const TPenSpec& /*pen*/, TRegionSlot& /*region*/, bool /*stretch*/,
+                              const TPlayOptions& /*options*/) {}
 
     // Combined groups: between BeginCombinedPath and one of the two end calls
     // the closed outlines the members draw (members of a combined group draw

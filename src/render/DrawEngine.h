@@ -89,7 +89,7 @@ public:
                          TColor brushColor) override;
     TDeviceRegion EndCombinedPathRegion() override;
     void DrawMetafile(const TMetafile& metafile, const std::array<TDoublePoint, 4>& corners, const TPenSpec& pen,
-                      TRegionSlot& region, bool stretch) override;
+                      TRegionSlot& region, bool stretch, const TPlayOptions& options) override;
 
     // A device coordinate rounded to the nearest pixel (halves to even);
     // beyond ±2^30 it is clamped, a NaN gives 0.

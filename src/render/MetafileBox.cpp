@@ -58,6 +58,7 @@ void DrawMetafileInBox(TVXDrawEngine& engine, const TMetafile& metafile, const s
 }
 
 void TVXDrawEngine::DrawMetafile(const TMetafile& metafile, const std::array<TDoublePoint, 4>& corners,
-                                 const TPenSpec& pen, TRegionSlot& region, bool stretch) {
-    DrawMetafileInBox(*this, metafile, corners, pen, region, stretch);
+                                 const TPenSpec& pen, TRegionSlot& region, bool stretch,
+                                 const TPlayOptions& options) {
+    DrawMetafileInBox(*this, metafile, corners, pen, region, stretch, options);
 }

@@ -4,6 +4,8 @@
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
 #include "model/Layer.h"
+#include "metafile/EmfRecords.h"
+#include "metafile/MetafileRecorder.h"
 #include "model/pictures/BoxFrame.h"
 #include "platform/Cp1252.h"
 #include "platform/RtfReader.h"
@@ -11,6 +13,7 @@
 #include "platform/UiServices.h"
 
 #include <QTextCursor>
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -18,9 +21,13 @@ namespace {
 constexpr std::uint8_t kTagContent = 150;
 constexpr std::uint8_t kTagShowFrame = 91;
 constexpr TColor kFrameRed = 0x0000FF;
-// Space between the box and the text, in world units (3 of the 4 units per
-// millimetre the content is measured in).
-constexpr double kTextMargin = 0.75;
+// The content is rendered at 4 units per millimetre, with 3 units kept free
+// between the box and the text.
+constexpr double kCacheUnitsPerMM = 4;
+constexpr double kCacheMargin = 3;
+// Boxes are rendered at most this many units wide or high; a larger box
+// stretches its picture.
+constexpr double kCacheLimit = 16384;
 
 TRichTextEditor& Editor() {
     static TRichTextEditor editor;
@@ -106,6 +113,7 @@ void TRichText::LoadRtf(std::vector<std::uint8_t> bytes) {
     FReadError = result.Error;
     // Content that is no RTF at all is shown as plain text.
     if (!result.Ok() && FContent->isEmpty()) FContent->setPlainText(Cp1252::Decode(text));
+    FCacheWidth = 0;
     FreeRegion();
     NoteChange();
 }
@@ -116,6 +124,7 @@ void TRichText::SetContent(const QTextDocument& content) {
     FEdited = true;
     FReadError.clear();
     FChanged = true;
+    FCacheWidth = 0;
     FreeRegion();
     NoteChange();
 }
@@ -135,6 +144,23 @@ void TRichText::Edit() {
 
 // --- drawing ---
 
+void TRichText::RenderCache(int width, int height, std::optional<TColor> color) {
+    constexpr double dotsPerInch = kCacheUnitsPerMM * 25.4;
+    TMetafileRecorder recorder(width, height, dotsPerInch, QStringLiteral("RichText"));
+    TRichTextBox box;
+    box.Width = width;
+    box.Height = height;
+    box.Scale = dotsPerInch / RichText::kTwipsPerInch;
+    box.Margin = kCacheMargin;
+    TRichTextOptions options;
+    options.Color = color;
+    RichText::Draw(recorder, *FContent, box, options);
+    FCache = recorder.Finish();
+    FCacheWidth = width;
+    FCacheHeight = height;
+    FCacheColor = color;
+}
+
 void TRichText::Draw(TFigureEngine& engine, bool grayed) {
     if (!FPersistent) {
         TRectangle::Draw(engine, grayed);
@@ -143,13 +169,30 @@ void TRichText::Draw(TFigureEngine& engine, bool grayed) {
     engine.SetPenMode(TPenMode::pmCopy);
     const TRectangleCorners c = Corners();
     if (!FRegion) FRegion = std::make_unique<TDeviceRegion>(engine.PolygonRegion(TDoublePointArr(c.begin(), c.end())));
-    TCanvas* canvas = engine.Canvas();
-    if (!canvas || !FContent) return;
-    const std::optional<TRichTextBox> box = DeviceBox(engine, c[0], c[1], c[3], kTextMargin);
-    if (!box) return;
-    TRichTextOptions options;
-    if (grayed) options.Color = TLayer::kGrayColor;
-    RichText::Draw(*canvas, *FContent, *box, options);
+    if (!engine.Canvas() || !FContent) return;
+    const double sideX = std::hypot(c[1].X - c[0].X, c[1].Y - c[0].Y) * kCacheUnitsPerMM + 1;
+    const double sideY = std::hypot(c[3].X - c[0].X, c[3].Y - c[0].Y) * kCacheUnitsPerMM + 1;
+    if (!(sideX < kCacheLimit) || !(sideY < kCacheLimit)) return;
+    const int width = static_cast<int>(sideX);
+    const int height = static_cast<int>(sideY);
+    const std::optional<TColor> color = grayed ? std::optional<TColor>(TLayer::kGrayColor) : std::nullopt;
+    if (FCacheWidth != width || FCacheHeight != height || FCacheColor != color || FCache.IsEmpty())
+        RenderCache(width, height, color);
+
+    // Played record by record: text laid out in advanced mode is played in the
+    // mode that turns it with the box, and nothing after the end is played.
+    TPlayOptions play;
+    play.Filter = [](TPlayedRecord& record) {
+        if (record.Type == Emf::EMR_EOF) return TRecordAction::Stop;
+        if (record.Type == Emf::EMR_EXTTEXTOUTA || record.Type == Emf::EMR_EXTTEXTOUTW) {
+            if (record.Bytes.size() >= 28 && record.Bytes[24] == Emf::GM_ADVANCED && record.Bytes[25] == 0 &&
+                record.Bytes[26] == 0 && record.Bytes[27] == 0)
+                Emf::SetTextGraphicsMode(record.Bytes, 0);
+        }
+        return TRecordAction::Play;
+    };
+    engine.DrawMetafile(FCache, {c[0], c[1], c[2], c[3]}, {DrawPenColor(grayed), FPenWidth, PenStyle()}, FRegion,
+                        true, play);
 }
 
 void TRichText::DrawExtras(TFigureEngine& engine) {

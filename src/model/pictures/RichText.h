@@ -9,12 +9,14 @@
 // model itself uses no widgets.
 
 #include "model/Rectangle.h"
+#include "metafile/Metafile.h"
 #include "model/pictures/BoxFrame.h"
 
 #include <QTextDocument>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Shows the editor for a copy of the content; true when the user confirmed
@@ -60,11 +62,23 @@ public:
 
     bool FShowFrame = true;
 
+    // The content as last rendered for drawing: a picture of
+    // (width · 4 + 1) × (height · 4 + 1) units for a box of width × height
+    // millimetres, rebuilt when the box's size, the colour or the content
+    // changes.
+    const TMetafile& Cache() const { return FCache; }
+
 private:
+    void RenderCache(int width, int height, std::optional<TColor> color);
+
     std::unique_ptr<QTextDocument> FContent;
     std::vector<std::uint8_t> FRtf;
     bool FEdited = false;
     QString FReadError;
     // The items with tag 91 read from the current record.
     int FFrameItems = 0;
+    TMetafile FCache;
+    int FCacheWidth = 0;
+    int FCacheHeight = 0;
+    std::optional<TColor> FCacheColor;
 };

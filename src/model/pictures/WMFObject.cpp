@@ -141,7 +141,7 @@ void TWMFObject::Draw(TFigureEngine& engine, bool grayed) {
     if (brush != TBrushStyle::bsClear)
         engine.DrawPolygon(box, penColor, FRegion, brush, FBrushColor, TPenStyle::psClear, FPenWidth);
     engine.DrawMetafile(FMetafile, {box[0], box[1], box[2], box[3]}, {penColor, FPenWidth, PenStyle()}, FRegion,
-                        true);
+                        true, {});
     FChanged = false;
 }
 
