@@ -25,4 +25,18 @@ function(keldra_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
   keldra_warnings(${name})
+  keldra_precompiled_headers(${name})
+endfunction()
+
+# With KELDRA_PCH the headers nearly every file of a target includes are
+# parsed once per target instead of once per file. Off by default: a compiler
+# cache gains more from plain builds, and a build without them proves that
+# every file includes what it uses.
+option(KELDRA_PCH "Precompile the common standard and Qt headers per target" OFF)
+function(keldra_precompiled_headers target)
+  if(KELDRA_PCH)
+    target_precompile_headers(${target} PRIVATE
+      <algorithm> <array> <cmath> <cstdint> <functional> <memory> <optional> <string> <vector>
+      <QImage> <QString> ${ARGN})
+  endif()
 endfunction()

@@ -8,7 +8,7 @@ seconds="${1:-30}"
 build="${KELDRA_BUILD_DIR:-$top/build/fuzz}"
 CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-    -DKELDRA_FUZZ=ON -DKELDRA_TESTS=OFF
+    -DKELDRA_FUZZ=ON -DKELDRA_TESTS=OFF -DKELDRA_PCH=ON
 cmake --build "$build" --target fuzz_all -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 # Allocation and free stacks are kept five frames deep (ASan's default is 30):
@@ -17,19 +17,50 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:malloc_context_size=5"
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-status=0
-for seeds in "$top"/fuzz/corpus/*/; do
+# One target per core at a time; each writes its own log, printed when it ends.
+run_target() {
+    local seeds="$1" name scratch artifacts log
     name="$(basename "$seeds")"
     scratch="$(mktemp -d)"
     artifacts="$build/fuzz-artifacts/$name"
-    mkdir -p "$artifacts"
-    echo "== fuzz_$name for ${seconds}s"
-    if ! "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$artifacts/" -print_final_stats=1 "$scratch" "$seeds"; then
-        echo "fuzz_$name found a failure; the input is in $artifacts"
-        for crash in "$artifacts"/*; do [ -f "$crash" ] && od -A x -t x1z "$crash" | head -40; done
-        status=1
+    log="$build/fuzz-logs/$name.log"
+    mkdir -p "$artifacts" "$build/fuzz-logs"
+    if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$artifacts/" -print_final_stats=1 "$scratch" "$seeds" > "$log" 2>&1; then
+        rm -rf "$scratch"
+        return 0
     fi
     rm -rf "$scratch"
+    return 1
+}
+report() {
+    local name="$1" ok="$2" artifacts="$build/fuzz-artifacts/$1"
+    echo "== fuzz_$name for ${seconds}s"
+    cat "$build/fuzz-logs/$name.log"
+    if [ "$ok" != 0 ]; then
+        echo "fuzz_$name found a failure; the input is in $artifacts"
+        for crash in "$artifacts"/*; do [ -f "$crash" ] && od -A x -t x1z "$crash" | head -40; done
+    fi
+    return 0
+}
+status=0
+parallel="$(nproc)"
+declare -A running=()
+wait_one() {
+    local pid="" ok=0 name
+    wait -n -p pid || ok=$?
+    for name in "${!running[@]}"; do
+        if [ "${running[$name]}" = "$pid" ]; then
+            report "$name" "$ok"
+            [ "$ok" = 0 ] || status=1
+            unset "running[$name]"
+        fi
+    done
+}
+for seeds in "$top"/fuzz/corpus/*/; do
+    while [ "${#running[@]}" -ge "$parallel" ]; do wait_one; done
+    run_target "$seeds" &
+    running["$(basename "$seeds")"]=$!
 done
+while [ "${#running[@]}" -gt 0 ]; do wait_one; done
 exit $status

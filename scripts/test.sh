@@ -9,7 +9,9 @@ if [ "${KELDRA_SANITIZE:-0}" = 1 ]; then
     build="${KELDRA_BUILD_DIR:-$top/build/asan}"
     # -O1 with line tables only: the sanitizers find the same faults, reports
     # still name functions and lines, and the build takes half as long as -O2 -g.
-    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDRA_SANITIZE=ON \
+    # Precompiled common headers take another third off; the plain build above
+    # keeps proving that every file includes what it uses.
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDRA_SANITIZE=ON -DKELDRA_PCH=ON \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
     # strndup is left to the system: libxkbcommon-x11 (the X11 keyboard setup of Qt's
     # xcb platform) reads a short buffer through it, which ASan would report as ours.
