@@ -4,6 +4,15 @@
 // the samples folder, and otherwise checks that the stored ones match.
 
 #include "document/VXDrawing.h"
+#include "metafile/MetafileRecorder.h"
+#include "model/FigureClass.h"
+#include "model/pictures/BMPObject.h"
+#include "model/pictures/MathGraph.h"
+#include "model/pictures/RichText.h"
+#include "model/pictures/WMFObject.h"
+
+#include <QImage>
+#include <string_view>
 
 #include <cmath>
 #include <numbers>
@@ -132,6 +141,72 @@ inline void BuildFlange(TVXDrawing& d) {
     Name(d.TextOut(labels, 150, 10, 0, 4, 0, QStringLiteral("Werkstoff: S235"), QStringLiteral("Arial"), 0,
                    kGray, false),
          QStringLiteral("Text 3"));
+}
+
+// A data sheet with foreign content: a raster picture, a metafile picture, a
+// rich-text box and two function plots.
+inline void BuildPictures(TVXDrawing& d) {
+    d.SetWorkWidth(210);
+    d.SetWorkHeight(148);
+    const int pictures = d.NewLayer(QStringLiteral("Bilder"));
+    const int texts = d.NewLayer(QStringLiteral("Texte"));
+    const int plots = d.NewLayer(QStringLiteral("Kurven"));
+    const auto add = [&d](std::unique_ptr<TFigure> figure, const QString& name) {
+        figure->FName = name;
+        d.AddFigure(std::move(figure), false, TInsertReason::irCreate);
+    };
+
+    // A colour wheel of 240 × 160 pixels at 180 dots per inch.
+    QImage wheel(240, 160, QImage::Format_RGB888);
+    for (int y = 0; y < wheel.height(); ++y)
+        for (int x = 0; x < wheel.width(); ++x) {
+            const double angle = std::atan2(y - 80.0, x - 120.0);
+            const int hue = static_cast<int>((angle + kPi) / (2 * kPi) * 359);
+            const double r = std::hypot(x - 120.0, y - 80.0);
+            wheel.setPixelColor(x, y, r < 70 ? QColor::fromHsv(hue, static_cast<int>(255 * r / 70), 255)
+                                             : QColor(235, 240, 250));
+        }
+    add(TBMPObject::CreateFromBitmap(wheel, &d, true, d.LayerAt(pictures), 12, 100), QStringLiteral("Bild 1"));
+
+    // A metafile picture of a bracket: outline, bore and a label.
+    TMetafileRecorder recorder(400, 240, 192, QStringLiteral("Winkel"));
+    recorder.SetPen({0x000000, 3, TPenStyle::psSolid});
+    recorder.SetBrush({0xC0E0F0, TBrushStyle::bsSolid});
+    const std::vector<QPoint> outline{{20, 20}, {120, 20}, {120, 160}, {380, 160}, {380, 220}, {20, 220}};
+    recorder.Polygon(outline);
+    recorder.SetBrush({0xFFFFFF, TBrushStyle::bsSolid});
+    recorder.Ellipse(45, 60, 95, 110);
+    recorder.Ellipse(300, 170, 340, 210);
+    TFontSpec font = recorder.Font();
+    font.Name = QStringLiteral("Arial");
+    font.Height = -24;
+    recorder.SetFont(font);
+    recorder.SetBackgroundTransparent(true);
+    recorder.TextOut(150, 120, QStringLiteral("Winkel 40 × 60"));
+    add(TWMFObject::CreateFromMetafile(recorder.Finish(), &d, true, d.LayerAt(pictures), 110, 108),
+        QStringLiteral("Metafile 1"));
+
+    // A rich-text box with a heading, bold and coloured words and a list.
+    std::unique_ptr<TFigure> rubber = CreateRubber(TRichText::StaticClass(), 12, 26);
+    rubber->RubberClick(2, 100, 70);
+    std::unique_ptr<TFigure> box = CommitRubber(TRichText::StaticClass(), &d, d.LayerAt(texts), rubber.get());
+    constexpr std::string_view rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red192\\green0\\blue0;}"
+        "\\f0\\fs28\\b Datenblatt\\b0\\par\\fs20 Werkstoff: \\b S235\\b0 , verzinkt.\\par "
+        "Toleranz \\cf1\\i nach Zeichnung\\i0\\cf0 ; Kanten gebrochen.\\par}";
+    static_cast<TRichText&>(*box).LoadRtf(std::vector<std::uint8_t>(rtf.begin(), rtf.end()));
+    add(std::move(box), QStringLiteral("RichText 1"));
+
+    // Two plots of the same scale: a damped oscillation and a parabola.
+    auto wave = TMathGraph::Create(1, 0x800000, 0, 0xFFFFFF, 1, &d, true, d.LayerAt(plots), 110, 26, 200, 66);
+    wave->SetExpression(QStringLiteral("2*sin(3*x)*exp(-x*x/8)"));
+    add(std::move(wave), QStringLiteral("Kurve 1"));
+    auto parabola = TMathGraph::Create(1, 0x008000, 0, 0xFFFFFF, 1, &d, true, d.LayerAt(plots), 110, 72, 200, 100);
+    parabola->SetExpression(QStringLiteral("x^2/4-2"));
+    add(std::move(parabola), QStringLiteral("Kurve 2"));
+    Name(d.TextOut(texts, 12, 12, 0, 5, 0, QStringLiteral("Bilder, Metafile, Rich Text und Kurven"),
+                   QStringLiteral("Arial"), 0, 0x000000, false),
+         QStringLiteral("Text 1"));
 }
 
 } // namespace Samples

@@ -25,6 +25,7 @@ struct TSample {
 const TSample kSamples[] = {
     {"grundriss.qld", &Samples::BuildFloorPlan, QSize(1188, 840), 5},
     {"flansch.qld", &Samples::BuildFlange, QSize(840, 592), 4},
+    {"bilder.qld", &Samples::BuildPictures, QSize(840, 592), 4},
 };
 
 QString SamplePath(const char* file) {

@@ -122,6 +122,29 @@ TEST_P(RichTextRender, TextStartsAtTheTopLeftAndStaysInsideTheTurnedBox) {
     EXPECT_LT(maxU, frame.Width);
 }
 
+// The content is rendered once into a picture of four units per millimetre
+// plus one, whatever the zoom or the turn, and anew only when it changes.
+TEST_P(RichTextRender, ContentCachedAsAMetafileOfTheBoxSize) {
+    TRichText* box = AddBox<TRichText>();
+    box->LoadRtf(std::vector<std::uint8_t>(kRedHello.begin(), kRedHello.end()));
+    QImage image;
+    Doc.PaintTo(image);
+    const TMetafile& cache = box->Cache();
+    ASSERT_FALSE(cache.IsEmpty());
+    EXPECT_EQ(cache.Width(), 321);  // 80 mm · 4 + 1
+    EXPECT_EQ(cache.Height(), 121); // 30 mm · 4 + 1
+    EXPECT_TRUE(cache.CheckRecords().isEmpty()) << cache.CheckRecords().toStdString();
+    const std::vector<std::uint8_t> first = cache.EmfBytes();
+    Doc.PaintTo(image);
+    EXPECT_EQ(box->Cache().EmfBytes(), first);
+
+    QTextDocument other;
+    other.setPlainText(QStringLiteral("Anderer Text"));
+    box->SetContent(other);
+    Doc.PaintTo(image);
+    EXPECT_NE(box->Cache().EmfBytes(), first);
+}
+
 TEST_P(RichTextRender, EmbeddedObjectIsAFramedPlaceholder) {
     TOLEObject* box = AddBox<TOLEObject>();
     QImage image;

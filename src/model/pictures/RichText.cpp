@@ -173,8 +173,8 @@ void TRichText::Draw(TFigureEngine& engine, bool grayed) {
     const double sideX = std::hypot(c[1].X - c[0].X, c[1].Y - c[0].Y) * kCacheUnitsPerMM + 1;
     const double sideY = std::hypot(c[3].X - c[0].X, c[3].Y - c[0].Y) * kCacheUnitsPerMM + 1;
     if (!(sideX < kCacheLimit) || !(sideY < kCacheLimit)) return;
-    const int width = static_cast<int>(sideX);
-    const int height = static_cast<int>(sideY);
+    const int width = static_cast<int>(std::nearbyint(sideX));
+    const int height = static_cast<int>(std::nearbyint(sideY));
     const std::optional<TColor> color = grayed ? std::optional<TColor>(TLayer::kGrayColor) : std::nullopt;
     if (FCacheWidth != width || FCacheHeight != height || FCacheColor != color || FCache.IsEmpty())
         RenderCache(width, height, color);
