@@ -1,0 +1,65 @@
+// Pictures of the selection for other programs: a metafile at the base
+// factor and a bitmap at 80 dots per inch, each the size of the selection's
+// rectangle with the selection starting at the picture's top-left corner.
+#include "document/VXDrawing.h"
+
+#include "metafile/Metafile.h"
+#include "metafile/MetafileRecorder.h"
+#include "platform/QtCanvas.h"
+#include "render/ScreenMapping.h"
+
+#include <cmath>
+
+namespace {
+
+// Larger pictures are not drawn: the sizes must stay well inside int.
+constexpr double kMaxPictureUnits = 1e8;
+
+} // namespace
+
+std::optional<TVXDrawing::TSelectionFrame> TVXDrawing::SelectionFrame(double scale) const {
+    double maxX = 0, maxY = 0, minX = 0, minY = 0;
+    if (SelectedFigures().empty() || !GetSelectionBoundS(maxX, maxY, minX, minY)) return std::nullopt;
+    const double width = scale * (maxX - minX);
+    const double height = scale * (maxY - minY);
+    if (!std::isfinite(width) || !std::isfinite(height) || width < 0 || height < 0 || width > kMaxPictureUnits ||
+        height > kMaxPictureUnits)
+        return std::nullopt;
+    // The corner that maps to the smallest device coordinates, after the zero corners flip the axes.
+    const double left = HorizontalZero() == THorzZero::vzRight ? WorkWidth() - maxX : minX;
+    const double top = VerticalZero() == TVertZero::vzBottom ? WorkHeight() - maxY : minY;
+    TSelectionFrame frame;
+    frame.Width = static_cast<int>(std::nearbyint(width)) + 1;
+    frame.Height = static_cast<int>(std::nearbyint(height)) + 1;
+    frame.Dx = -scale * left;
+    frame.Dy = -scale * top;
+    return frame;
+}
+
+TMetafile TVXDrawing::SelectionAsMetaFile() {
+    constexpr double scale = TScreenMapping::BaseFactor;
+    const std::optional<TSelectionFrame> frame = SelectionFrame(scale);
+    if (!frame) return {};
+    // A reference device of S pixels per millimetre gives the frame the selection's size.
+    TMetafileRecorder recorder(frame->Width, frame->Height, scale * 25.4);
+    const std::vector<TFigure*> figures = SelectedFigures();
+    DrawPass(recorder, OutputMapping(scale, frame->Dx, frame->Dy), &figures);
+    return recorder.Finish();
+}
+
+QImage TVXDrawing::SelectionAsBitmap() {
+    const std::optional<TSelectionFrame> frame = SelectionFrame(kSelectionBitmapScale);
+    if (!frame || static_cast<std::int64_t>(frame->Width) * frame->Height > kMaxSelectionBitmapPixels) return {};
+    QImage image(frame->Width, frame->Height, QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    image.fill(Qt::white);
+    const int dotsPerMetre = static_cast<int>(std::nearbyint(kSelectionBitmapScale * 1000.0));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    {
+        TQtCanvas canvas(&image);
+        const std::vector<TFigure*> figures = SelectedFigures();
+        DrawPass(canvas, OutputMapping(kSelectionBitmapScale, frame->Dx, frame->Dy), &figures);
+    }
+    return image;
+}
