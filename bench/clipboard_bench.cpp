@@ -36,19 +36,26 @@ TVXDrawing& Source() {
             const double y = pos(random);
             const double s = size(random);
             switch (i % 5) {
-            case 0: d->Line(0, x, y, x + s, y + s / 2, 1, 0, 0, 0, false); break;
+            case 0:
+                d->Line(0, x, y, x + s, y + s / 2, 1, 0, 0, 0, false);
+                break;
             case 1: {
-                const TDoublePointArr pts{DoublePoint(x, y), DoublePoint(x + s, y - s), DoublePoint(x + 2 * s, y + s),
-                                          DoublePoint(x + 3 * s, y)};
+                const TDoublePointArr pts{DoublePoint(x, y), DoublePoint(x + s, y - s),
+                                          DoublePoint(x + 2 * s, y + s), DoublePoint(x + 3 * s, y)};
                 d->AddFigure(TPolyline::CreateBezierPolyline(pts, 1, d, true, d->LayerAt(0), false,
                                                              TRowStyle::rsNone, 0, 1, 0, 0),
                              false, TInsertReason::irCreate);
                 break;
             }
-            case 2: d->DrawCircle(0, x, y, s, 1, 0, 0, 1, 0, false); break;
-            case 3: d->Arc(0, x, y, s, 0, std::numbers::pi / 2, 1, 0, 0, 1, 0, 0, false); break;
+            case 2:
+                d->DrawCircle(0, x, y, s, 1, 0, 0, 1, 0, false);
+                break;
+            case 3:
+                d->Arc(0, x, y, s, 0, std::numbers::pi / 2, 1, 0, 0, 1, 0, 0, false);
+                break;
             default:
-                d->TextOut(0, x, y, 0, 3, 0, QStringLiteral("T%1").arg(i), QStringLiteral("Arial"), 0, 0, false);
+                d->TextOut(0, x, y, 0, 3, 0, QStringLiteral("T%1").arg(i), QStringLiteral("Arial"), 0, 0,
+                           false);
                 break;
             }
         }
@@ -62,7 +69,8 @@ TVXDrawing& Source() {
 
 void BM_CopyToClipBoard(benchmark::State& state) {
     TVXDrawing& d = Source();
-    for (auto _ : state) d.CopyToClipBoard();
+    for (auto _ : state)
+        d.CopyToClipBoard();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     state.counters["figures"] = d.SelectedCount();
     state.counters["block_bytes"] = static_cast<double>(data->data(kFigureMimeType).size());
@@ -72,20 +80,23 @@ BENCHMARK(BM_CopyToClipBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SelectionFigureBlock(benchmark::State& state) {
     TVXDrawing& d = Source();
-    for (auto _ : state) benchmark::DoNotOptimize(d.SelectionFigureBlock());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.SelectionFigureBlock());
 }
 BENCHMARK(BM_SelectionFigureBlock)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_SelectionAsMetaFile(benchmark::State& state) {
     TVXDrawing& d = Source();
-    for (auto _ : state) benchmark::DoNotOptimize(d.SelectionAsMetaFile());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.SelectionAsMetaFile());
 }
 BENCHMARK(BM_SelectionAsMetaFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SelectionAsBitmap(benchmark::State& state) {
     TVXDrawing& d = Source();
     QImage image;
-    for (auto _ : state) image = d.SelectionAsBitmap();
+    for (auto _ : state)
+        image = d.SelectionAsBitmap();
     state.counters["pixels"] = static_cast<double>(image.width()) * image.height();
 }
 BENCHMARK(BM_SelectionAsBitmap)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -7,12 +7,14 @@ namespace {
 // The block's integers are fixed as little-endian whatever the machine.
 void PutI32(std::vector<std::uint8_t>& out, std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(bits >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::uint8_t>(bits >> shift));
 }
 
 std::int32_t GetI32(std::span<const std::uint8_t> bytes, std::size_t at) {
     std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i)
+        bits |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
     return static_cast<std::int32_t>(bits);
 }
 
@@ -25,11 +27,13 @@ void AppendRecord(std::vector<std::uint8_t>& block, std::span<const std::uint8_t
 
 std::vector<std::uint8_t> Encode(std::span<const std::vector<std::uint8_t>> records) {
     std::size_t size = 4;
-    for (const auto& record : records) size += 4 + record.size();
+    for (const auto& record : records)
+        size += 4 + record.size();
     std::vector<std::uint8_t> block;
     block.reserve(size);
     PutI32(block, static_cast<std::int32_t>(records.size()));
-    for (const auto& record : records) AppendRecord(block, record);
+    for (const auto& record : records)
+        AppendRecord(block, record);
     return block;
 }
 

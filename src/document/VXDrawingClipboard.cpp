@@ -26,7 +26,8 @@ void TVXDrawing::CopyToClipBoard() {
     const std::vector<std::uint8_t> block = SelectionFigureBlock();
     if (block.empty()) return;
     TClipboardFlavours flavours;
-    flavours.Figures = QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size()));
+    flavours.Figures =
+        QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size()));
     const TMetafile picture = SelectionAsMetaFile();
     const std::vector<std::uint8_t>& emf = picture.EmfBytes();
     flavours.Emf = QByteArray(reinterpret_cast<const char*>(emf.data()), static_cast<qsizetype>(emf.size()));
@@ -88,7 +89,8 @@ int TVXDrawing::PasteRecords(std::span<const std::uint8_t> block, int layer, TUn
 int TVXDrawing::PasteMetafilePicture(const QByteArray& bytes, TUndoAction* step) {
     TMetafile metafile;
     if (!metafile.LoadFromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()))) return 0;
-    std::unique_ptr<TWMFObject> picture = TWMFObject::CreateFromMetafile(metafile, this, true, LayerAt(0), 0, 0);
+    std::unique_ptr<TWMFObject> picture =
+        TWMFObject::CreateFromMetafile(metafile, this, true, LayerAt(0), 0, 0);
     if (!picture) return 0;
     TBusyGuard guard(*this);
     TFigure* added = AppendFigure(std::move(picture), true);

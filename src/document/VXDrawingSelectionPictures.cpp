@@ -9,6 +9,7 @@
 #include "render/ScreenMapping.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,12 +19,18 @@ constexpr double kMaxPictureUnits = 1e8;
 } // namespace
 
 std::optional<TVXDrawing::TSelectionFrame> TVXDrawing::SelectionFrame(double scale) const {
-    double maxX = 0, maxY = 0, minX = 0, minY = 0;
-    if (SelectedFigures().empty() || !GetSelectionBoundS(maxX, maxY, minX, minY)) return std::nullopt;
+    // The selection rectangle of the figures marked selected (the selection
+    // list may not have caught up with a figure selected as it was made).
+    const std::vector<TFigure*> selected = SelectedFigures();
+    if (selected.empty()) return std::nullopt;
+    double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
+    double minX = std::numeric_limits<double>::max(), minY = minX;
+    for (const TFigure* figure : selected)
+        figure->UnionBounds(maxX, maxY, minX, minY);
     const double width = scale * (maxX - minX);
     const double height = scale * (maxY - minY);
-    if (!std::isfinite(width) || !std::isfinite(height) || width < 0 || height < 0 || width > kMaxPictureUnits ||
-        height > kMaxPictureUnits)
+    if (!std::isfinite(width) || !std::isfinite(height) || width < 0 || height < 0 ||
+        width > kMaxPictureUnits || height > kMaxPictureUnits)
         return std::nullopt;
     // The corner that maps to the smallest device coordinates, after the zero corners flip the axes.
     const double left = HorizontalZero() == THorzZero::vzRight ? WorkWidth() - maxX : minX;
@@ -49,7 +56,8 @@ TMetafile TVXDrawing::SelectionAsMetaFile() {
 
 QImage TVXDrawing::SelectionAsBitmap() {
     const std::optional<TSelectionFrame> frame = SelectionFrame(kSelectionBitmapScale);
-    if (!frame || static_cast<std::int64_t>(frame->Width) * frame->Height > kMaxSelectionBitmapPixels) return {};
+    if (!frame || static_cast<std::int64_t>(frame->Width) * frame->Height > kMaxSelectionBitmapPixels)
+        return {};
     QImage image(frame->Width, frame->Height, QImage::Format_RGB32);
     if (image.isNull()) return {};
     image.fill(Qt::white);

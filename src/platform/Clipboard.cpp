@@ -40,7 +40,8 @@ protected:
         }
         if (FBmp.isEmpty()) {
             const std::vector<std::uint8_t> bytes = Bmp::Encode(FBitmap);
-            FBmp = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+            FBmp =
+                QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
         }
         return FBmp;
     }
@@ -64,14 +65,16 @@ void Replace(QClipboard* clipboard, QMimeData* data) {
 } // namespace
 
 const QStringList& EmfMimeTypes() {
-    static const QStringList names{kEmfMimeType, QStringLiteral("image/x-emf"),
-                                   QStringLiteral("application/x-openoffice-emf;windows_formatname=\"Image EMF\"")};
+    static const QStringList names{
+        kEmfMimeType, QStringLiteral("image/x-emf"),
+        QStringLiteral("application/x-openoffice-emf;windows_formatname=\"Image EMF\"")};
     return names;
 }
 
 const QStringList& WmfMimeTypes() {
-    static const QStringList names{QStringLiteral("image/wmf"), QStringLiteral("image/x-wmf"),
-                                   QStringLiteral("application/x-openoffice-wmf;windows_formatname=\"Image WMF\"")};
+    static const QStringList names{
+        QStringLiteral("image/wmf"), QStringLiteral("image/x-wmf"),
+        QStringLiteral("application/x-openoffice-wmf;windows_formatname=\"Image WMF\"")};
     return names;
 }
 
@@ -122,6 +125,7 @@ void FlavoursToClipboard(const TClipboardFlavours& flavours) {
     auto* data = new TFlavourData(flavours.Bitmap);
     if (!flavours.Figures.isEmpty()) data->setData(kFigureMimeType, flavours.Figures);
     if (!flavours.Emf.isEmpty())
-        for (const QString& name : EmfMimeTypes()) data->setData(name, flavours.Emf);
+        for (const QString& name : EmfMimeTypes())
+            data->setData(name, flavours.Emf);
     Replace(clipboard, data);
 }

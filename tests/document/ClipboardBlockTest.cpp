@@ -16,13 +16,15 @@ using TBytes = std::vector<std::uint8_t>;
 TBytes I32(std::int32_t value) {
     TBytes bytes(4);
     const auto bits = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
     return bytes;
 }
 
 TBytes Join(std::initializer_list<TBytes> parts) {
     TBytes all;
-    for (const TBytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    for (const TBytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 
@@ -36,7 +38,8 @@ protected:
         TFigure* first = AddLine(0, 10, 10, 50, 10);
         TFigure* second = AddLine(0, 10, 20, 50, 20);
         // A rectangle record renamed to a class no program knows, same length.
-        TFigure* third = reinterpret_cast<TFigure*>(Doc.Rectangle(0, 20, 20, 60, 40, 1, 0, 0, 0, 0xFF, false));
+        TFigure* third =
+            reinterpret_cast<TFigure*>(Doc.Rectangle(0, 20, 20, 60, 40, 1, 0, 0, 0, 0xFF, false));
         for (TFigure* figure : {first, second, third}) {
             TMemoryStream out;
             figure->SaveToStream(out);

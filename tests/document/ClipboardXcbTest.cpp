@@ -32,12 +32,15 @@ bool OnX() {
     return !qEnvironmentVariableIsEmpty("KELDRA_WINDOW_TESTS") && QGuiApplication::platformName() == u"xcb";
 }
 
-QString Sample() { return QStringLiteral(KELDRA_SAMPLES "/flansch.qld"); }
+QString Sample() {
+    return QStringLiteral(KELDRA_SAMPLES "/flansch.qld");
+}
 
 void WaitFor(const std::function<bool()>& done, int milliseconds) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 QByteArray ReadFile(const QString& path) {
@@ -104,7 +107,8 @@ TEST(ClipboardXcb, FiguresTravelToAnotherProcess) {
     ASSERT_NE(data, nullptr);
     const QStringList formats = data->formats();
     for (const QString& name : QStringList{kFigureMimeType, kPngMimeType, kBmpMimeType} + EmfMimeTypes())
-        EXPECT_TRUE(formats.contains(name)) << name.toStdString() << " in " << formats.join(u' ').toStdString();
+        EXPECT_TRUE(formats.contains(name))
+            << name.toStdString() << " in " << formats.join(u' ').toStdString();
     EXPECT_EQ(data->data(kFigureMimeType), sent);
     QImage png;
     ASSERT_TRUE(png.loadFromData(data->data(kPngMimeType), "PNG"));

@@ -80,14 +80,17 @@ TEST_F(ClipboardDocTest, CopyingTwoFiguresPutsTheBlockAMetafileAndABitmapOnTheCl
     const ClipboardBlock::TDecodedBlock decoded = ClipboardBlock::Decode(block);
     EXPECT_EQ(decoded.State, TBlockState::Whole);
     ASSERT_EQ(decoded.Records.size(), 2u);
-    EXPECT_EQ(std::vector<std::uint8_t>(decoded.Records[0].begin(), decoded.Records[0].end()), Record(*first));
-    EXPECT_EQ(std::vector<std::uint8_t>(decoded.Records[1].begin(), decoded.Records[1].end()), Record(*second));
+    EXPECT_EQ(std::vector<std::uint8_t>(decoded.Records[0].begin(), decoded.Records[0].end()),
+              Record(*first));
+    EXPECT_EQ(std::vector<std::uint8_t>(decoded.Records[1].begin(), decoded.Records[1].end()),
+              Record(*second));
     EXPECT_EQ(block[0], 2);
     EXPECT_EQ(block[1] | block[2] | block[3], 0);
 
     // The selection rectangle is 50 × 30 mm (x 10..60, y 20..50).
     // The metafile at 4 units per millimetre: 201 × 121 units, 50.25 × 30.25 mm.
-    for (const QString& name : EmfMimeTypes()) EXPECT_TRUE(data.hasFormat(name)) << name.toStdString();
+    for (const QString& name : EmfMimeTypes())
+        EXPECT_TRUE(data.hasFormat(name)) << name.toStdString();
     TMetafile metafile;
     ASSERT_TRUE(metafile.LoadFromBytes(Bytes(data.data(kEmfMimeType))));
     EXPECT_EQ(metafile.Width(), 201);
@@ -207,7 +210,8 @@ TEST_F(ClipboardDocTest, AMetafileFromAnotherProgramBecomesAPictureAtTheOriginOf
     EXPECT_DOUBLE_EQ(pasted->GetPoint(1).X, 0.0);
     EXPECT_DOUBLE_EQ(pasted->GetPoint(1).Y, 0.0);
     // The picture keeps the selection's size: 20 × 30 mm and the quarter millimetre of the last unit.
-    EXPECT_NEAR(std::hypot(pasted->GetPoint(2).X - pasted->GetPoint(1).X, pasted->GetPoint(2).Y - pasted->GetPoint(1).Y),
+    EXPECT_NEAR(std::hypot(pasted->GetPoint(2).X - pasted->GetPoint(1).X,
+                           pasted->GetPoint(2).Y - pasted->GetPoint(1).Y),
                 20.25, 0.01);
     // The paste is one step like any other.
     EXPECT_EQ(Doc.UndoStepCount(), 1);
