@@ -16,7 +16,7 @@ class TMemoryStream;
 inline const QString kFigureMimeType = QStringLiteral("application/x-vexal-figure");
 inline const QString kEmfMimeType = QStringLiteral("image/emf");
 // Every name an EMF flavour goes by on Linux desktops: ours first, then the
-// common alternative and the office suite's own flavour name.
+// common alternative and LibreOffice's own flavour name.
 const QStringList& EmfMimeTypes();
 // The names under which old-style metafiles may be offered.
 const QStringList& WmfMimeTypes();

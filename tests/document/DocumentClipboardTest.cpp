@@ -186,7 +186,7 @@ TEST_F(ClipboardDocTest, EachPastedFigureIsAnnouncedAsPasted) {
 }
 
 TEST_F(ClipboardDocTest, AMetafileFromAnotherProgramBecomesAPictureAtTheOriginOfTheBaseLayer) {
-    // Another program's picture: a metafile of a selection, offered under the office suite's name only.
+    // Another program's picture: a metafile of a selection, offered under LibreOffice's flavour name only.
     const int other = Doc.NewLayer(QStringLiteral("Andere"));
     Doc.SetActiveLayer(other);
     AddLine(0, 10, 20, 30, 50, 0, true);
