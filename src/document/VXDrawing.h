@@ -392,11 +392,10 @@ public:
     // selection's size in millimetres); empty without a selection.
     TMetafile SelectionAsMetaFile();
     // The selected figures on white at 80 dots per inch; a null image without
-    // a selection or when the picture would take more than
-    // kMaxSelectionBitmapPixels.
+    // a selection or when the picture would be too large to hold (more than
+    // 32 million pixels, some three times an A0 sheet).
     QImage SelectionAsBitmap();
     static constexpr double kSelectionBitmapScale = 80.0 / 25.4;
-    static constexpr std::int64_t kMaxSelectionBitmapPixels = 64'000'000;
 
     // --- custom data ---
     // The bytes of the drawing's custom stream; none when absent.

@@ -15,6 +15,8 @@ namespace {
 
 // Larger pictures are not drawn: the sizes must stay well inside int.
 constexpr double kMaxPictureUnits = 1e8;
+// The bitmap's limit: 128 MB of pixels, some three times an A0 sheet at 80 dpi.
+constexpr std::int64_t kMaxBitmapPixels = 32'000'000;
 
 } // namespace
 
@@ -56,7 +58,7 @@ TMetafile TVXDrawing::SelectionAsMetaFile() {
 
 QImage TVXDrawing::SelectionAsBitmap() {
     const std::optional<TSelectionFrame> frame = SelectionFrame(kSelectionBitmapScale);
-    if (!frame || static_cast<std::int64_t>(frame->Width) * frame->Height > kMaxSelectionBitmapPixels)
+    if (!frame || static_cast<std::int64_t>(frame->Width) * frame->Height > kMaxBitmapPixels)
         return {};
     QImage image(frame->Width, frame->Height, QImage::Format_RGB32);
     if (image.isNull()) return {};
