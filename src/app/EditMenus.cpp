@@ -54,6 +54,12 @@ void BuildEditMenus(QMenuBar& bar, QWidget& owner, TVXDrawing& drawing) {
             {21, "Rückgängig", [](TVXDrawing& d) { d.UnDo(); }, QKeySequence::Undo},
             {22, "Wiederrufen", [](TVXDrawing& d) { d.ReDo(); }, QKeySequence(Qt::CTRL | Qt::Key_Y)},
             kSeparator,
+            {23, "Ausschneiden", [](TVXDrawing& d) { d.CutToClipBoard(); }, QKeySequence(Qt::CTRL | Qt::Key_X)},
+            {24, "Kopieren", [](TVXDrawing& d) { d.CopyToClipBoard(); }, QKeySequence(Qt::CTRL | Qt::Key_C)},
+            // Figures are pasted onto the layer the user works on.
+            {25, "Einfügen", [](TVXDrawing& d) { d.PasteFromClipBoard(d.ActiveLayer()); },
+             QKeySequence(Qt::CTRL | Qt::Key_V)},
+            kSeparator,
             {26, "Löschen", [](TVXDrawing& d) { d.RemoveSelection(); }, QKeySequence::Delete},
             kSeparator,
             {112, "alles selektieren", [](TVXDrawing& d) { d.SelectAll(0); }, QKeySequence::SelectAll},

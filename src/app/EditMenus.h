@@ -1,8 +1,8 @@
 #pragma once
-// The menus "Ändern" and "Anordnen" of the main window: undo and redo,
-// deleting and selecting, grouping, order, alignment and the polyline and
-// arc changes of the selection. Each action is named "cmdNN" after its
-// command number.
+// The menus "Ändern" and "Anordnen" of the main window: undo and redo, the
+// clipboard, deleting and selecting, grouping, order, alignment and the
+// polyline and arc changes of the selection. Each action is named "cmdNN"
+// after its command number.
 
 class QMenuBar;
 class QWidget;

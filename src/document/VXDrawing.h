@@ -31,6 +31,7 @@
 #include <vector>
 
 class QTimer;
+class TMetafile;
 
 // Anything the face collection hands to its handlers; owned by the document.
 class TFace {
@@ -360,6 +361,42 @@ public:
     void DuplicateSelectionAsBezier(double dx, double dy);
     void ConvertSelectionToBezier();
 
+    // --- clipboard (VXDrawingClipboard.cpp) ---
+    // The selected figures go on the clipboard as the private figure block,
+    // as a metafile and as a bitmap; nothing happens without a selection.
+    void CopyToClipBoard();
+    void CutToClipBoard();
+    // The clipboard's figures (or else its metafile picture) join the drawing,
+    // selected, as one insert step; a valid layer number puts the figures on
+    // that layer, any other keeps the layers their records name.
+    void PasteFromClipBoard(int layer);
+    // The figures of a private figure block, pasted as PasteFromClipBoard
+    // does; only whole records are pasted. Returns how many were.
+    int PasteFigureBlock(std::span<const std::uint8_t> block, int layer);
+    // The selected figures as a private figure block; empty without a selection.
+    std::vector<std::uint8_t> SelectionFigureBlock() const;
+
+    // --- pictures of the selection (VXDrawingSelectionPictures.cpp) ---
+    // The selection's rectangle drawn at S pixels per millimetre: the size in
+    // pixels (nearest(S × width) + 1 by nearest(S × height) + 1) and the
+    // device offset that puts the selection at the top-left corner. None
+    // without a selection or when the picture would not be drawable.
+    struct TSelectionFrame {
+        int Width = 0;
+        int Height = 0;
+        double Dx = 0;
+        double Dy = 0;
+    };
+    std::optional<TSelectionFrame> SelectionFrame(double scale) const;
+    // The selected figures as a metafile at S = 4.0 (its frame is the
+    // selection's size in millimetres); empty without a selection.
+    TMetafile SelectionAsMetaFile();
+    // The selected figures on white at 80 dots per inch; a null image without
+    // a selection or when the picture would be too large to hold (more than
+    // 32 million pixels, some three times an A0 sheet).
+    QImage SelectionAsBitmap();
+    static constexpr double kSelectionBitmapScale = 80.0 / 25.4;
+
     // --- custom data ---
     // The bytes of the drawing's custom stream; none when absent.
     std::optional<QByteArray> GetCustomStream() const;
@@ -605,6 +642,12 @@ private:
     void NameNewFigure(TFigure& figure);
     // The names inside the drawing's groups, gathered unless still current.
     void GatherMemberNames();
+    // Pastes the whole records of a figure block into the step; returns how many.
+    int PasteRecords(std::span<const std::uint8_t> block, int layer, TUndoAction* step);
+    // A metafile picture on the clipboard joins the drawing at (0, 0) on the base layer.
+    int PasteMetafilePicture(const QByteArray& bytes, TUndoAction* step);
+    // The end of every paste: the step is recorded when it holds figures.
+    void FinishPaste(std::unique_ptr<TUndoAction> step, int pasted);
     // Clones of the selection; with the step they are held by it.
     void AppendCopies(const std::vector<TFigure*>& sources, TUndoAction* step,
                       const std::function<void(TFigure&)>& place);

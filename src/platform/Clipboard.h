@@ -8,11 +8,22 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class TMemoryStream;
 
 inline const QString kFigureMimeType = QStringLiteral("application/x-vexal-figure");
 inline const QString kEmfMimeType = QStringLiteral("image/emf");
+// Every name an EMF flavour goes by on Linux desktops: ours first, then the
+// common alternative and LibreOffice's own flavour name.
+const QStringList& EmfMimeTypes();
+// The names under which old-style metafiles may be offered.
+const QStringList& WmfMimeTypes();
+// The bitmap flavour goes out as PNG and as a Windows bitmap file, besides
+// Qt's own image data; both files are made only when a program asks.
+inline const QString kPngMimeType = QStringLiteral("image/png");
+inline const QString kBmpMimeType = QStringLiteral("image/bmp");
 
 // True when a clipboard can be used by this process.
 bool ClipboardAvailable();
@@ -29,11 +40,15 @@ bool ClipboardToStream(TMemoryStream& stream, const QString& mimeType);
 // True when the clipboard holds data of the MIME type.
 bool ClipboardHasFormat(const QString& mimeType);
 
+// The clipboard's data of the first of the MIME types it holds; none when
+// there is no clipboard or it holds none of them.
+std::optional<QByteArray> ClipboardData(const QStringList& mimeTypes);
+
 // Several flavours of one copy; empty members are left out.
 struct TClipboardFlavours {
     QByteArray Figures; // kFigureMimeType
-    QByteArray Emf;     // kEmfMimeType
-    QImage Bitmap;      // image data
+    QByteArray Emf;     // every name of EmfMimeTypes()
+    QImage Bitmap;      // image data, kPngMimeType and kBmpMimeType
 };
 
 // Empties the clipboard and puts all non-empty flavours on it at once.

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -91,4 +93,40 @@ TEST(MainWindowMacro, PrintAndErrorsGoToTheMessageArea) {
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0], QStringLiteral("Syntax error in  (2): \r\nVariable <Y> not defined."));
     EXPECT_TRUE(window.Messages().Text().endsWith(QStringLiteral("Variable <Y> not defined.")));
+}
+
+TEST_F(MainWindowEditTest, TheClipboardEntriesStandBetweenRedoAndDeleteAndPasteOntoTheActiveLayer) {
+    QMenu* edit = nullptr;
+    for (QAction* entry : Window.menuBar()->actions())
+        if (entry->menu() && entry->text().remove(u'&') == QStringLiteral("Ändern")) edit = entry->menu();
+    ASSERT_NE(edit, nullptr);
+    QStringList captions;
+    for (const QAction* action : edit->actions())
+        captions << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    EXPECT_EQ(captions.mid(0, 8), (QStringList{"Rückgängig", "Wiederrufen", "|", "Ausschneiden", "Kopieren",
+                                                "Einfügen", "|", "Löschen"}));
+    const auto keys = [&](const char* name) {
+        return Window.findChild<QAction*>(QString::fromLatin1(name))->shortcut();
+    };
+    EXPECT_EQ(keys("cmd23"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EXPECT_EQ(keys("cmd24"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_EQ(keys("cmd25"), QKeySequence(Qt::CTRL | Qt::Key_V));
+
+    TFigure* line = reinterpret_cast<TFigure*>(Doc().Line(0, 0, 0, 10, 10, 1, 0, 0, 0, true));
+    Trigger("cmd24"); // Kopieren
+    const int layer = Doc().NewLayer(QStringLiteral("Oben"));
+    Doc().SetActiveLayer(layer);
+    Trigger("cmd25"); // Einfügen
+    ASSERT_EQ(Doc().FigureCount(), 2);
+    TFigure* pasted = Doc().GetFigure(1);
+    EXPECT_EQ(pasted->FLayer, Doc().LayerAt(layer));
+    EXPECT_NE(pasted->FName, line->FName);
+
+    Doc().DeselectAll(0);
+    Doc().SelectFigure(line);
+    Trigger("cmd23"); // Ausschneiden
+    ASSERT_EQ(Doc().FigureCount(), 1);
+    EXPECT_EQ(Doc().GetFigure(0), pasted);
+    Trigger("cmd21"); // Rückgängig
+    EXPECT_EQ(Doc().FigureCount(), 2);
 }
