@@ -53,7 +53,8 @@ QString WritePng(const QImage& image, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden.").arg(path);
-    if (!image.save(&file, "PNG") || !file.commit()) {
+    // flush() before commit(): commit() alone misses a write error of the last buffered bytes.
+    if (!image.save(&file, "PNG") || !file.flush() || !file.commit()) {
         file.cancelWriting();
         return QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path);
     }

@@ -95,11 +95,13 @@ std::vector<QPoint> Thinned(std::vector<QPoint> points) {
 
 } // namespace
 
-TWmfRecorder::TWmfRecorder(int width, int height) : FReferenceImage(1, 1, QImage::Format_RGB32) {
+TWmfRecorder::TWmfRecorder(int width, int height)
+    : FWidth(std::clamp(width, 1, kMaxInt16)), FHeight(std::clamp(height, 1, kMaxInt16)),
+      FReferenceImage(1, 1, QImage::Format_RGB32) {
     FReferenceImage.fill(Qt::white);
     FReference = std::make_unique<TQtCanvas>(&FReferenceImage);
     FBuilder.Record(META_SETWINDOWORG, {0, 0});
-    FBuilder.Record(META_SETWINDOWEXT, {std::clamp(height, 1, kMaxInt16), std::clamp(width, 1, kMaxInt16)});
+    FBuilder.Record(META_SETWINDOWEXT, {FHeight, FWidth});
 }
 
 TWmfRecorder::~TWmfRecorder() = default;
@@ -199,10 +201,8 @@ void TWmfRecorder::SyncFont(const TFontSpec& wanted) {
     TFontSpec key = wanted;
     key.Color = 0;
     if (FDc.Font != key) {
-        const std::vector<std::int16_t> words{static_cast<std::int16_t>(key.Height), static_cast<std::int16_t>(key.Width),
-                                              static_cast<std::int16_t>(key.Escapement),
-                                              static_cast<std::int16_t>(key.Escapement),
-                                              static_cast<std::int16_t>(key.Bold ? 700 : 400)};
+        const std::vector<std::int16_t> words{Word(key.Height), Word(key.Width), Word(key.Escapement),
+                                              Word(key.Escapement), static_cast<std::int16_t>(key.Bold ? 700 : 400)};
         std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(key.Italic ? 1 : 0),
                                         static_cast<std::uint8_t>(key.Underline ? 1 : 0),
                                         static_cast<std::uint8_t>(key.StrikeOut ? 1 : 0),
@@ -711,24 +711,34 @@ void TWmfRecorder::Bitmap(const TDeviceRect& dest, const QImage& image) {
     const QPointF b = world.map(QPointF(dest.Right, dest.Bottom));
     // The picture lands in the upright box around its corners, mirrored
     // where the corners say so.
-    const QRectF box = world.mapRect(QRectF(QPointF(dest.Left, dest.Top), QPointF(dest.Right, dest.Bottom)).normalized());
+    QRectF box = world.mapRect(QRectF(QPointF(dest.Left, dest.Top), QPointF(dest.Right, dest.Bottom)).normalized());
     QImage picture = image.mirrored(b.x() < a.x(), b.y() < a.y());
-    QRect target(Rounded(box.topLeft()), Rounded(box.bottomRight()) - QPoint(1, 1));
-    if (target.isEmpty()) return;
-    const QRect range(QPoint(-kMaxInt16, -kMaxInt16), QPoint(kMaxInt16 - 1, kMaxInt16 - 1));
-    const QRect visible = target & range;
+    // The record gives the picture's width and height in 16 bits as well:
+    // the part around the window that such a box can hold.
+    const int marginX = (kMaxInt16 - FWidth) / 2, marginY = (kMaxInt16 - FHeight) / 2;
+    const QRectF range(QPointF(-marginX, -marginY), QPointF(FWidth + marginX, FHeight + marginY));
+    const QRectF visible = box & range;
     if (visible.isEmpty()) return;
-    if (visible != target) {
-        // Only the part of the picture inside the range is written.
-        const double fx = static_cast<double>(picture.width()) / target.width();
-        const double fy = static_cast<double>(picture.height()) / target.height();
-        const int sx0 = std::clamp(static_cast<int>(std::floor((visible.left() - target.left()) * fx)), 0, picture.width() - 1);
-        const int sy0 = std::clamp(static_cast<int>(std::floor((visible.top() - target.top()) * fy)), 0, picture.height() - 1);
-        const int sx1 = std::clamp(static_cast<int>(std::ceil((visible.right() + 1 - target.left()) * fx)), sx0 + 1, picture.width());
-        const int sy1 = std::clamp(static_cast<int>(std::ceil((visible.bottom() + 1 - target.top()) * fy)), sy0 + 1, picture.height());
+    if (visible != box) {
+        // Only the part of the picture inside the range is written, cut at
+        // whole pixels of the picture so that its scale stays.
+        const double fx = picture.width() / box.width();
+        const double fy = picture.height() / box.height();
+        int sx0 = std::clamp(static_cast<int>(std::floor((visible.left() - box.left()) * fx)), 0, picture.width() - 1);
+        int sy0 = std::clamp(static_cast<int>(std::floor((visible.top() - box.top()) * fy)), 0, picture.height() - 1);
+        int sx1 = std::clamp(static_cast<int>(std::ceil((visible.right() - box.left()) * fx)), sx0 + 1, picture.width());
+        int sy1 = std::clamp(static_cast<int>(std::ceil((visible.bottom() - box.top()) * fy)), sy0 + 1, picture.height());
+        const auto x = [&](int sx) { return box.left() + sx / fx; };
+        const auto y = [&](int sy) { return box.top() + sy / fy; };
+        while (sx0 + 1 < sx1 && x(sx0) < range.left() - 0.5) ++sx0;
+        while (sy0 + 1 < sy1 && y(sy0) < range.top() - 0.5) ++sy0;
+        while (sx1 - 1 > sx0 && x(sx1) > range.right() + 0.5) --sx1;
+        while (sy1 - 1 > sy0 && y(sy1) > range.bottom() + 0.5) --sy1;
         picture = picture.copy(QRect(QPoint(sx0, sy0), QPoint(sx1 - 1, sy1 - 1)));
-        target = visible;
+        box = QRectF(QPointF(x(sx0), y(sy0)), QPointF(x(sx1), y(sy1)));
     }
+    const QRect target(Rounded(box.topLeft()), Rounded(box.bottomRight()) - QPoint(1, 1));
+    if (target.isEmpty()) return;
     if (picture.width() > kMaxInt16 || picture.height() > kMaxInt16)
         picture = picture.scaled(std::min(picture.width(), kMaxInt16), std::min(picture.height(), kMaxInt16),
                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -14,7 +14,8 @@
 // rectangles outside it, set inside a saved state of its own so that a later
 // clip can replace it; a picture with see-through pixels is drawn through
 // such a clip that leaves them out. Coordinates beyond the 16-bit range are cut off at it
-// (lines and polygons are clipped there; text starting outside is dropped).
+// (lines and polygons are clipped there; text starting outside is dropped;
+// pictures keep the part that a 16-bit width holds around the window).
 // Text is written in the Windows-1252 code page ('?' for characters it lacks),
 // upright when the transform mirrors.
 
@@ -170,6 +171,8 @@ private:
     void PopSaved();
 
     Wmf::TWmfBuilder FBuilder;
+    int FWidth = 1;
+    int FHeight = 1;
     bool FFinished = false;
     TState FState;
     TDcState FDc;

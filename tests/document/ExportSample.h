@@ -10,6 +10,9 @@
 inline void DrawExportSample(TVXDrawing& d, double width = 200, double height = 100) {
     d.SetWorkWidth(width);
     d.SetWorkHeight(height);
+    // A pale background over exactly the whole page (outline and fill alike),
+    // so that programs showing only what is drawn show the whole page.
+    d.Rectangle(0, 0, 0, width, height, 1, 0, 0xF8F0E8, 0, 0xF8F0E8, false);
     d.Rectangle(0, 10, 10, 60, 40, 3, 0, 0x000080, 0, 0x80C0FF, false);
     d.DrawCircle(0, 95, 30, 18, 2, 0, 0x008000, 1, 0, false);
     d.Arc(0, 150, 30, 20, 0, 2.5, 3, 0, 0xC00000, 1, 0, 0, false);

@@ -279,6 +279,8 @@ const TCase kCases[] = {
          font.Height = -12;
          c.SetFont(font);
          c.TextOut(40000, 40000, QStringLiteral("weit weg"));
+         // A picture reaching far beyond the range keeps its scale on the picture.
+         c.StretchBitmap({-99880, 70, 120, 110}, Checker(50000, 8, false));
      },
      0.0},
 };
