@@ -1,8 +1,10 @@
 // Fuzz target: arbitrary bytes read as an enhanced or old-style metafile,
 // its records enumerated and played onto a small image and onto a recorder,
-// whose own output must read back.
+// whose own output must read back, and written out as an old-style metafile,
+// which must read back too.
 #include "metafile/MetafilePlayer.h"
 #include "metafile/MetafileRecorder.h"
+#include "metafile/WmfWriter.h"
 
 #include <QGuiApplication>
 #include <cstdlib>
@@ -50,5 +52,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TMetafile again;
     if (!again.LoadFromBytes(recorder.FinishBytes(), &error)) std::abort();
     if (!again.CheckRecords().isEmpty()) std::abort();
+
+    // The recorder's sound copy converts without fail; the input itself may
+    // be refused for damage, with a message.
+    for (const TMetafile* source : {&again, &metafile}) {
+        Wmf::TOldStyleFile old;
+        if (!Wmf::FromEnhanced(*source, old, &error)) {
+            if (source == &again && !again.IsEmpty()) std::abort();
+            if (error.isEmpty()) std::abort();
+            continue;
+        }
+        TMetafile back;
+        if (!back.LoadFromBytes(std::move(old.Bytes), &error)) std::abort();
+        if (!back.CheckRecords().isEmpty()) std::abort();
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "app/DocumentIO.h"
 #include "app/NumberFormat.h"
+#include "document/PageExport.h"
 #include "document/VXDrawing.h"
 #include "model/FigureClass.h"
 #include "model/Layer.h"
@@ -13,7 +14,6 @@
 #include "model/pictures/BMPObject.h"
 #include "model/pictures/RichText.h"
 #include "model/pictures/WMFObject.h"
-#include "platform/Bmp.h"
 #include "platform/QtCanvas.h"
 #include "render/DrawEngine.h"
 #include "render/ScreenMapping.h"
@@ -49,19 +49,12 @@ QString LayerState(const TLayer& layer) {
     return QStringLiteral("visible");
 }
 
-QString WriteImage(const QImage& image, const QString& path, bool bmp) {
+QString WritePng(const QImage& image, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden.").arg(path);
-    bool ok = false;
-    if (bmp) {
-        const std::vector<std::uint8_t> bytes = Bmp::Encode(image);
-        ok = file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
-             static_cast<qint64>(bytes.size());
-    } else {
-        ok = image.save(&file, "PNG");
-    }
-    if (!ok || !file.commit()) {
+    // flush() before commit(): commit() alone misses a write error of the last buffered bytes.
+    if (!image.save(&file, "PNG") || !file.flush() || !file.commit()) {
         file.cancelWriting();
         return QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path);
     }
@@ -137,10 +130,11 @@ QString ExportDrawing(TVXDrawing& drawing, const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("qld")) return WriteDrawingFile(drawing, path);
     if (suffix == QLatin1String("qlb")) return WriteBlockFile(drawing, path);
-    if (suffix == QLatin1String("png") || suffix == QLatin1String("bmp"))
-        return WriteImage(RenderPage(drawing), path, suffix == QLatin1String("bmp"));
+    if (suffix == QLatin1String("png")) return WritePng(RenderPage(drawing), path);
+    if (suffix == QLatin1String("bmp")) return PageExport::WriteBitmap(drawing, path);
+    if (suffix == QLatin1String("emf") || suffix == QLatin1String("wmf")) return PageExport::WriteMetafile(drawing, path);
     return QStringLiteral(
-               "Das Ausgabeformat \"%1\" wird nicht unterstützt (erlaubt: .qld, .qlb, .png, .bmp).")
+               "Das Ausgabeformat \"%1\" wird nicht unterstützt (erlaubt: .qld, .qlb, .png, .bmp, .emf, .wmf).")
         .arg(suffix.isEmpty() ? path : QLatin1Char('.') + suffix);
 }
 
@@ -157,7 +151,7 @@ int ConvertDrawingFile(const QString& input, const QString& output, QTextStream&
     drawing.setObjectName(QStringLiteral("Vexal1"));
     const QString suffix = QFileInfo(output).suffix().toLower();
     static const QStringList kFormats{QStringLiteral("qld"), QStringLiteral("qlb"), QStringLiteral("png"),
-                                      QStringLiteral("bmp")};
+                                      QStringLiteral("bmp"), QStringLiteral("emf"), QStringLiteral("wmf")};
     if (!kFormats.contains(suffix)) return Fail(err, ExportDrawing(drawing, output));
     if (const QString error = ReadDrawingFile(drawing, input); !error.isEmpty()) return Fail(err, error);
     if (const QString error = ExportDrawing(drawing, output); !error.isEmpty()) return Fail(err, error);

@@ -151,7 +151,7 @@ const std::vector<TBatchOption>& BatchOptions() {
          }},
         {"--convert",
          {{"EINGABE"}, {"AUSGABE"}},
-         "schreibt die Zeichnung als .qld, .qlb, .png oder .bmp (nach der Endung der Ausgabe)",
+         "schreibt die Zeichnung als .qld, .qlb, .png, .bmp, .emf oder .wmf (nach der Endung der Ausgabe)",
          nullptr,
          [](const TBatchCall& call, QTextStream&, QTextStream& err) {
              ApplyDimensionOptions(call);

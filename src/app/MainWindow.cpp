@@ -64,6 +64,9 @@ void TMainWindow::BuildMenus() {
     saveAs->setShortcut(QKeySequence::SaveAs);
     saveAs->setObjectName(QStringLiteral("actSaveAs"));
     file->addSeparator();
+    QAction* exportPage = file->addAction(QStringLiteral("Export..."), this, [this] { ExportWithDialog(); });
+    exportPage->setObjectName(QStringLiteral("actExport"));
+    file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Beenden"), this, [this] { close(); });
     quit->setShortcut(QKeySequence::Quit);
 

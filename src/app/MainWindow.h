@@ -42,6 +42,11 @@ public:
     bool SettleChanges(const QString& questionTemplate);
     bool SaveCurrent();
     bool SaveAs();
+    // Datei → "Export...": asks for a file and writes the page as an
+    // enhanced or old-style metafile or as a bitmap, by the chosen filter
+    // (its extension is appended to a name that has another one). False
+    // when cancelled or failed (the failure is reported).
+    bool ExportWithDialog();
 
     // Scrolls by `pages` visible pages, vertically or horizontally.
     void ScrollPages(int pages, bool vertical);

@@ -424,6 +424,18 @@ public:
     TOutputMapping OutputMapping(double scale, double dx = 0, double dy = 0) const;
     // All figures on the canvas with S = 4.0 × zoom and the device offset.
     void DrawToCanvas(TCanvas& canvas, double dx, double zoom, double dy);
+    // --- export (VXDrawingExport.cpp) ---
+    // The whole page as a metafile of nearest(4 × WorkWidth) × nearest(4 ×
+    // WorkHeight) units drawn at four units per millimetre: an old-style
+    // placeable metafile for a ".wmf" name, an enhanced one for any other.
+    // A failure is reported (German message) and leaves any previous file.
+    bool ExportAsWmf(const QString& fileName);
+    // The whole page as a Windows bitmap of nearest(4 × WorkWidth) ×
+    // nearest(4 × WorkHeight) pixels; failures as with ExportAsWmf.
+    bool SaveAsBitmap(const QString& fileName);
+    // The page drawn into a bitmap at 0.4 pixels per millimetre, stretched
+    // into the rectangle (x1, y1)–(x2, y2) of the canvas.
+    void StretchToDC(TCanvas& canvas, int x1, int y1, int x2, int y2);
     // Parses into fresh layers and figures and swaps them in only when the
     // file is a drawing; a damaged file loads what could be read.
     bool LoadFromFile(const QString& fileName);

@@ -2,6 +2,7 @@
 
 #include "metafile/Dib.h"
 #include "metafile/RegionRects.h"
+#include "metafile/TextAdvances.h"
 
 #include <QPolygonF>
 #include <QTransform>
@@ -86,7 +87,7 @@ TMetafileRecorder::~TMetafileRecorder() = default;
 std::vector<std::uint8_t> TMetafileRecorder::FinishBytes() {
     if (FFinished) return {};
     FFinished = true;
-    FFields.Bounds = FBounds.Rect();
+    FFields.Bounds = FWholePicture && FWidth > 0 && FHeight > 0 ? TRect32{0, 0, FWidth - 1, FHeight - 1} : FBounds.Rect();
     return FBuilder.Finish(FFields);
 }
 
@@ -431,30 +432,10 @@ void TMetafileRecorder::TextOut(int x, int y, const QString& text) {
     if (!Active() || text.isEmpty()) return;
     SyncForDrawing();
     SyncFont();
-    // Advances of the characters, each with the extra spacing. Short texts
-    // take them from the extents of their beginnings, so that the running
-    // sum is rounded as the whole text's width is; long ones from single
-    // characters, the last one making up the whole width.
-    std::vector<std::int32_t> dx;
-    dx.reserve(static_cast<std::size_t>(text.size()));
-    constexpr qsizetype kPrefixLimit = 256;
-    int previous = 0;
-    if (text.size() <= kPrefixLimit) {
-        for (qsizetype i = 1; i <= text.size(); ++i) {
-            const int upTo = FReference->TextExtent(text.left(i)).width();
-            dx.push_back(upTo - previous + FState.CharExtra);
-            previous = upTo;
-        }
-    } else {
-        for (const QChar ch : text) {
-            const int w = FReference->TextExtent(QString(ch)).width();
-            dx.push_back(w + FState.CharExtra);
-            previous += w;
-        }
-        const int whole = FReference->TextExtent(text).width();
-        dx.back() += whole - previous;
-        previous = whole;
-    }
+    // Advances of the characters, each with the extra spacing.
+    const TTextAdvances advances = MeasureAdvances(*FReference, text, FState.CharExtra);
+    const std::vector<std::int32_t>& dx = advances.Dx;
+    const int previous = advances.Natural;
     const TTextMetrics metrics = FReference->TextMetrics();
     const double width = previous + static_cast<double>(FState.CharExtra) * static_cast<double>(text.size());
     QTransform toLogical;

@@ -29,6 +29,10 @@ public:
     TMetafile Finish();
     // The header and the records so far, finished into the bytes of a file.
     std::vector<std::uint8_t> FinishBytes();
+    // The header's bounds cover the whole picture, (0, 0) to (width − 1,
+    // height − 1), instead of what was drawn: a page keeps its size and its
+    // empty margins in every program.
+    void SetWholePictureBounds(bool whole) { FWholePicture = whole; }
 
     void SetPen(const TPenSpec& pen) override { FState.Pen = pen; }
     TPenSpec Pen() const override { return FState.Pen; }
@@ -134,6 +138,7 @@ private:
     int FWidth = 0;
     int FHeight = 0;
     bool FFinished = false;
+    bool FWholePicture = false;
     TState FState;
     TDcState FDc;
     std::vector<std::pair<TState, TDcState>> FSaved;

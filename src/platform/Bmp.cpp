@@ -118,7 +118,11 @@ void DecodeRle(const std::vector<std::uint8_t>& bytes, std::size_t at, const std
 } // namespace
 
 std::vector<std::uint8_t> Encode(const QImage& source) {
+    // The file's sizes are 32-bit numbers: a larger picture cannot be stored.
+    const std::uint64_t stride64 = (std::uint64_t{static_cast<std::uint32_t>(std::max(0, source.width()))} * 3 + 3) & ~std::uint64_t{3};
+    if (stride64 * static_cast<std::uint64_t>(std::max(0, source.height())) > 0xFFFFFFFFull - 54) return {};
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    if (image.isNull() && !source.isNull()) return {};
     const auto width = static_cast<std::uint32_t>(image.width());
     const auto height = static_cast<std::uint32_t>(image.height());
     const std::uint32_t stride = (width * 3 + 3) & ~3u;

@@ -14,6 +14,8 @@
 
 namespace Bmp {
 
+// Empty when the picture is too large for the format (a file of 4 GiB or
+// more) or cannot be converted.
 std::vector<std::uint8_t> Encode(const QImage& image);
 // An empty image when the bytes are not a readable bitmap; then error says why.
 QImage Decode(const std::vector<std::uint8_t>& bytes, QString* error = nullptr);

@@ -76,7 +76,7 @@ bool TIniFile::Save(const QString& fileName, QString* error) const {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
+        !file.flush() || !file.commit()) { // commit() alone misses an error of the last buffered bytes
         if (error) *error = file.errorString();
         return false;
     }

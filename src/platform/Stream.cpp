@@ -133,7 +133,9 @@ void TMemoryStream::SaveToFile(const QString& fileName) const {
         throw EWriteError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
                               .arg(fileName, file.errorString()));
     const auto size = static_cast<qint64>(FData.size());
-    if (file.write(reinterpret_cast<const char*>(FData.data()), size) != size || !file.commit())
+    // The explicit flush: a write error while commit() empties the buffer
+    // would otherwise go unnoticed, and a cut-off file replace the old one.
+    if (file.write(reinterpret_cast<const char*>(FData.data()), size) != size || !file.flush() || !file.commit())
         throw EWriteError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
                               .arg(fileName, file.errorString()));
 }

@@ -144,6 +144,12 @@ QString TQtUiServices::SaveFileName(const QString& caption, const QString& filte
     return QFileDialog::getSaveFileName(Owner(), caption, dir, filter);
 }
 
+QString TQtUiServices::SaveFileNameAndFilter(const QString& caption, const QString& filter, const QString& dir,
+                                             QString& chosenFilter) {
+    chosenFilter.clear();
+    return QFileDialog::getSaveFileName(Owner(), caption, dir, filter, &chosenFilter);
+}
+
 QString TQtUiServices::BrowseForFolder(const QString& title) {
     return QFileDialog::getExistingDirectory(Owner(), title);
 }
@@ -188,6 +194,14 @@ TScriptedUiServices& TScriptedUiServices::ChooseFile(const QString& fileName) {
     TScripted s;
     s.Kind = TScript::File;
     s.Text = fileName;
+    return Push(s);
+}
+
+TScriptedUiServices& TScriptedUiServices::ChooseFile(const QString& fileName, const QString& filter) {
+    TScripted s;
+    s.Kind = TScript::File;
+    s.Text = fileName;
+    s.Filter = filter;
     return Push(s);
 }
 
@@ -283,6 +297,18 @@ QString TScriptedUiServices::SaveFileName(const QString& caption, const QString&
     if (!Take(TScript::File, answer)) return QString();
     call.Answered = true;
     return answer.Kind == TScript::Cancel ? QString() : answer.Text;
+}
+
+QString TScriptedUiServices::SaveFileNameAndFilter(const QString& caption, const QString& filter, const QString& dir,
+                                                   QString& chosenFilter) {
+    chosenFilter.clear();
+    TUiCall& call = Record(TUiCallKind::SaveFile, caption, filter, dir);
+    TScripted answer;
+    if (!Take(TScript::File, answer)) return QString();
+    call.Answered = true;
+    if (answer.Kind == TScript::Cancel) return QString();
+    chosenFilter = answer.Filter;
+    return answer.Text;
 }
 
 QString TScriptedUiServices::BrowseForFolder(const QString& title) {

@@ -40,6 +40,13 @@ public:
     // The empty text means cancelled.
     virtual QString OpenFileName(const QString& caption, const QString& filter, const QString& dir) = 0;
     virtual QString SaveFileName(const QString& caption, const QString& filter, const QString& dir) = 0;
+    // The save dialog that also tells which of the filters was chosen (its
+    // text as given in `filter`; empty when the services cannot tell).
+    virtual QString SaveFileNameAndFilter(const QString& caption, const QString& filter, const QString& dir,
+                                          QString& chosenFilter) {
+        chosenFilter.clear();
+        return SaveFileName(caption, filter, dir);
+    }
     // The folder picker; empty when cancelled.
     virtual QString BrowseForFolder(const QString& title) = 0;
 };
@@ -76,6 +83,8 @@ public:
     bool InputInteger(const QString& caption, const QString& prompt, int& value) override;
     QString OpenFileName(const QString& caption, const QString& filter, const QString& dir) override;
     QString SaveFileName(const QString& caption, const QString& filter, const QString& dir) override;
+    QString SaveFileNameAndFilter(const QString& caption, const QString& filter, const QString& dir,
+                                  QString& chosenFilter) override;
     QString BrowseForFolder(const QString& title) override;
 
     // The window that owns the dialogs (the main window); nullptr means the
@@ -120,6 +129,8 @@ public:
     TScriptedUiServices& EnterFloat(double value);            // InputFloat
     TScriptedUiServices& EnterInteger(int value);             // InputInteger
     TScriptedUiServices& ChooseFile(const QString& fileName); // OpenFileName or SaveFileName
+    // SaveFileNameAndFilter: the file and the filter chosen with it.
+    TScriptedUiServices& ChooseFile(const QString& fileName, const QString& filter);
     TScriptedUiServices& ChooseFolder(const QString& folder); // BrowseForFolder
     TScriptedUiServices& Cancel();                            // any prompt, dialog or question
 
@@ -130,6 +141,8 @@ public:
     bool InputInteger(const QString& caption, const QString& prompt, int& value) override;
     QString OpenFileName(const QString& caption, const QString& filter, const QString& dir) override;
     QString SaveFileName(const QString& caption, const QString& filter, const QString& dir) override;
+    QString SaveFileNameAndFilter(const QString& caption, const QString& filter, const QString& dir,
+                                  QString& chosenFilter) override;
     QString BrowseForFolder(const QString& title) override;
 
     const std::vector<TUiCall>& Calls() const { return FCalls; }
@@ -147,6 +160,7 @@ private:
         TScript Kind = TScript::Cancel;
         TAnswer Button = TAnswer::Cancel;
         QString Text;
+        QString Filter; // the filter chosen with a file
         double Float = 0;
         int Integer = 0;
     };

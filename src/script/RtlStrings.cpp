@@ -277,8 +277,9 @@ void TScriptStrings::SaveToFile(const std::string& fileName) const {
     if (!file.open(QIODevice::WriteOnly))
         throw EScriptError("Cannot create file \"" + fileName + "\": " + Cp1252::Encode(file.errorString()));
     const std::string text = Text();
+    // flush() before commit(): commit() alone misses a write error of the last buffered bytes.
     if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit())
+        !file.flush() || !file.commit())
         throw EScriptError("Cannot write file \"" + fileName + "\": " + Cp1252::Encode(file.errorString()));
 }
 

@@ -205,8 +205,10 @@ bool TBMPObject::SaveBitmapToFile(const QString& fileName) const {
     const std::vector<std::uint8_t> bytes = FBitmapBytes.empty() ? Bmp::Encode(FBitmap) : FBitmapBytes;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    return file.commit();
+    // flush() before commit(): commit() alone misses a write error of the last buffered bytes.
+    return file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
+               static_cast<qint64>(bytes.size()) &&
+           file.flush() && file.commit();
 }
 
 bool TBMPObject::LoadBitmapFromFile(const QString& fileName) {
