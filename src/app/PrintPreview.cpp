@@ -149,7 +149,8 @@ QImage TfrmPrv::Render() const {
         TQtCanvas canvas(&sheet);
         const double dx = FPrinter.Printable.left() * g.Scale;
         const double dy = FPrinter.Printable.top() * g.Scale;
-        const double pixelsPerMm = g.Scale * FPrinter.DpiX / 25.4;
+        // The paper's width in preview pixels over its width in printer dots.
+        const double pixelsPerMm = g.Paper.width() * FPrinter.DpiX / FPrinter.Paper.width() / 25.4;
         const bool marks = FDrawing.PrintCropMarks();
         const PrintLayout::TTileGrid grid = SheetGrid(FDrawing, FPrinter);
         const PrintLayout::TTile first;

@@ -27,6 +27,7 @@ TPrinterMetrics PrinterMetrics(const QPrinter& printer) {
         metrics.Name = QStringLiteral("PDF-Datei %1").arg(QFileInfo(printer.outputFileName()).fileName());
     else
         metrics.Name = printer.printerName();
+    if (metrics.Name.isEmpty()) metrics.Name = QStringLiteral("(kein Drucker eingerichtet)");
     return metrics;
 }
 
