@@ -7,7 +7,6 @@
 #include "platform/UiServices.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPrinter>
 #include <QTextStream>
 #include <memory>
@@ -41,7 +40,7 @@ int PrintDrawingFile(const TBatchCall& call, QTextStream& out, QTextStream& err)
     TPrinterScope printerScope(*printer);
     TScriptedUiServices messages;
     TUiServicesScope messageScope(messages);
-    if (!drawing.PrintDrawing(QFileInfo(input).fileName())) {
+    if (!drawing.PrintDrawing(input)) {
         const std::vector<QString> texts = messages.Messages();
         err << (texts.empty() ? QStringLiteral("Der Druck ist fehlgeschlagen.") : texts.front()) << Qt::endl;
         return 1;

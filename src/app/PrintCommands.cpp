@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -49,7 +48,7 @@ TPrintDialogs* SetPrintDialogs(TPrintDialogs* dialogs) {
 }
 
 QString PrintTitle(const TVXDrawing& drawing) {
-    return drawing.FileName.isEmpty() ? QStringLiteral("Unbenannt") : QFileInfo(drawing.FileName).fileName();
+    return drawing.FileName.isEmpty() ? QStringLiteral("Unbenannt") : drawing.FileName;
 }
 
 bool PrintWithDialog(TVXDrawing& drawing, QWidget* parent) {

@@ -35,7 +35,7 @@ TPrintDialogs& PrintDialogs();
 // Installs dialogs the caller keeps (nullptr: the Qt ones); returns the previous ones.
 TPrintDialogs* SetPrintDialogs(TPrintDialogs* dialogs);
 
-// The print job's title: the drawing's file name, or "Unbenannt".
+// The print job's title: the drawing's file name (with its folder), or "Unbenannt".
 QString PrintTitle(const TVXDrawing& drawing);
 // "Drucken": false when the dialog was cancelled or the print failed.
 bool PrintWithDialog(TVXDrawing& drawing, QWidget* parent);

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
-#include <QListView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -88,9 +87,10 @@ TEST_F(DrawingFileDialogsTest, OpenDialogCarriesThePreviewPanelBesideTheFileList
     dialog.setDirectory(Dir.path());
     dialog.show();
     QApplication::processEvents();
-    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
-    ASSERT_NE(list, nullptr);
-    EXPECT_GT(panel->mapTo(&dialog, QPoint(0, 0)).x(), list->mapTo(&dialog, QPoint(list->width(), 0)).x());
+    // The side bar and the file list share the splitter.
+    auto* files = dialog.findChild<QWidget*>(QStringLiteral("splitter"));
+    ASSERT_NE(files, nullptr);
+    EXPECT_GE(panel->mapTo(&dialog, QPoint(0, 0)).x(), files->mapTo(&dialog, QPoint(files->width(), 0)).x());
 
     // Up: nothing is loaded. Down: the selected file's preview. Up again: empty.
     const QString with = SavedDrawing(QStringLiteral("mit.qld"), true);

@@ -193,7 +193,7 @@ TEST_F(PrintPreviewTest, FailedPrintFromTheMenuSaysSoInGerman) {
     Doc.FileName = QStringLiteral("/tmp/plan.qld");
     EXPECT_FALSE(PrintWithDialog(Doc, nullptr));
     ASSERT_EQ(Ui.Messages().size(), 1u);
-    EXPECT_TRUE(Ui.Messages().front().startsWith(QStringLiteral("\"plan.qld\" wurde nicht gedruckt.")));
+    EXPECT_TRUE(Ui.Messages().front().startsWith(QStringLiteral("\"/tmp/plan.qld\" wurde nicht gedruckt.")));
 }
 
 } // namespace
