@@ -3,6 +3,7 @@
 #include "app/BatchCommands.h"
 #include "app/DemoSheet.h"
 #include "app/MacroBatch.h"
+#include "app/PrintBatch.h"
 #include "model/DimensionSettings.h"
 
 #include <QDir>
@@ -165,6 +166,19 @@ const std::vector<TBatchOption>& BatchOptions() {
          {{"mm|cm|dm|m", TArgumentKind::Text, false, "mm|cm|dm|m"}},
          "Einheit der Bemaßungen (sonst mm)",
          "--list --convert"},
+        {"--print",
+         {{"EINGABE.qld"}},
+         "druckt die Zeichnung in eine PDF-Datei (mit --pdf)",
+         nullptr,
+         &PrintDrawingFile},
+        {"--pdf", {{"AUSGABE.pdf"}}, "die PDF-Datei, in die gedruckt wird", "--print"},
+        {"--paper",
+         {{"A4|A3|A5|Letter|Legal", TArgumentKind::Text, false, "A4|A3|A5|Letter|Legal"}},
+         "Papierformat (sonst A4)",
+         "--print"},
+        {"--landscape", {}, "Querformat", "--print"},
+        {"--no-tiling", {}, "druckt auf ein Blatt, auch wenn die Seite größer als das Papier ist", "--print"},
+        {"--crop-marks", {}, "druckt Schnittmarken und die Überlappungsstreifen auf jedes Blatt", "--print"},
         {"--macro",
          {{"DATEI"}},
          "übersetzt und startet ein Makro (Print auf die Standardausgabe)",

@@ -5,6 +5,8 @@
 #include "app/MessageArea.h"
 
 #include "app/DocumentIO.h"
+#include "app/DrawingFileDialogs.h"
+#include "app/PrintCommands.h"
 #include "app/ToolMenus.h"
 #include "document/Vexal.h"
 #include "model/Text.h"
@@ -25,7 +27,6 @@
 
 namespace {
 
-const QString kFileFilter = QStringLiteral("KELDRA-Zeichnung (*.qld)");
 const QString kErrorCaption = QStringLiteral("Fehler");
 // Larger files are refused before they are read into memory.
 constexpr qint64 kMaxDrawingSize = 1024LL * 1024 * 1024;
@@ -63,6 +64,8 @@ void TMainWindow::BuildMenus() {
     QAction* saveAs = file->addAction(QStringLiteral("Speichern &unter…"), this, [this] { SaveAs(); });
     saveAs->setShortcut(QKeySequence::SaveAs);
     saveAs->setObjectName(QStringLiteral("actSaveAs"));
+    file->addSeparator();
+    AddPrintActions(*file, *this, *FDrawing);
     file->addSeparator();
     QAction* exportPage = file->addAction(QStringLiteral("Export..."), this, [this] { ExportWithDialog(); });
     exportPage->setObjectName(QStringLiteral("actExport"));
@@ -234,8 +237,7 @@ bool TMainWindow::OpenWithDialog() {
         return false;
     const QString folder =
         FDrawing->FileName.isEmpty() ? QString() : QFileInfo(FDrawing->FileName).absolutePath();
-    const QString path =
-        UiServices().OpenFileName(QStringLiteral("KELDRA-Zeichnung öffnen"), kFileFilter, folder);
+    const QString path = ChooseDrawingToOpen(this, folder);
     if (path.isEmpty()) return false;
     return OpenFile(path);
 }
@@ -248,8 +250,7 @@ bool TMainWindow::SaveCurrent() {
 bool TMainWindow::SaveAs() {
     const QString folder =
         FDrawing->FileName.isEmpty() ? QString() : QFileInfo(FDrawing->FileName).absolutePath();
-    QString path =
-        UiServices().SaveFileName(QStringLiteral("KELDRA-Zeichnung speichern"), kFileFilter, folder);
+    QString path = ChooseDrawingToSave(this, folder);
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".qld");
     return SaveFile(path);

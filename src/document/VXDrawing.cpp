@@ -1,5 +1,6 @@
 #include "document/VXDrawing.h"
 
+#include "document/PrintJob.h"
 #include "model/FigureClass.h"
 #include "model/FigureEngine.h"
 

@@ -8,6 +8,7 @@
 #include "document/DocumentEnums.h"
 #include "document/FigureNameIndex.h"
 #include "document/HitIndex.h"
+#include "document/PrintLayout.h"
 #include "document/UndoAction.h"
 #include "model/DrawObjects.h"
 #include "model/FigureDocument.h"
@@ -93,6 +94,7 @@ extern const std::uint8_t kCharsetTable[18];
 int CharsetIndex(int charset);
 
 struct TOutputMapping;
+class TPrintJob;
 class TVXDrawing : public TVXDrawBox, public TFigureDocument {
 public:
     explicit TVXDrawing(QWidget* parent = nullptr);
@@ -436,6 +438,34 @@ public:
     // The page drawn into a bitmap at 0.4 pixels per millimetre, stretched
     // into the rectangle (x1, y1)–(x2, y2) of the canvas.
     void StretchToDC(TCanvas& canvas, int x1, int y1, int x2, int y2);
+
+    // --- printing (VXDrawingPrint.cpp) on the current printer ---
+    // The page on one sheet from its top-left corner, or, with AutoTilePrint
+    // and a page larger than the paper plus the overlap, in tiles. False
+    // after a German message when nothing or not everything was printed.
+    bool PrintDrawing(const QString& title);
+    // The page in tiles of paper height × width millimetres that overlap by 2 mm.
+    bool PrintByTiling(const QString& title, double height, double width);
+    // One sheet on a canvas: the figures with groups taken apart into their
+    // members, those on hidden layers left out, grayed ones gray, each with
+    // its extras; a transparent picture goes through a bitmap of what lies
+    // below it. `sheet` is the canvas's area in device pixels.
+    void PrintPage(TCanvas& canvas, const TOutputMapping& mapping, const QRect& sheet);
+    // Job control for plug-ins: begin a document, print the page (on a new
+    // sheet when asked), end or abort it. False after a German message.
+    bool PrnStartJob(const QString& title);
+    bool PrnDoJob(bool newPage);
+    bool PrnEndJob();
+    void PrnAbortJob();
+    bool PrintJobActive() const;
+    // Crop marks and the shared overlap bands on every sheet.
+    bool PrintCropMarks() const { return FPrintCropMarks; }
+    void SetPrintCropMarks(bool value) { FPrintCropMarks = value; }
+    // Shows the print preview the program installed (nothing without one).
+    void PrintPreview();
+    static void SetPrintPreviewHandler(std::function<void(TVXDrawing& drawing)> handler);
+    // Before every sheet of a print (from 1); setting cancel aborts the print.
+    std::function<void(TVXDrawing* sender, int sheet, int sheets, bool& cancel)> OnPrintProgress;
     // Parses into fresh layers and figures and swaps them in only when the
     // file is a drawing; a damaged file loads what could be read.
     bool LoadFromFile(const QString& fileName);
@@ -694,6 +724,12 @@ private:
     TDoubleRect VisibleWorldRect() const;
     // Working bitmap := background copy.
     void RestoreBackground();
+    // Printing building blocks (VXDrawingPrint.cpp).
+    bool PrintSheets(const QString& title, const PrintLayout::TTileGrid& grid);
+    void PrintSheet(TPrintJob& job, const PrintLayout::TTileGrid& grid, const PrintLayout::TTile& tile);
+    void PrintThroughBitmap(TCanvas& canvas, const TOutputMapping& mapping, const QRect& sheet,
+                            const std::vector<TFigure*>& below, TFigure& picture);
+    bool ReportPrintFailure(const QString& title, const QString& reason) const;
     TEventEngine* Channel(int id) const { return FindEventEngine(id); }
 
     std::vector<std::unique_ptr<TLayer>> FLayers;
@@ -758,4 +794,6 @@ private:
     bool FRangeCheck = false;
     bool FAutoTilePrint = true;
     bool FFigureGuides = true;
+    bool FPrintCropMarks = false;
+    std::unique_ptr<TPrintJob> FPrintJob;
 };

@@ -40,8 +40,11 @@ TPicture LoadThroughQt(const std::vector<std::uint8_t>& bytes) {
     if (!size.isValid() || pixels <= 0 || pixels > Jpeg::kMaxPixels ||
         pixels > Jpeg::kFreePixels + Jpeg::kPixelsPerByte * static_cast<std::int64_t>(bytes.size()))
         return Failed(QStringLiteral("Bild mit unzulässiger Größe %1 × %2").arg(size.width()).arg(size.height()));
-    reader.setAllocationLimit(static_cast<int>(pixels * 4 / (1024 * 1024)) + 2);
+    // The limit is process-wide in Qt: every later image read would keep it.
+    const int previousLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(static_cast<int>(pixels * 4 / (1024 * 1024)) + 2);
     QImage image = reader.read();
+    QImageReader::setAllocationLimit(previousLimit);
     if (image.isNull()) return Failed(QStringLiteral("Bild nicht lesbar: %1").arg(reader.errorString()));
     TPicture picture;
     picture.DotsPerInch = DpiOf(image);

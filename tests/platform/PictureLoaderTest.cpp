@@ -5,6 +5,7 @@
 #include "platform/PictureLoader.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -356,4 +357,20 @@ TEST(PictureLoader, FilesAndFormats) {
     EXPECT_TRUE(PictureLoader::IsMetafileName(QStringLiteral("x.EMF")));
     EXPECT_FALSE(PictureLoader::IsMetafileName(QStringLiteral("x.bmp")));
     EXPECT_TRUE(PictureLoader::FileFilter().contains(QStringLiteral("*.jpeg")));
+}
+
+TEST(PictureLoader, LeavesTheProcessWideLimitOfQtsImageReadersAsItFoundIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage small(4, 4, QImage::Format_RGB888);
+    small.fill(qRgb(9, 9, 9));
+    ASSERT_TRUE(small.save(dir.filePath(QStringLiteral("small.png")), "PNG"));
+    const int before = QImageReader::allocationLimit();
+    ASSERT_FALSE(PictureLoader::LoadFile(dir.filePath(QStringLiteral("small.png"))).Image.isNull());
+    EXPECT_EQ(QImageReader::allocationLimit(), before);
+    // A picture of 12 MB still reads through Qt afterwards.
+    QImage large(2000, 1500, QImage::Format_RGB32);
+    large.fill(qRgb(1, 2, 3));
+    ASSERT_TRUE(large.save(dir.filePath(QStringLiteral("large.png")), "PNG"));
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("large.png"))).isNull());
 }
