@@ -64,6 +64,9 @@ void TMainWindow::BuildMenus() {
     saveAs->setShortcut(QKeySequence::SaveAs);
     saveAs->setObjectName(QStringLiteral("actSaveAs"));
     file->addSeparator();
+    QAction* import = file->addAction(QStringLiteral("Import..."), this, [this] { ImportWithDialog(); });
+    import->setObjectName(QStringLiteral("actImport"));
+    file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Beenden"), this, [this] { close(); });
     quit->setShortcut(QKeySequence::Quit);
 
@@ -126,6 +129,15 @@ void TMainWindow::BuildStatusBar() {
                 static_cast<QLabel*>(target)->setText(text);
             });
     }
+}
+
+bool TMainWindow::ImportWithDialog() {
+    // Both spellings of the extensions: file names are case-sensitive here.
+    const QString path = UiServices().OpenFileName(
+        QStringLiteral("Import"), QStringLiteral("Metafile (*.emf *.wmf *.EMF *.WMF)"), {});
+    if (path.isEmpty()) return false;
+    FDrawing->CancelActions();
+    return FDrawing->ImportWMF(FDrawing->ActiveLayer(), path, true) != nullptr;
 }
 
 bool TMainWindow::NewDrawing() {

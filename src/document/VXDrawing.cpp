@@ -2,6 +2,7 @@
 
 #include "model/FigureClass.h"
 #include "model/FigureEngine.h"
+#include "model/pictures/WMFObject.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -13,6 +14,8 @@ TVXDrawing::TVXDrawing(QWidget* parent) : TVXDrawBox(parent) {
     KeepLayerCopiesCurrent();
     FPatterns = BuiltInPatterns();
     CreateChannels();
+    // The metafile picture's pop-up item imports through the drawing that holds it.
+    SetMetafileImportHook(&TVXDrawing::ImportMetafilePicture);
 }
 
 QTimer* TVXDrawing::BlinkTimer() {
