@@ -9,6 +9,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 using namespace Emf;
 
@@ -341,6 +342,11 @@ void TWalker::ArcLike(const TRecord& r, TArcStyle style) {
     figure.A = std::abs(p2.X - p1.X) / 2;
     figure.StartAngle = AngleOf(centre, start);
     figure.EndAngle = AngleOf(centre, end);
+    // A metafile's arcs run counter-clockwise as the picture is seen, and the
+    // conversion keeps the picture's look; an arc figure runs
+    // counter-clockwise in world coordinates, which is clockwise as seen in a
+    // drawing that counts one axis backwards: there it runs from the end.
+    if (FPage.ZeroRight != FPage.ZeroTop) std::swap(figure.StartAngle, figure.EndAngle);
     figure.ArcStyle = style;
     Add(std::move(figure), style != TArcStyle::asOpen);
 }

@@ -15,6 +15,18 @@ namespace {
 
 const QString kCaption = QStringLiteral("Metafile importieren");
 
+// Sets a flag for its lifetime.
+class TFlagScope {
+public:
+    explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TFlagScope() { FFlag = false; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& FFlag;
+};
+
 } // namespace
 
 TFigure* TVXDrawing::ImportWMF(int layer, const QString& fileName, bool select) {
@@ -54,35 +66,37 @@ TFigure* TVXDrawing::ImportWMF(int layer, const TMetafile& metafile, bool select
     }
 
     TBusyGuard guard(*this);
-    // The steps of the import join the history as one chain: nothing older
-    // may be trimmed away in between, and one undo takes all of it back.
-    const int doneBefore = UndoStepCount() - FUndoPos;
-    FKeepHistory = true;
-    const std::uint64_t removals = FRemovals;
-    std::vector<TFigure*> unrecorded; // the creation operations other than Line record no step
-    for (const TImportedFigure& figure : read.Figures) {
-        TFigure* made = MakeImportedFigure(layer, figure);
-        if (made && figure.Kind != TImportedKind::Line) unrecorded.push_back(made);
+    TFigure* group = nullptr;
+    {
+        // The steps of the import join the history as one chain: nothing
+        // older may be trimmed away in between, and one undo takes all of it back.
+        const TFlagScope keep(FKeepHistory);
+        const int doneBefore = UndoStepCount() - FUndoPos;
+        const std::uint64_t removals = FRemovals;
+        std::vector<TFigure*> unrecorded; // the creation operations other than Line record no step
+        for (const TImportedFigure& figure : read.Figures) {
+            TFigure* made = MakeImportedFigure(layer, figure);
+            if (made && figure.Kind != TImportedKind::Line) unrecorded.push_back(made);
+        }
+        if (std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Insert)) {
+            for (TFigure* figure : unrecorded)
+                if (StillOwned(figure, removals)) StepHold(*step, figure);
+            AddUndoAction(std::move(step));
+        }
+        group = reinterpret_cast<TFigure*>(GroupSelection());
+        if (group) {
+            group->FDiagonal = true;
+            double maxX = 0, maxY = 0, minX = 0, minY = 0;
+            group->GetBounds(maxX, maxY, minX, minY);
+            MoveSelection(WorkWidth() / 2 - (minX + maxX) / 2, WorkHeight() / 2 - (minY + maxY) / 2);
+        }
+        const int added = UndoStepCount() - FUndoPos - doneBefore;
+        for (int i = 0; i < added; ++i) {
+            TUndoAction& step = *FUndoList[static_cast<std::size_t>(i)];
+            if (i + 1 < added) step.Chain |= 1; // undone with the older steps of the import
+            if (i > 0) step.Chain |= 2;         // redone with the newer ones
+        }
     }
-    if (std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Insert)) {
-        for (TFigure* figure : unrecorded)
-            if (StillOwned(figure, removals)) StepHold(*step, figure);
-        AddUndoAction(std::move(step));
-    }
-    auto* group = reinterpret_cast<TFigure*>(GroupSelection());
-    if (group) {
-        group->FDiagonal = true;
-        double maxX = 0, maxY = 0, minX = 0, minY = 0;
-        group->GetBounds(maxX, maxY, minX, minY);
-        MoveSelection(WorkWidth() / 2 - (minX + maxX) / 2, WorkHeight() / 2 - (minY + maxY) / 2);
-    }
-    const int added = UndoStepCount() - FUndoPos - doneBefore;
-    for (int i = 0; i < added; ++i) {
-        TUndoAction& step = *FUndoList[static_cast<std::size_t>(i)];
-        if (i + 1 < added) step.Chain |= 1; // undone with the older steps of the import
-        if (i > 0) step.Chain |= 2;         // redone with the newer ones
-    }
-    FKeepHistory = false;
     TrimUndoHistory();
 
     FHasSelection = true;

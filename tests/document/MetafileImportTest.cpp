@@ -28,9 +28,11 @@ TImportPage Page(bool zeroRight = false, bool zeroTop = false) {
     return page;
 }
 
-TImportedDrawing Read(THandEmf& emf, const TImportPage& page = Page()) {
-    return ReadMetafileFigures(metafiletest::Load(emf.Finish()), page);
+TImportedDrawing Read(const std::vector<std::uint8_t>& bytes, const TImportPage& page = Page()) {
+    return ReadMetafileFigures(metafiletest::Load(bytes), page);
 }
+
+TImportedDrawing Read(THandEmf& emf, const TImportPage& page = Page()) { return Read(emf.Finish(), page); }
 
 // The end of a line from the origin to (200, 100) in the given state.
 struct TMappingCase {
@@ -222,7 +224,8 @@ TEST(MetafileImportTest, ArcsChordsAndPiesRunFromTheStartToTheEndRadial) {
             if (!text) emf.Record(EMR_SETMAPMODE, {MM_LOMETRIC});
             // Box 0 … 200 × 0 … 100: centre (100, 50), half the width 100.
             emf.Record(c.Type, {0, 0, 200, 100, 400, 50, 100, 300});
-            const TImportedDrawing read = Read(emf);
+            const std::vector<std::uint8_t> bytes = emf.Finish();
+            const TImportedDrawing read = Read(bytes);
             ASSERT_EQ(read.Figures.size(), 1u);
             const TImportedFigure& arc = read.Figures[0];
             EXPECT_EQ(arc.Kind, TImportedKind::Arc);
@@ -233,6 +236,10 @@ TEST(MetafileImportTest, ArcsChordsAndPiesRunFromTheStartToTheEndRadial) {
             // Y grows downwards in text mode: the end radial points down the page.
             EXPECT_NEAR(arc.EndAngle, text ? 3 * kPi / 2 : kPi / 2, 1e-12);
             EXPECT_EQ(arc.Points[0], DoublePoint(10, text ? 297 - 5 : 5));
+            // Counted from the top, a counter-clockwise run as seen goes from the end radial.
+            const TImportedFigure turned = Read(bytes, Page(false, true)).Figures.at(0);
+            EXPECT_NEAR(turned.StartAngle, text ? kPi / 2 : 3 * kPi / 2, 1e-12);
+            EXPECT_NEAR(turned.EndAngle, 0, 1e-12);
         }
     }
 }
@@ -246,7 +253,8 @@ TEST(MetafileImportTest, WideTextTakesTheSelectedFontAndTextColour) {
     // An empty text makes nothing; the narrow text record is not imported.
     Text(emf, 0, 0, QString());
     emf.Record(EMR_EXTTEXTOUTA, {0, 0, 0, 0, 1, 0, 0, 10, 10, 1, 76, 0, 0, 0, -1, -1, 0, 0x41});
-    const TImportedDrawing read = Read(emf);
+    const std::vector<std::uint8_t> bytes = emf.Finish();
+    const TImportedDrawing read = Read(bytes);
     ASSERT_EQ(read.Figures.size(), 1u);
     const TImportedFigure& text = read.Figures[0];
     EXPECT_EQ(text.Kind, TImportedKind::Text);
@@ -260,7 +268,7 @@ TEST(MetafileImportTest, WideTextTakesTheSelectedFontAndTextColour) {
     EXPECT_TRUE(text.Bold);
     EXPECT_TRUE(text.Italic);
     // Counted from the top, the same look turns the other way in world angles.
-    EXPECT_NEAR(Read(emf, Page(false, true)).Figures.at(0).TextAngle, -kPi / 2, 1e-12);
+    EXPECT_NEAR(Read(bytes, Page(false, true)).Figures.at(0).TextAngle, -kPi / 2, 1e-12);
 }
 
 TEST(MetafileImportTest, UnusableSizesExtentsAndTransformsRefuseTheWholeMetafile) {
