@@ -3,6 +3,7 @@
 #include "app/BatchCommands.h"
 #include "app/DemoSheet.h"
 #include "app/MacroBatch.h"
+#include "app/MetafileImportBatch.h"
 #include "app/PrintBatch.h"
 #include "model/DimensionSettings.h"
 
@@ -157,6 +158,13 @@ const std::vector<TBatchOption>& BatchOptions() {
          [](const TBatchCall& call, QTextStream&, QTextStream& err) {
              ApplyDimensionOptions(call);
              return ConvertDrawingFile(call.Arguments.at(0), call.Arguments.at(1), err);
+         }},
+        {"--import-metafile",
+         {{"METAFILE"}, {"AUSGABE"}},
+         "macht aus einem Metafile (.emf, .wmf) Figuren und schreibt die Zeichnung wie --convert",
+         nullptr,
+         [](const TBatchCall& call, QTextStream&, QTextStream& err) {
+             return ImportMetafileFile(call.Arguments.at(0), call.Arguments.at(1), err);
          }},
         {"--dimension-decimals",
          {{"N", TArgumentKind::Text, false, "0|1|2|3"}},

@@ -67,6 +67,8 @@ void TMainWindow::BuildMenus() {
     file->addSeparator();
     AddPrintActions(*file, *this, *FDrawing);
     file->addSeparator();
+    QAction* import = file->addAction(QStringLiteral("Import..."), this, [this] { ImportWithDialog(); });
+    import->setObjectName(QStringLiteral("actImport"));
     QAction* exportPage = file->addAction(QStringLiteral("Export..."), this, [this] { ExportWithDialog(); });
     exportPage->setObjectName(QStringLiteral("actExport"));
     file->addSeparator();
@@ -132,6 +134,15 @@ void TMainWindow::BuildStatusBar() {
                 static_cast<QLabel*>(target)->setText(text);
             });
     }
+}
+
+bool TMainWindow::ImportWithDialog() {
+    // Both spellings of the extensions: file names are case-sensitive here.
+    const QString path = UiServices().OpenFileName(
+        QStringLiteral("Import"), QStringLiteral("Metafile (*.emf *.wmf *.EMF *.WMF)"), {});
+    if (path.isEmpty()) return false;
+    FDrawing->CancelActions();
+    return FDrawing->ImportWMF(FDrawing->ActiveLayer(), path, true) != nullptr;
 }
 
 bool TMainWindow::NewDrawing() {

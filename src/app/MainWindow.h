@@ -48,6 +48,11 @@ public:
     // when cancelled or failed (the failure is reported).
     bool ExportWithDialog();
 
+    // Datei → "Import...": asks for a metafile (.emf, .wmf) and imports its
+    // drawing as a selected group of figures into the active layer. False
+    // when cancelled or when nothing was imported.
+    bool ImportWithDialog();
+
     // Scrolls by `pages` visible pages, vertically or horizontally.
     void ScrollPages(int pages, bool vertical);
 

@@ -51,8 +51,8 @@ struct TUndoAction {
     std::vector<TFigure*> Extra;
     // Joins released when figures of the step left the drawing.
     std::vector<TUndoJoin> Joins;
-    // 0 none; 1: undoing this step also undoes the next older one; 2: redoing
-    // it also redoes the next newer one.
+    // Flags, 0 for none; 1: undoing this step also undoes the next older one;
+    // 2: redoing it also redoes the next newer one (3: both, inside a chain).
     int Chain = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "document/PrintJob.h"
 #include "model/FigureClass.h"
 #include "model/FigureEngine.h"
+#include "model/pictures/WMFObject.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -14,6 +15,8 @@ TVXDrawing::TVXDrawing(QWidget* parent) : TVXDrawBox(parent) {
     KeepLayerCopiesCurrent();
     FPatterns = BuiltInPatterns();
     CreateChannels();
+    // The metafile picture's pop-up item imports through the drawing that holds it.
+    SetMetafileImportHook(&TVXDrawing::ImportMetafilePicture);
 }
 
 QTimer* TVXDrawing::BlinkTimer() {

@@ -33,6 +33,8 @@
 
 class QTimer;
 class TMetafile;
+class TWMFObject;
+struct TImportedFigure;
 
 // Anything the face collection hands to its handlers; owned by the document.
 class TFace {
@@ -275,6 +277,13 @@ public:
     // A metafile picture from a ".wmf" or ".emf" file; -1 / none when the file is no readable metafile.
     std::intptr_t InsertWMF(int layer, const QString& fileName, bool select, double x, double y);
     TFigure* InsertWMFFigure(int layer, const QString& fileName, bool select, double x, double y);
+    // The drawing records of a metafile file (enhanced or old-style) as
+    // figures on the layer, grouped and centred on the page; the group, or
+    // none when the metafile makes no figure. A metafile that cannot be
+    // imported as a whole shows why and changes nothing. One undo step takes
+    // the whole import back (VXDrawingImport.cpp).
+    TFigure* ImportWMF(int layer, const QString& fileName, bool select);
+    TFigure* ImportWMF(int layer, const TMetafile& metafile, bool select);
     // Ratio is the character width as a share of the height (0: natural width).
     std::intptr_t TextOut(int layer, double x, double y, double angle, double height, double ratio,
                           const QString& text, const QString& fontName, int charset, TColor color, bool select);
@@ -638,6 +647,9 @@ private:
     void ReleaseHeld(std::span<TFigure* const> figures);
     // Empties the step's figure lists into one.
     static std::vector<TFigure*> StepFigures(TUndoAction& step);
+    // Drops the oldest steps (chained ones together) while the history holds
+    // more than UndoCount; not while FKeepHistory is set.
+    void TrimUndoHistory();
     // Lets go of everything a step holds.
     void DiscardStep(TUndoAction& step);
     void UndoStep(TUndoAction& step);
@@ -693,6 +705,11 @@ private:
     // Clones of the selection; with the step they are held by it.
     void AppendCopies(const std::vector<TFigure*>& sources, TUndoAction* step,
                       const std::function<void(TFigure&)>& place);
+
+    // A figure of an imported metafile through the creation operations, selected.
+    TFigure* MakeImportedFigure(int layer, const TImportedFigure& figure);
+    // The metafile picture's pop-up item: its content as figures on the active layer.
+    static void ImportMetafilePicture(TWMFObject& picture);
 
     void RegisterDocumentClasses();
     void CreateChannels();
@@ -785,6 +802,8 @@ private:
     // Newest step first; FUndoPos of them are undone.
     TUndoList FUndoList;
     int FUndoPos = 0;
+    // Set while an operation records several steps that join the history as one.
+    bool FKeepHistory = false;
     // Figures out of the drawing kept alive for the steps that hold them.
     std::unordered_map<TFigure*, std::unique_ptr<TFigure>> FHeld;
     QString FDefaultPictureFolder;

@@ -286,12 +286,16 @@ void TVXDrawing::AddUndoAction(std::unique_ptr<TUndoAction> step) {
     FUndoList.insert(FUndoList.begin(), std::move(step));
 #pragma GCC diagnostic pop
     FUndoPos = 0;
-    if (FUndoCount <= 0) return;
+    TrimUndoHistory();
+}
+
+void TVXDrawing::TrimUndoHistory() {
+    if (FUndoCount <= 0 || FKeepHistory) return;
     while (UndoStepCount() > FUndoCount) {
         // Chained steps leave together: the oldest unit is the oldest step
         // plus every newer step that redo chains to it.
         std::size_t unit = 1;
-        while (unit < FUndoList.size() && FUndoList[FUndoList.size() - unit]->Chain == 2) ++unit;
+        while (unit < FUndoList.size() && (FUndoList[FUndoList.size() - unit]->Chain & 2) != 0) ++unit;
         if (unit >= FUndoList.size()) break; // the newest unit always stays
         for (std::size_t i = 0; i < unit; ++i) {
             std::unique_ptr<TUndoAction> gone = std::move(FUndoList.back());
@@ -531,7 +535,7 @@ void TVXDrawing::UnDo() {
             TUndoAction& step = *FUndoList[static_cast<std::size_t>(FUndoPos)];
             UndoStep(step);
             ++FUndoPos;
-            if (step.Chain != 1 || FUndoPos >= UndoStepCount()) break;
+            if ((step.Chain & 1) == 0 || FUndoPos >= UndoStepCount()) break;
         }
         FHasSelection = !SelectedFigures().empty();
         std::erase_if(FSelection, [this](TFigure* f) { return IndexOfFigure(f) < 0; });
@@ -555,7 +559,7 @@ void TVXDrawing::ReDo() {
             --FUndoPos;
             TUndoAction& step = *FUndoList[static_cast<std::size_t>(FUndoPos)];
             RedoStep(step);
-            if (step.Chain != 2 || FUndoPos <= 0) break;
+            if ((step.Chain & 2) == 0 || FUndoPos <= 0) break;
         }
         FHasSelection = !SelectedFigures().empty();
         SetUpdated(true);

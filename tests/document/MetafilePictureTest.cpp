@@ -282,7 +282,9 @@ TEST_F(MetafilePictureTest, HandlesAndThePopupItem) {
     EXPECT_EQ(menu.Items[0].second, 10);
     EXPECT_EQ(tag, 11);
     // Without an importer the item does nothing; an installed one gets the picture.
+    SetMetafileImportHook(nullptr);
     added->PopupItemClicked(10);
+    EXPECT_EQ(Doc.FigureCount(), 1);
     static TWMFObject* imported = nullptr;
     SetMetafileImportHook([](TWMFObject& picture) { imported = &picture; });
     added->PopupItemClicked(11);
