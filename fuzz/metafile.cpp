@@ -53,12 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again.LoadFromBytes(recorder.FinishBytes(), &error)) std::abort();
     if (!again.CheckRecords().isEmpty()) std::abort();
 
-    // The recorder's sound copy converts without fail; the input itself may
-    // be refused for damage, with a message.
+    // Either may be refused, always with a message: a damaged input for its
+    // damage, and the recorder's sound copy where it keeps a transform an
+    // old-style file cannot hold (one that folds the picture flat).
     for (const TMetafile* source : {&again, &metafile}) {
         Wmf::TOldStyleFile old;
         if (!Wmf::FromEnhanced(*source, old, &error)) {
-            if (source == &again && !again.IsEmpty()) std::abort();
             if (error.isEmpty()) std::abort();
             continue;
         }

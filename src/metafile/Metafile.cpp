@@ -25,9 +25,18 @@ bool TMetafile::LoadFromBytes(std::vector<std::uint8_t> bytes, QString* error) {
     // An old-style file starts with its type (1 or 2) and the header size 9 in
     // 16-bit words, or with the placeable key: never with the header record's type.
     const bool enhanced = bytes.size() >= 4 && Emf::TByteView(bytes).U32(0) == Emf::EMR_HEADER;
+    // A refusal always says why, even where the reader found nothing to name.
+    const auto refuse = [error](const QString& reason) {
+        if (error)
+            *error = reason.isEmpty()
+                         ? QCoreApplication::translate("Metafile", "Das Windows-Metafile ist beschädigt.")
+                         : reason;
+        return false;
+    };
     Emf::THeader header;
+    QString headerError;
     if (enhanced) {
-        if (!Emf::ParseHeader(bytes, header, error)) return false;
+        if (!Emf::ParseHeader(bytes, header, &headerError)) return refuse(headerError);
         FEmf = std::move(bytes);
         FOriginal.clear();
         FOldStyle = false;
@@ -41,11 +50,8 @@ bool TMetafile::LoadFromBytes(std::vector<std::uint8_t> bytes, QString* error) {
     }
     std::vector<std::uint8_t> converted;
     QString warning;
-    if (!Wmf::ConvertToEmf(bytes, converted, &warning)) {
-        if (error) *error = warning;
-        return false;
-    }
-    if (!Emf::ParseHeader(converted, header, error)) return false;
+    if (!Wmf::ConvertToEmf(bytes, converted, &warning)) return refuse(warning);
+    if (!Emf::ParseHeader(converted, header, &headerError)) return refuse(headerError);
     FWarning = warning;
     FEmf = std::move(converted);
     FOriginal = std::move(bytes);

@@ -160,7 +160,9 @@ TEST_F(PrintPreviewTest, FileMenuHoldsThePrintCommandsInCatalogueOrder) {
                                QStringLiteral("&Speichern"), QStringLiteral("Speichern &unter…"),
                                QStringLiteral("|"),          QStringLiteral("&Drucken"),
                                QStringLiteral("Drucker &einrichten"), QStringLiteral("Druck&vorschau"),
-                               QStringLiteral("|"),          QStringLiteral("&Beenden")};
+                               QStringLiteral("|"),          QStringLiteral("Import..."),
+                               QStringLiteral("Export..."),  QStringLiteral("|"),
+                               QStringLiteral("&Beenden")};
     EXPECT_EQ(texts, expected);
     QAction* print = window.findChild<QAction*>(QStringLiteral("actPrint"));
     ASSERT_NE(print, nullptr);
