@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time
-# over a scratch copy of its seed corpus. Usage: scripts/fuzz.sh [SECONDS]
+# Builds the libFuzzer targets with clang (in the sanitizer tree of
+# KELDRA_SANITIZE=1 scripts/test.sh, so after that run nothing is left to
+# build) and runs each for a bounded time over a scratch copy of its seed
+# corpus. Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
 "$top/scripts/install-deps.sh"
-build="${KELDRA_BUILD_DIR:-$top/build/fuzz}"
-CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-    -DKELDRA_FUZZ=ON -DKELDRA_TESTS=OFF -DKELDRA_PCH=ON
+build="${KELDRA_BUILD_DIR:-$top/build/asan}"
+# shellcheck source=scripts/sanitizer-tree.sh
+. "$top/scripts/sanitizer-tree.sh"
+sanitizer_tree "$top" "$build"
 cmake --build "$build" --target fuzz_all -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 # Allocation and free stacks are kept five frames deep (ASan's default is 30):

@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds KELDRA with its tests and runs them all with CTest.
-# KELDRA_SANITIZE=1 builds and tests with AddressSanitizer and UndefinedBehaviorSanitizer.
+# KELDRA_SANITIZE=1 builds and tests with AddressSanitizer and UndefinedBehaviorSanitizer
+# (with clang, in the tree scripts/fuzz.sh runs its targets from).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/install-deps.sh"
 jobs="$(nproc)"
 if [ "${KELDRA_SANITIZE:-0}" = 1 ]; then
     build="${KELDRA_BUILD_DIR:-$top/build/asan}"
-    # -O1 with line tables only: the sanitizers find the same faults, reports
-    # still name functions and lines, and the build takes half as long as -O2 -g.
-    # Precompiled common headers take another third off; the plain build above
-    # keeps proving that every file includes what it uses.
-    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDRA_SANITIZE=ON -DKELDRA_PCH=ON \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
+    # shellcheck source=scripts/sanitizer-tree.sh
+    . "$top/scripts/sanitizer-tree.sh"
+    sanitizer_tree "$top" "$build"
     # strndup is left to the system: libxkbcommon-x11 (the X11 keyboard setup of Qt's
     # xcb platform) reads a short buffer through it, which ASan would report as ours.
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_strndup=0"

@@ -9,8 +9,17 @@
 #include <malloc.h>
 #endif
 
+// GCC names AddressSanitizer builds with a macro, clang with a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define KELDRA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELDRA_ASAN 1
+#endif
+#endif
+
 TEST(MemoryPolicy, AFreedLargeBlockStaysInTheProcessForTheNextOne) {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+#if !defined(__GLIBC__) || defined(KELDRA_ASAN)
     GTEST_SKIP() << "needs the GNU C library's own allocator";
 #else
     KeepFreedMemoryForReuse();

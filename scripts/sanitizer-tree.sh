@@ -1,0 +1,15 @@
+# Sourced by test.sh and fuzz.sh: configures the one sanitizer tree both use.
+# clang with AddressSanitizer and UndefinedBehaviorSanitizer everywhere, the
+# fuzzer's coverage counters in the readers of outside data, the tests and
+# the libFuzzer targets side by side: one build serves the sanitizer test run
+# and the fuzz runs.
+# -O1 with line tables only: the sanitizers find the same faults, reports
+# still name functions and lines, and the build takes half as long as -O2 -g.
+# Precompiled common headers take another third off; the plain build keeps
+# proving that every file includes what it uses.
+sanitizer_tree() {
+    local top="$1" build="$2"
+    CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+        -DKELDRA_SANITIZE=ON -DKELDRA_FUZZ=ON -DKELDRA_TESTS=ON -DKELDRA_PCH=ON
+}
