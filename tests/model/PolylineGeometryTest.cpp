@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 void ExpectPoint(const TDoublePoint& actual, double x, double y, double tolerance = 1e-9) {
     EXPECT_NEAR(actual.X, x, tolerance);
