@@ -29,8 +29,9 @@ using TSpans = std::vector<std::pair<int, int>>;
 // The first pixel row whose centre lies at or below y.
 double RowAt(double y) { return std::ceil(y - 0.5); }
 
-// Far beyond any device coordinate, yet slopes and crossings stay finite.
-constexpr double kCoordinateLimit = 1e12;
+// Far beyond any device coordinate, yet slopes and crossings stay finite
+// and every pixel column fits an int.
+constexpr double kCoordinateLimit = 1 << 30;
 
 QPointF Clamped(QPointF p) {
     auto clamp = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -kCoordinateLimit, kCoordinateLimit); };

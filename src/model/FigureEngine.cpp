@@ -1,5 +1,6 @@
 #include "model/FigureEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 void TFigureEngine::SetConversions(TConvertXY convertXY, TConvertDim convertDim, TConvertXY deConvertXY,
@@ -29,9 +30,22 @@ TDoublePoint TFigureEngine::ToDevice(const TDoublePoint& p) const {
     return d;
 }
 
+namespace {
+
+// Pixels far outside any device, as a figure read from damaged data may
+// ask for, are held at a coordinate every drawing routine can still take
+// (NaN goes to 0).
+int PixelCoordinate(double v) {
+    constexpr double kLimit = 1 << 30;
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::nearbyint(std::clamp(v, -kLimit, kLimit)));
+}
+
+} // namespace
+
 QPoint TFigureEngine::ToPixel(const TDoublePoint& p) const {
     const TDoublePoint d = ToDevice(p);
-    return {static_cast<int>(std::nearbyint(d.X)), static_cast<int>(std::nearbyint(d.Y))};
+    return {PixelCoordinate(d.X), PixelCoordinate(d.Y)};
 }
 
 TDoublePoint TFigureEngine::ToWorld(double deviceX, double deviceY) const {

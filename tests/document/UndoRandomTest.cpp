@@ -17,20 +17,44 @@ protected:
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Rng); }
     double Coord() { return std::uniform_int_distribution<int>(-50, 250)(Rng) / 2.0; }
+    // The history must not depend on the order a compiler evaluates
+    // arguments in: every draw from the generator is sequenced here (y
+    // before x, later arguments before earlier ones, the order the history
+    // was first recorded in).
+    TDoublePoint Point() {
+        const double y = Coord();
+        const double x = Coord();
+        return DoublePoint(x, y);
+    }
+    void RandomLine(int layer, bool selected = false) {
+        const TDoublePoint b = Point();
+        const TDoublePoint a = Point();
+        AddLine(layer, a.X, a.Y, b.X, b.Y, 0, selected);
+    }
 
     void Seed() {
         // A small surface paints fast.
         Doc.resize(160, 120);
         Doc.ReLocate();
         Doc.NewLayer(QStringLiteral("Zwei"));
-        for (int i = 0; i < 6; ++i) AddLine(i % 2, Coord(), Coord(), Coord(), Coord());
-        for (int i = 0; i < 3; ++i)
-            AddPolyline(0, {DoublePoint(Coord(), Coord()), DoublePoint(Coord(), Coord()), DoublePoint(Coord(), Coord())});
-        Doc.DrawCircle(1, Coord(), Coord(), 5, 1, 0, 0, 1, 0, false);
-        Doc.Arc(0, Coord(), Coord(), 8, 0.3, 2.0, 1, 0, 0, 1, 0, 0, false);
-        Doc.Rectangle(0, Coord(), Coord(), Coord(), Coord(), 1, 0, 0, 1, 0, false);
-        Doc.TextOut(0, Coord(), Coord(), 0, 5, 0, QStringLiteral("Maß"), QStringLiteral("Arial"), 1, 0, false);
-        Doc.Vertex(1, Coord(), Coord(), false);
+        for (int i = 0; i < 6; ++i) RandomLine(i % 2);
+        for (int i = 0; i < 3; ++i) {
+            const TDoublePoint a = Point();
+            const TDoublePoint b = Point();
+            const TDoublePoint c = Point();
+            AddPolyline(0, {a, b, c});
+        }
+        const TDoublePoint circle = Point();
+        Doc.DrawCircle(1, circle.X, circle.Y, 5, 1, 0, 0, 1, 0, false);
+        const TDoublePoint arc = Point();
+        Doc.Arc(0, arc.X, arc.Y, 8, 0.3, 2.0, 1, 0, 0, 1, 0, 0, false);
+        const TDoublePoint corner2 = Point();
+        const TDoublePoint corner1 = Point();
+        Doc.Rectangle(0, corner1.X, corner1.Y, corner2.X, corner2.Y, 1, 0, 0, 1, 0, false);
+        const TDoublePoint text = Point();
+        Doc.TextOut(0, text.X, text.Y, 0, 5, 0, QStringLiteral("Maß"), QStringLiteral("Arial"), 1, 0, false);
+        const TDoublePoint vertex = Point();
+        Doc.Vertex(1, vertex.X, vertex.Y, false);
     }
 
     void ChangeSelection() {
@@ -50,29 +74,44 @@ protected:
 
     std::string Trace;
 
+    // Groups inside groups first: their corners are part of the outer box.
+    static void Recalc(TFigure* figure) {
+        auto* group = dynamic_cast<TFigureGrp*>(figure);
+        if (!group) return;
+        for (int i = 0; i < group->Count(); ++i) Recalc(group->Member(i));
+        group->RecalcBounds();
+    }
+
     // Painting lays texts out and puts arc ends where their angles say, which
     // may change records in the last bit: states are compared painted.
     // A group's corners are a cache of its members' box that may lag a
-    // member's last-bit change; they are brought up to date as well.
+    // member's change; they are brought up to date as well, at every depth.
     TDrawingSnapshot Settled() {
         Doc.Draw();
-        for (int i = 0; i < Doc.FigureCount(); ++i)
-            if (auto* group = dynamic_cast<TFigureGrp*>(Doc.GetFigure(i))) group->RecalcBounds();
+        for (int i = 0; i < Doc.FigureCount(); ++i) Recalc(Doc.GetFigure(i));
         return Snapshot(Doc);
     }
 
     void Edit() {
-        const TDoublePoint centre = DoublePoint(Coord(), Coord());
+        const TDoublePoint centre = Point();
         const int op = Pick(26);
         Trace += ' ';
         Trace += std::to_string(op);
         switch (op) {
-        case 0: Doc.MoveSelection(Coord() / 4, Coord() / 4); break;
+        case 0: {
+            const TDoublePoint by = Point();
+            Doc.MoveSelection(by.X / 4, by.Y / 4);
+            break;
+        }
         case 1: Doc.RemoveSelection(); break;
         case 2: Doc.GroupSelection(); break;
         case 3: Doc.UngroupSelection(); break;
         case 4: Doc.OrderSelection(Pick(4)); break;
-        case 5: Doc.AlignSelection(Pick(5), Pick(5)); break;
+        case 5: {
+            const int vertical = Pick(5);
+            Doc.AlignSelection(Pick(5), vertical);
+            break;
+        }
         case 6: Doc.ModifyPenColor(static_cast<TColor>(Pick(0xFFFFFF))); break;
         case 7: Doc.ModifyPenWidth(1 + Pick(5)); break;
         case 8: Doc.ModifyBrushColor(static_cast<TColor>(Pick(0xFFFFFF))); break;
@@ -80,9 +119,21 @@ protected:
         case 10: Doc.ModifyFontBold(Pick(2) == 0); break;
         case 11: Doc.ModifyFontName(Pick(2) ? QStringLiteral("Courier") : QStringLiteral("Arial")); break;
         case 12: Doc.RotateSelection(centre, Pick(8) * std::numbers::pi / 4); break;
-        case 13: Doc.MirrorSelection(centre, DoublePoint(Coord(), Coord()), Pick(2) == 0); break;
-        case 14: Doc.DuplicateSelection(Coord() / 8, Coord() / 8); break;
-        case 15: Doc.ArrayRectSelection(1 + Pick(2), 1 + Pick(2), 7, 9); break;
+        case 13: {
+            const bool copy = Pick(2) == 0;
+            Doc.MirrorSelection(centre, Point(), copy);
+            break;
+        }
+        case 14: {
+            const TDoublePoint by = Point();
+            Doc.DuplicateSelection(by.X / 8, by.Y / 8);
+            break;
+        }
+        case 15: {
+            const int columns = 1 + Pick(2);
+            Doc.ArrayRectSelection(1 + Pick(2), columns, 7, 9);
+            break;
+        }
         case 16: Doc.ArrayPolarSelection(centre, std::numbers::pi / (1 + Pick(2))); break;
         case 17: Doc.AddDimensionsToSelection(); break;
         case 18: Doc.RemoveDimensionsOfSelection(); break;
@@ -90,7 +141,13 @@ protected:
         case 20: Doc.ConvertPLToBezier(); break;
         case 21: Doc.ConvertPLToPolyline(); break;
         case 22: Pick(2) ? Doc.CloseSelectedPolyline() : Doc.OpenSelectedPolyline(); break;
-        case 23: AddLine(Pick(2), Coord(), Coord(), Coord(), Coord(), 0, Pick(2) == 0); break;
+        case 23: {
+            const bool selected = Pick(2) == 0;
+            const TDoublePoint b = Point();
+            const TDoublePoint a = Point();
+            AddLine(Pick(2), a.X, a.Y, b.X, b.Y, 0, selected);
+            break;
+        }
         case 24: Doc.ModifyFontColor(static_cast<TColor>(Pick(0xFFFFFF))); break;
         default: Doc.ModifyRowStyle(static_cast<TRowStyle>(Pick(3))); break;
         }

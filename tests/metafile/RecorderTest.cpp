@@ -11,6 +11,8 @@ using namespace Emf;
 
 namespace {
 
+// The records are views into `bytes`, which must outlive them.
+std::vector<TRecord> Records(std::vector<std::uint8_t>&&) = delete;
 std::vector<TRecord> Records(const std::vector<std::uint8_t>& bytes) {
     std::vector<TRecord> records;
     TRecordReader reader(bytes);
@@ -92,7 +94,8 @@ TEST(MetafileRecorderRecords, SixteenBitFormsOnlyWhenEveryCoordinateFits) {
     for (const TCase& c : cases) {
         TMetafileRecorder recorder(100, 100);
         recorder.Polyline(c.Points);
-        const std::vector<TRecord> records = Records(recorder.FinishBytes());
+        const std::vector<std::uint8_t> finished = recorder.FinishBytes();
+        const std::vector<TRecord> records = Records(finished);
         const auto it = std::find_if(records.begin(), records.end(), [](const TRecord& r) {
             return r.Type == EMR_POLYLINE || r.Type == EMR_POLYLINE16;
         });
@@ -110,7 +113,8 @@ TEST(MetafileRecorderRecords, SixteenBitFormsOnlyWhenEveryCoordinateFits) {
     recorder.Polygon(large);
     recorder.PolyBezier(small);
     recorder.PolyBezier(large);
-    const std::vector<TRecord> records = Records(recorder.FinishBytes());
+    const std::vector<std::uint8_t> finished = recorder.FinishBytes();
+    const std::vector<TRecord> records = Records(finished);
     EXPECT_EQ(CountType(records, EMR_POLYGON16), 1u);
     EXPECT_EQ(CountType(records, EMR_POLYGON), 1u);
     EXPECT_EQ(CountType(records, EMR_POLYBEZIER16), 1u);
@@ -168,7 +172,8 @@ TEST(MetafileRecorderRecords, StateRecordsAreWrittenOnlyWhenTheyChange) {
     recorder.SetPenMode(TPenMode::pmXor);
     recorder.Rectangle(0, 0, 10, 10);
     recorder.Rectangle(0, 0, 10, 10);
-    const std::vector<TRecord> records = Records(recorder.FinishBytes());
+    const std::vector<std::uint8_t> finished = recorder.FinishBytes();
+    const std::vector<TRecord> records = Records(finished);
     EXPECT_EQ(CountType(records, EMR_CREATEPEN), 1u);
     EXPECT_EQ(CountType(records, EMR_CREATEBRUSHINDIRECT), 1u);
     ASSERT_EQ(CountType(records, EMR_SETROP2), 2u);
@@ -190,7 +195,8 @@ TEST(MetafileRecorderRecords, TextRecordCarriesStringAdvancesAndFont) {
     recorder.SetFont(font);
     recorder.SetTextCharacterExtra(3);
     recorder.TextOut(10, 20, QStringLiteral("Äbc"));
-    const std::vector<TRecord> records = Records(recorder.FinishBytes());
+    const std::vector<std::uint8_t> finished = recorder.FinishBytes();
+    const std::vector<TRecord> records = Records(finished);
     const auto text = std::find_if(records.begin(), records.end(), [](const TRecord& r) { return r.Type == EMR_EXTTEXTOUTW; });
     ASSERT_NE(text, records.end());
     const TByteView& b = text->Bytes;
@@ -226,7 +232,8 @@ TEST(MetafileRecorderRecords, ClipRegionIsWrittenAsRectangles) {
     const TDeviceRegion region = TDeviceRegion::FromRect({10, 20, 30, 25});
     recorder.SelectClipRegion(&region);
     recorder.SelectClipRegion(nullptr);
-    const std::vector<TRecord> records = Records(recorder.FinishBytes());
+    const std::vector<std::uint8_t> finished = recorder.FinishBytes();
+    const std::vector<TRecord> records = Records(finished);
     std::vector<TRecord> clips;
     for (const TRecord& r : records)
         if (r.Type == EMR_EXTSELECTCLIPRGN) clips.push_back(r);

@@ -118,4 +118,15 @@ TEST(RegionRects, EmptyAndNonFinitePathsGiveNoRectangles) {
     EXPECT_TRUE(Emf::PathToRects(flat).empty());
 }
 
+TEST(RegionRects, CoordinatesBeyondTheIntRangeAreHeldAtItsEdge) {
+    // A damaged record's region may reach billions of pixels to the side.
+    QPainterPath far;
+    far.addRect(QRectF(-5, 0, 6.7e9, 3));
+    const std::vector<QRect> rects = Emf::PathToRects(far);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].left(), -5);
+    EXPECT_EQ(rects[0].height(), 3);
+    EXPECT_GT(rects[0].right(), 1 << 29);
+}
+
 } // namespace
