@@ -82,6 +82,15 @@ bool ReadTaggedItem(TStream& stream, TTaggedItem& item, TTagDialect dialect) {
 
 QString ReadStr(TStream& stream) {
     std::string bytes;
+    // From memory the string is found whole up to its 0 byte.
+    if (const std::span<const std::uint8_t> ahead = stream.Ahead(); !ahead.empty()) {
+        const void* nul = std::memchr(ahead.data(), 0, ahead.size());
+        if (!nul) throw EReadError(QStringLiteral("Lesefehler: Zeichenkette ohne Abschluss"));
+        const auto length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - ahead.data());
+        bytes.assign(reinterpret_cast<const char*>(ahead.data()), length);
+        stream.Seek(stream.Position() + static_cast<std::int64_t>(length) + 1);
+        return Cp1252::Decode(bytes);
+    }
     for (;;) {
         if (stream.AtEnd()) throw EReadError(QStringLiteral("Lesefehler: Zeichenkette ohne Abschluss"));
         const std::uint8_t b = stream.ReadU8();

@@ -42,6 +42,13 @@ void TStream::Skip(std::int64_t count) {
 namespace {
 template <typename T> T ReadValue(TStream& s) {
     T v{};
+    // Numbers are most of what stored data holds: from memory they are
+    // copied straight out, without the checks and calls of a general read.
+    if (const std::span<const std::uint8_t> ahead = s.Ahead(); ahead.size() >= sizeof v) {
+        std::memcpy(&v, ahead.data(), sizeof v);
+        s.Seek(s.Position() + static_cast<std::int64_t>(sizeof v));
+        return v;
+    }
     s.ReadBuffer(&v, sizeof v);
     return v;
 }

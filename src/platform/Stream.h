@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ public:
     virtual std::size_t Read(void* buffer, std::size_t count) = 0;
     // Writes count bytes at the position, growing the stream as needed.
     virtual void Write(const void* buffer, std::size_t count) = 0;
+
+    // The bytes from the position to the end where the stream holds them in
+    // memory (nothing consumed); empty for streams that do not, and at the end.
+    virtual std::span<const std::uint8_t> Ahead() const { return {}; }
 
     std::int64_t Remaining() const { return Size() - Position(); }
     bool AtEnd() const { return Position() >= Size(); }
@@ -86,6 +91,10 @@ public:
     void Seek(std::int64_t position) override;
     std::size_t Read(void* buffer, std::size_t count) override;
     void Write(const void* buffer, std::size_t count) override;
+    std::span<const std::uint8_t> Ahead() const override {
+        if (FPosition >= Size()) return {};
+        return std::span<const std::uint8_t>(FData).subspan(static_cast<std::size_t>(FPosition));
+    }
 
     const std::vector<std::uint8_t>& Data() const { return FData; }
     std::vector<std::uint8_t> TakeData();

@@ -169,3 +169,62 @@ TEST(TaggedStream, ReadErrorMessageIsGerman) {
 }
 
 } // namespace
+
+namespace {
+
+// A stream that hands out its bytes only through Read, as a stream that
+// does not hold them in memory does.
+class TReadOnlyStream : public TStream {
+public:
+    explicit TReadOnlyStream(std::vector<std::uint8_t> bytes) : FInner(std::move(bytes)) {}
+    std::int64_t Size() const override { return FInner.Size(); }
+    std::int64_t Position() const override { return FInner.Position(); }
+    void Seek(std::int64_t position) override { FInner.Seek(position); }
+    std::size_t Read(void* buffer, std::size_t count) override { return FInner.Read(buffer, count); }
+    void Write(const void* buffer, std::size_t count) override { FInner.Write(buffer, count); }
+
+private:
+    TMemoryStream FInner;
+};
+
+} // namespace
+
+TEST(TaggedStream, MemoryAndOtherStreamsReadTheSameValuesAndStrings) {
+    TMemoryStream source;
+    source.WriteU8(7);
+    source.WriteI32(-123456);
+    WriteStr(source, QStringLiteral("Maß"));
+    source.WriteDouble(2.5);
+    WriteStr(source, QString());
+    source.WriteU16(0xBEEF);
+    const std::vector<std::uint8_t> bytes = source.Data();
+
+    TMemoryStream memory(bytes);
+    TReadOnlyStream other(bytes);
+    for (TStream* stream : {static_cast<TStream*>(&memory), static_cast<TStream*>(&other)}) {
+        EXPECT_EQ(stream->ReadU8(), 7);
+        EXPECT_EQ(stream->ReadI32(), -123456);
+        EXPECT_EQ(ReadStr(*stream), QStringLiteral("Maß"));
+        EXPECT_EQ(stream->ReadDouble(), 2.5);
+        EXPECT_EQ(ReadStr(*stream), QString());
+        EXPECT_EQ(stream->ReadU16(), 0xBEEF);
+        EXPECT_TRUE(stream->AtEnd());
+        EXPECT_THROW(stream->ReadU8(), EReadError);
+    }
+
+    // Cut inside a number and inside a string: an error, and the number's
+    // bytes are not consumed.
+    std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + 3);
+    TMemoryStream shortMemory(cut);
+    TReadOnlyStream shortOther(cut);
+    for (TStream* stream : {static_cast<TStream*>(&shortMemory), static_cast<TStream*>(&shortOther)}) {
+        EXPECT_EQ(stream->ReadU8(), 7);
+        EXPECT_THROW(stream->ReadI32(), EReadError);
+        EXPECT_EQ(stream->Position(), 1);
+    }
+    const std::vector<std::uint8_t> open = {'A', 'b'};
+    TMemoryStream openMemory(open);
+    TReadOnlyStream openOther(open);
+    EXPECT_THROW(ReadStr(openMemory), EReadError);
+    EXPECT_THROW(ReadStr(openOther), EReadError);
+}
