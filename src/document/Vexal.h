@@ -12,6 +12,7 @@
 #include "model/PopupMenu.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,6 +84,24 @@ public:
     bool CreationInProgress() const { return FRubber != nullptr && FClickCount > 0; }
     // True while nothing is in progress.
     bool Idle() const;
+
+    // --- numbered commands ---
+    // What the command framework hands over right before ExecuteTBCommand:
+    // a colour, an option index, a text (font name, command line), a toggle
+    // (1 when down), a number (text size) and a block file.
+    std::int32_t CurrentColor = 0;
+    std::uint8_t CurrentStyle = 0;
+    QString CurrentString;
+    std::uint8_t CurrentFlag = 0;
+    double CurrentValue = 0;
+    QString CurrentFileName;
+    // Executes a command number; numbers without an action do nothing.
+    void ExecuteTBCommand(int id);
+    // Runs one line of the command language; ends with Refresh.
+    void ExecuteVerbalCommand(const QString& text);
+    // Hands a named command of the host's own to OnCustomCommand.
+    void ExecuteCustomCommand(const QString& name);
+    std::function<void(TVexal* sender, const QString& comName)> OnCustomCommand;
 
     // --- status texts (channels 166 to 168) ---
     const QString& CoordinateText() const { return FCoordinateText; }
