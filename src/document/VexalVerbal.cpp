@@ -89,6 +89,7 @@ void TVexal::ExecuteVerbalCommand(const QString& text) {
     const TDoublePoint start = FVerbalLast;
     int relative = 0; // +1 relative plus, −1 relative minus
     std::vector<TVerbalArgument> args;
+    bool outOfRange = false;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         QString number = texts[i];
         if (number.startsWith(QLatin1Char('>'))) {
@@ -103,12 +104,23 @@ void TVexal::ExecuteVerbalCommand(const QString& text) {
         arg.Valid = ParseVerbalNumber(number, value);
         if (!arg.Valid) value = 0;
         double& coordinate = i % 2 == 0 ? FVerbalLast.X : FVerbalLast.Y;
-        coordinate = relative == 0 ? value : coordinate + relative * value;
+        const double next = relative == 0 ? value : coordinate + relative * value;
+        // A sum beyond the range of numbers leaves the point where it was.
+        if (std::isfinite(next))
+            coordinate = next;
+        else
+            outOfRange = true;
         arg.Value = coordinate;
         args.push_back(arg);
     }
     const std::size_t count = args.size();
     const auto length = [&](std::size_t i) { return VerbalLength(args[i].Value); };
+    // Lengths beyond the range of numbers once converted make no figure.
+    const auto lengthsFinite = [&]() {
+        for (std::size_t i = 0; i < args.size(); ++i)
+            if (!std::isfinite(length(i))) return false;
+        return std::isfinite(VerbalLength(start.X)) && std::isfinite(VerbalLength(start.Y));
+    };
     const TFigureDefaults d = Defaults();
     const int layer = ActiveLayer();
     const int penStyle = static_cast<int>(d.PenStyle);
@@ -124,6 +136,10 @@ void TVexal::ExecuteVerbalCommand(const QString& text) {
             if (!args[i].Valid) return false;
         return true;
     };
+
+    const bool shape = IsVerb(verb, {"LINE", "RECTANGLE", "RECT", "POLYLINE", "POLYGON", "CIRCLE", "CIRC",
+                                     "ELLIPSE", "ELP", "ARC", "MOVE"});
+    if (shape && (outOfRange || !lengthsFinite())) return refuse(kInvalidParameter);
 
     if (IsVerb(verb, {"LINE"})) {
         if (count == 4) {

@@ -228,6 +228,17 @@ TEST_F(VexalVerbalTest, RealScaleDividesByTheMapScale) {
     EXPECT_EQ(Doc.VerbalAngle(), TVexal::TVerbalAngle::Degree);
 }
 
+// Numbers at the end of the range make no figure and leave the last point a number.
+TEST_F(VexalVerbalTest, NumbersBeyondTheRangeAreRefused) {
+    Run("line 1e308,1e308"); // centimetres: ten times that is beyond the range
+    Run("mm");
+    Run("line 1e308,0,>1e308,0"); // the sum is beyond the range
+    EXPECT_EQ(Doc.FigureCount(), 0);
+    EXPECT_EQ(Ui.Messages(), (std::vector<QString>{kInvalid, kInvalid}));
+    EXPECT_TRUE(std::isfinite(Doc.VerbalLastPoint().X));
+    EXPECT_TRUE(std::isfinite(Doc.VerbalLastPoint().Y));
+}
+
 TEST_F(VexalVerbalTest, EveryCommandEndsWithRefresh) {
     int refreshes = 0;
     Doc.OnRefresh = [&](TVexal*) { ++refreshes; };
