@@ -294,3 +294,50 @@ TEST_F(VexalTest, CustomCommandsGoToTheHost) {
 }
 
 } // namespace
+
+namespace {
+
+// The font numbers change the selected text with the command parameters.
+TEST_F(VexalTest, FontNumbersChangeTheSelectedText) {
+    Doc.TextOut(0, 10, 10, 0, 5, 0, QStringLiteral("Hallo"), QStringLiteral("Arial"), 0, 0, true);
+    Doc.RefreshSelection();
+    Doc.CurrentFlag = 1;
+    for (int id : {28, 29, 30, 31}) Doc.ExecuteTBCommand(id);
+    Doc.CurrentString = QStringLiteral("Courier");
+    Doc.ExecuteTBCommand(98);
+    Doc.CurrentColor = 0x0000FF;
+    Doc.ExecuteTBCommand(91);
+    Doc.RefreshSelection();
+    TFontSpec font = Doc.GetSlcFont();
+    EXPECT_TRUE(font.Bold);
+    EXPECT_TRUE(font.Italic);
+    EXPECT_TRUE(font.Underline);
+    EXPECT_TRUE(font.StrikeOut);
+    EXPECT_EQ(font.Name, QStringLiteral("Courier"));
+    EXPECT_EQ(font.Color, 0x0000FF);
+    Doc.CurrentFlag = 0;
+    Doc.ExecuteTBCommand(28);
+    Doc.RefreshSelection();
+    font = Doc.GetSlcFont();
+    EXPECT_FALSE(font.Bold);
+    EXPECT_TRUE(font.Italic);
+}
+
+TEST_F(VexalTest, ZoomAndClipboardNumbers) {
+    Doc.SetZoomScale(100);
+    Doc.ExecuteTBCommand(82);
+    const int zoomedIn = Doc.ZoomScale();
+    EXPECT_GT(zoomedIn, 100);
+    Doc.ExecuteTBCommand(83);
+    EXPECT_LT(Doc.ZoomScale(), zoomedIn);
+
+    AddLine(10, 10, 20, 10);
+    Doc.ExecuteTBCommand(24); // copy
+    Doc.DeselectAll(0);
+    Doc.ExecuteTBCommand(25); // paste, selected
+    EXPECT_EQ(Doc.FigureCount(), 2);
+    Doc.ExecuteTBCommand(23); // cut the pasted copy
+    EXPECT_EQ(Doc.FigureCount(), 1);
+}
+
+} // namespace

@@ -78,11 +78,12 @@ TEST_F(VexalTest, CtrlLettersAndDigits) {
         {'Q', ssCtrl, [](TVexal& d) { EXPECT_TRUE(d.DetailWindow()); }},
         {'q', ssCtrl, [](TVexal& d) { EXPECT_FALSE(d.DetailWindow()); }},
         {'W', ssCtrl, [](TVexal& d) { EXPECT_EQ(d.FigureCount(), 1); }},  // welded into one polyline
-        {'a', ssCtrl, [](TVexal& d) { EXPECT_TRUE(d.HasSelection()); }},
+        {'A', 0, [](TVexal& d) { d.DeselectAll(0); }}, // not handled: the check deselects for the next
+        {'a', ssCtrl, [](TVexal& d) { EXPECT_TRUE(d.GetFigure(0)->FSelected); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.Key);
-        EXPECT_TRUE(Doc.HandleKeyStroke(c.Key, c.Shift));
+        EXPECT_EQ(Doc.HandleKeyStroke(c.Key, c.Shift), (c.Shift & ssCtrl) != 0);
         c.Check(Doc);
     }
     EXPECT_TRUE(Ui.Calls().empty());
