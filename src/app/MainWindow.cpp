@@ -4,7 +4,6 @@
 #include "app/MacroBatch.h"
 #include "app/MessageArea.h"
 
-#include "app/DocumentIO.h"
 #include "app/DrawingFileDialogs.h"
 #include "app/PrintCommands.h"
 #include "app/ToolMenus.h"
@@ -25,14 +24,6 @@
 #include <algorithm>
 #include <exception>
 
-namespace {
-
-const QString kErrorCaption = QStringLiteral("Fehler");
-// Larger files are refused before they are read into memory.
-constexpr qint64 kMaxDrawingSize = 1024LL * 1024 * 1024;
-
-} // namespace
-
 TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), FDrawing(new TVexal(this)) {
     FDrawing->setObjectName(QStringLiteral("Vexal1"));
     // The striped text is the program's own figure class.
@@ -44,8 +35,34 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), FDrawing(new TV
     BuildMenus();
     BuildStatusBar();
     resize(1000, 750);
-    UpdateTitle();
+    InstallFileHooks();
     FDrawing->setFocus();
+}
+
+void TMainWindow::InstallFileHooks() {
+    // The drawing's file commands ask through the window's dialogs.
+    FDrawing->OnOpenDrawingDialog = [this](TVexal*, const QString& current) {
+        return ChooseDrawingToOpen(this, current.isEmpty() ? QString() : QFileInfo(current).absolutePath());
+    };
+    FDrawing->OnSaveDrawingDialog = [this](TVexal* sender, const QString& current) {
+        return ChooseDrawingToSave(this,
+                                   sender->IsUnNamed() ? QString() : QFileInfo(current).absolutePath());
+    };
+    // The window's print command shows the dialog and prints with its
+    // progress window itself, so the drawing has nothing left to print.
+    FDrawing->OnPrintDialog = [this](TVexal* sender) {
+        PrintWithDialog(*sender, this);
+        return false;
+    };
+    FDrawing->OnPrintPreview = [this](TVexal* sender) { ShowPrintPreview(*sender, this); };
+    FDrawing->OnPrinterSetup = [this](TVexal*) { SetupPrinterWithDialog(this); };
+    FDrawing->OnExitApplication = [this](TVexal*) {
+        // From the close event the window closes anyway.
+        if (FInCloseEvent) return;
+        FExitConfirmed = true;
+        close();
+    };
+    FDrawing->SetOnFileNameChange([this](TVexal*) { UpdateTitle(); });
 }
 
 TMainWindow::~TMainWindow() = default;
@@ -146,18 +163,9 @@ bool TMainWindow::ImportWithDialog() {
 }
 
 bool TMainWindow::NewDrawing() {
-    if (!SettleChanges(QStringLiteral("Möchten Sie die Änderungen in %1 speichern?"))) return false;
-    FDrawing->CancelActions();
-    FDrawing->Clear(0, false);
-    FDrawing->DeleteAllUserLayers();
-    FDrawing->SetCustomStream(0, nullptr);
-    FDrawing->ClearGuides();
-    FDrawing->ClearUndoList();
-    FDrawing->FileName.clear();
-    FDrawing->SetUpdated(false);
-    FDrawing->Refresh();
+    const bool made = FDrawing->NewDrawing();
     UpdateTitle();
-    return true;
+    return made;
 }
 
 void TMainWindow::ScrollPages(int pages, bool vertical) {
@@ -171,49 +179,15 @@ void TMainWindow::ScrollPages(int pages, bool vertical) {
 }
 
 bool TMainWindow::OpenFile(const QString& path) {
-    const QFileInfo info(path);
-    QString error;
-    if (!info.exists() || !info.isFile())
-        error = QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(path);
-    else if (info.size() > kMaxDrawingSize)
-        error = QStringLiteral("Die Datei \"%1\" ist zu groß.").arg(path);
-    if (!error.isEmpty()) {
-        UiServices().MessageBox(error, kErrorCaption, TMessageKind::Error);
-        return false;
-    }
-    // The document shows its own messages: "kein gültiges Stream Format"
-    // (drawing untouched) and the warning about a damaged file (what was
-    // readable is loaded, unnamed and modified).
-    bool loaded = false;
-    try {
-        loaded = FDrawing->LoadFromFile(path);
-    } catch (const std::exception& e) {
-        UiServices().MessageBox(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                                    .arg(path, QString::fromUtf8(e.what())),
-                                kErrorCaption, TMessageKind::Error);
-        loaded = false;
-    }
+    const bool loaded = FDrawing->LoadDrawingFile(path);
     UpdateTitle();
     return loaded;
 }
 
 bool TMainWindow::SaveFile(const QString& path) {
-    const QString name = FDrawing->FileName;
-    const bool updated = FDrawing->Updated();
-    const QString error = WriteDrawingFile(*FDrawing, path);
-    if (!error.isEmpty()) {
-        // A half-finished save (the drawing written, its sidecar not) must not
-        // rename the drawing or mark it saved.
-        FDrawing->FileName = name;
-        FDrawing->SetUpdated(updated);
-        UiServices().MessageBox(error, kErrorCaption, TMessageKind::Error);
-        UpdateTitle();
-        return false;
-    }
-    FDrawing->FileName = path;
-    FDrawing->SetUpdated(false);
+    const bool saved = FDrawing->SaveDrawingFile(path);
     UpdateTitle();
-    return true;
+    return saved;
 }
 
 bool TMainWindow::RunMacroWithDialog() {
@@ -243,28 +217,21 @@ bool TMainWindow::RunMacro(const QString& path) {
 }
 
 bool TMainWindow::OpenWithDialog() {
-    if (!SettleChanges(QStringLiteral(
-            "Möchten Sie die Änderungen in %1 vor dem Öffnen einer anderen Zeichnung speichern?")))
-        return false;
-    const QString folder =
-        FDrawing->FileName.isEmpty() ? QString() : QFileInfo(FDrawing->FileName).absolutePath();
-    const QString path = ChooseDrawingToOpen(this, folder);
-    if (path.isEmpty()) return false;
-    return OpenFile(path);
+    const bool opened = FDrawing->OpenDrawing();
+    UpdateTitle();
+    return opened;
 }
 
 bool TMainWindow::SaveCurrent() {
-    if (FDrawing->FileName.isEmpty()) return SaveAs();
-    return SaveFile(FDrawing->FileName);
+    const bool saved = FDrawing->SaveDrawing();
+    UpdateTitle();
+    return saved;
 }
 
 bool TMainWindow::SaveAs() {
-    const QString folder =
-        FDrawing->FileName.isEmpty() ? QString() : QFileInfo(FDrawing->FileName).absolutePath();
-    QString path = ChooseDrawingToSave(this, folder);
-    if (path.isEmpty()) return false;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".qld");
-    return SaveFile(path);
+    const bool saved = FDrawing->SaveDrawingAs();
+    UpdateTitle();
+    return saved;
 }
 
 void TMainWindow::UpdateTitle() {
@@ -273,20 +240,15 @@ void TMainWindow::UpdateTitle() {
     setWindowTitle(QStringLiteral("quellin – %1").arg(name));
 }
 
-bool TMainWindow::SettleChanges(const QString& questionTemplate) {
-    if (!FDrawing->Updated()) return true;
-    const QString name =
-        FDrawing->FileName.isEmpty() ? QStringLiteral("Unbenannt") : QFileInfo(FDrawing->FileName).fileName();
-    const TAnswer answer = UiServices().Question(questionTemplate.arg(name), QStringLiteral("quellin"),
-                                                 TQuestionButtons::YesNoCancel);
-    if (answer == TAnswer::Cancel) return false;
-    // A failed or cancelled save keeps the drawing.
-    if (answer == TAnswer::Yes) return SaveCurrent() && !FDrawing->Updated();
-    return true;
-}
-
 void TMainWindow::closeEvent(QCloseEvent* event) {
-    if (!SettleChanges(QStringLiteral("Möchten Sie die Änderungen in  %1 vor dem Beenden speichern?"))) {
+    if (FExitConfirmed) {
+        event->accept();
+        return;
+    }
+    FInCloseEvent = true;
+    const bool leave = FDrawing->ExitApplication();
+    FInCloseEvent = false;
+    if (!leave) {
         event->ignore();
         return;
     }

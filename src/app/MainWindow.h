@@ -20,6 +20,8 @@ public:
 
     TVexal& Drawing() const { return *FDrawing; }
 
+    // The file commands are the drawing's (TVexal); these run them and keep
+    // the title current.
     // Loads a drawing. A file that is no drawing or cannot be read shows the
     // message and returns false; the window keeps its drawing, name and
     // modified flag. A damaged drawing loads what could be read, warns and
@@ -37,9 +39,6 @@ public:
     // Datei → Neu: asks about unsaved changes, then starts an empty, unnamed
     // drawing. False when the user cancels.
     bool NewDrawing();
-    // Unsaved changes: asks (the text takes the drawing's name as %1) and
-    // saves if wanted. False when the user cancels or the save fails.
-    bool SettleChanges(const QString& questionTemplate);
     bool SaveCurrent();
     bool SaveAs();
     // Datei → "Export...": asks for a file and writes the page as an
@@ -71,10 +70,16 @@ protected:
 private:
     void BuildMenus();
     void BuildStatusBar();
+    // The drawing's file, print and exit commands use the window's dialogs.
+    void InstallFileHooks();
 
     TVexal* FDrawing = nullptr;
     QLabel* FCoordinates = nullptr;
     QLabel* FLength = nullptr;
     QLabel* FAngle = nullptr;
     TMessageArea* FMessages = nullptr;
+    // Set while the close event asks about unsaved changes, and once the
+    // exit command has asked.
+    bool FInCloseEvent = false;
+    bool FExitConfirmed = false;
 };

@@ -39,9 +39,12 @@ TVexal::TVexal(QWidget* parent) : TVXDrawing(parent) {
     AddEventEngine(StatusChannel::Angle, 0, 0, noText);
     // Focus and mouse grab losses of the paint box end drags.
     PaintBox()->installEventFilter(this);
+    FUntitledName = QStringLiteral("Zeichnung%1").arg(NextUntitledNumber());
+    SubscribeChannels();
 }
 
 TVexal::~TVexal() {
+    UnsubscribeChannels();
     // The overlay must not be painted from a half-destroyed control.
     FRubber.reset();
     FGhost.reset();
@@ -124,7 +127,9 @@ void TVexal::RepaintOverlay() {
 }
 
 void TVexal::DoKeyStroke(int key, TShiftState shift) {
-    if (key == kEscapeKey && FMouseCommands) {
+    if (KeyCommands()) {
+        if (HandleKeyStroke(key, shift)) return;
+    } else if (key == kEscapeKey && FMouseCommands) {
         CancelActions();
         return;
     }

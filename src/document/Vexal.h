@@ -12,9 +12,11 @@
 #include "model/PopupMenu.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Tool kinds of SetTool.
@@ -63,7 +65,8 @@ public:
     // Ends every operation in progress; without a creation in progress the
     // selection tool is set.
     void CancelActions();
-    // Esc ends what is in progress (CancelActions).
+    // The key table (HandleKeyStroke); with KeyCommands off Esc still ends
+    // what is in progress while the mouse tools are on.
     void DoKeyStroke(int key, TShiftState shift) override;
 
     bool MouseCommands() const { return FMouseCommands; }
@@ -83,6 +86,88 @@ public:
     bool CreationInProgress() const { return FRubber != nullptr && FClickCount > 0; }
     // True while nothing is in progress.
     bool Idle() const;
+
+    // --- numbered commands ---
+    // What the command framework hands over right before ExecuteTBCommand:
+    // a colour, an option index, a text (font name, command line), a toggle
+    // (1 when down), a number (text size) and a block file.
+    std::int32_t CurrentColor = 0;
+    std::uint8_t CurrentStyle = 0;
+    QString CurrentString;
+    std::uint8_t CurrentFlag = 0;
+    double CurrentValue = 0;
+    QString CurrentFileName;
+    // Executes a command number; numbers without an action do nothing.
+    void ExecuteTBCommand(int id);
+    // Runs one line of the command language; ends with Refresh.
+    void ExecuteVerbalCommand(const QString& text);
+    // Hands a named command of the host's own to OnCustomCommand.
+    void ExecuteCustomCommand(const QString& name);
+    std::function<void(TVexal* sender, const QString& comName)> OnCustomCommand;
+
+    // Dialogs that live above the document; the window installs them. The
+    // print dialog answers whether to print; without it command 6 prints at
+    // once. Without a preview or setup hook those commands do nothing.
+    std::function<bool(TVexal* sender)> OnPrintDialog;
+    std::function<void(TVexal* sender)> OnPrintPreview;
+    std::function<void(TVexal* sender)> OnPrinterSetup;
+
+    // --- command line (VexalVerbal.cpp) ---
+    enum class TVerbalUnit { Millimetre, Centimetre };
+    enum class TVerbalAngle { Degree, Radian };
+    TVerbalUnit VerbalUnit() const { return FVerbalUnit; }
+    TVerbalAngle VerbalAngle() const { return FVerbalAngle; }
+    // Real scale: lengths are divided by MapScale.
+    bool VerbalRealScale() const { return FVerbalRealScale; }
+    // The command line's last point, in the units it was typed in.
+    TDoublePoint VerbalLastPoint() const { return FVerbalLast; }
+
+    // --- keys (VexalKeys.cpp) ---
+    // Runs the key table; true when the key was handled.
+    bool HandleKeyStroke(int key, TShiftState shift);
+    std::function<void(TVexal* sender, double dx, double dy, bool& canMove)> OnMoveByArrows;
+    std::function<void(TVexal* sender, int key, TShiftState shift, bool& canHandle)> OnKeyStroke;
+
+    // --- files (VexalFiles.cpp) ---
+    // The drawing's file name; an unnamed drawing is "Zeichnung" + a number.
+    QString ActiveFile() const { return FileName.isEmpty() ? FUntitledName : FileName; }
+    // A name starting with "Zeichnung" (or none) makes the drawing unnamed.
+    void SetActiveFile(const QString& name);
+    bool IsUnNamed() const;
+    // The next number of the process-wide counter of unnamed drawings.
+    static int NextUntitledNumber();
+    // Each returns false when cancelled or failed; failures are reported.
+    bool NewDrawing();
+    bool OpenDrawing();
+    bool SaveDrawing();
+    bool SaveDrawingAs();
+    // Asks to save with the exit question; false when cancelled. The
+    // application then ends through OnExitApplication (when installed).
+    bool ExitApplication();
+    bool ExportDrawing();
+    // A DXF file (refused until DXF can be read) or a metafile.
+    bool ImportDrawing();
+    // Loads / saves one file as the file commands do: a failure is reported,
+    // the drawing, its name and its modified flag stay.
+    bool LoadDrawingFile(const QString& fileName);
+    bool SaveDrawingFile(const QString& fileName);
+    // The drawing open and save dialogs (with preview); they get the current
+    // name and return the chosen file, empty when cancelled. Without them
+    // the plain file dialogs of UiServices ask.
+    std::function<QString(TVexal* sender, const QString& current)> OnOpenDrawingDialog;
+    std::function<QString(TVexal* sender, const QString& current)> OnSaveDrawingDialog;
+    std::function<void(TVexal* sender)> OnExitApplication;
+
+    // --- events ---
+    // Assigning calls it once at once.
+    void SetOnFileNameChange(std::function<void(TVexal* sender)> handler);
+    // Assigning fires it once for every channel with its current state.
+    using TGUIEvent = std::function<void(TVexal* sender, int eventId, int numVal, const QString& strVal,
+                                         double dblVal, bool enabled)>;
+    void SetOnGUIEvent(TGUIEvent handler);
+    std::function<void(TVexal* sender)> OnRefresh;
+    // Repaints, notifies the selection, then OnRefresh.
+    void Refresh() override;
 
     // --- status texts (channels 166 to 168) ---
     const QString& CoordinateText() const { return FCoordinateText; }
@@ -172,6 +257,35 @@ private:
     void RepaintOverlay();
 
     void ShowPopupMenu();
+
+    // Numbered commands with a number input.
+    void AskGridStep();
+    void AskMapScale();
+    void AskPageSize(bool width);
+    void AskOffset();
+    void MakeBlockOfSelection();
+    void PrintWithDialog();
+    // Command line building blocks (VexalVerbal.cpp).
+    void VerbalMessage(const QString& text);
+    double VerbalLength(double value) const;
+    double VerbalAngleValue(double value) const;
+    // Files (VexalFiles.cpp): false when the command is to end.
+    bool AskToSave(bool exiting);
+    QString AskDrawingToOpen();
+    QString AskDrawingToSave();
+    void FileNameChanged();
+    void SubscribeChannels();
+    void UnsubscribeChannels();
+
+    TVerbalUnit FVerbalUnit = TVerbalUnit::Centimetre;
+    TVerbalAngle FVerbalAngle = TVerbalAngle::Degree;
+    bool FVerbalRealScale = false;
+    TDoublePoint FVerbalLast{0, 0};
+    QString FUntitledName;
+    std::function<void(TVexal* sender)> FOnFileNameChange;
+    TGUIEvent FOnGUIEvent;
+    // The relay of each channel to OnGUIEvent.
+    std::vector<std::pair<TEventEngine*, TEventItem*>> FRelays;
 
     bool FMouseCommands = true;
     TPopStyle FPopStyle = TPopStyle::psStandart;

@@ -303,6 +303,7 @@ TEST_F(MainWindowFileTest, OpeningAnotherDrawingAsksAboutUnsavedChanges) {
         Doc().Clear(0, false);
         Doc().FileName.clear();
         Modify();
+        const QString untitled = Window.Drawing().ActiveFile();
         const int figures = Doc().FigureCount();
         const QString saved = Dir.filePath(QStringLiteral("neu%1.qld").arg(index++));
         Ui.Answer(c.Answer);
@@ -317,8 +318,10 @@ TEST_F(MainWindowFileTest, OpeningAnotherDrawingAsksAboutUnsavedChanges) {
 
         const std::vector<TUiCall> questions = CallsOf(TUiCallKind::Question);
         ASSERT_EQ(questions.size(), 1u);
-        EXPECT_TRUE(questions[0].Text.contains(QStringLiteral("Unbenannt")))
-            << questions[0].Text.toStdString();
+        // An unnamed drawing is asked about by its "Zeichnung" name.
+        EXPECT_EQ(questions[0].Text, QStringLiteral("Möchten Sie die Änderungen in %1 speichern?")
+                                         .arg(untitled));
+        EXPECT_TRUE(untitled.startsWith(QStringLiteral("Zeichnung")));
         EXPECT_EQ(CallsOf(TUiCallKind::OpenFile).size(), c.Opens ? 1u : 0u);
         if (c.Opens) {
             EXPECT_EQ(Doc().FileName, Sample());
@@ -329,6 +332,44 @@ TEST_F(MainWindowFileTest, OpeningAnotherDrawingAsksAboutUnsavedChanges) {
         }
         EXPECT_EQ(QFileInfo::exists(saved), c.Answer == TAnswer::Yes && !c.SaveDialogCancelled);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Closing the window asks once, with the exit question; the exit command of
+// the drawing closes the window after asking the same way, and not again.
+TEST_F(MainWindowFileTest, ClosingAsksOnceWithTheExitQuestion) {
+    Modify();
+    const QString exitQuestion =
+        QStringLiteral("Möchten Sie die Änderungen in  %1 vor dem Beenden speichern?").arg(Window.Drawing().ActiveFile());
+    Ui.Answer(TAnswer::Cancel);
+    EXPECT_FALSE(Window.close());
+    Ui.Answer(TAnswer::Cancel);
+    Window.Drawing().ExecuteTBCommand(5);
+    EXPECT_EQ(Ui.Questions(), (std::vector<QString>{exitQuestion, exitQuestion}));
+    EXPECT_TRUE(Doc().Updated());
+
+    Ui.Reset();
+    Ui.Answer(TAnswer::No);
+    Window.Drawing().ExecuteTBCommand(5);
+    EXPECT_EQ(Ui.Questions(), std::vector<QString>{exitQuestion});
+    EXPECT_EQ(Ui.UnansweredCalls(), 0u);
+    // Closed once: a further close asks nothing.
+    EXPECT_TRUE(Window.close());
+    EXPECT_EQ(Ui.Questions().size(), 1u);
+}
+
+// The drawing's file name reaches the title whichever way it changes.
+TEST_F(MainWindowFileTest, TitleFollowsTheDrawingsFileName) {
+    const QString plan = CopyOfSample(QStringLiteral("plan.qld"));
+    Ui.ChooseFile(plan);
+    Window.Drawing().ExecuteTBCommand(2);
+    EXPECT_EQ(Window.windowTitle(), QStringLiteral("quellin – plan.qld"));
+    Window.Drawing().ExecuteTBCommand(1);
+    EXPECT_EQ(Window.windowTitle(), QStringLiteral("quellin – Unbenannt"));
+    EXPECT_EQ(Ui.UnansweredCalls(), 0u);
 }
 
 } // namespace

@@ -95,7 +95,9 @@ TEST_F(MainWindowToolsTest, NewStartsAnEmptyUnnamedDrawing) {
     action->trigger();
     EXPECT_EQ(d.FigureCount(), 1);
     ASSERT_EQ(Ui.Questions().size(), 1u);
-    EXPECT_EQ(Ui.Questions().front(), QStringLiteral("Möchten Sie die Änderungen in Unbenannt speichern?"));
+    EXPECT_TRUE(d.ActiveFile().startsWith(QStringLiteral("Zeichnung")));
+    EXPECT_EQ(Ui.Questions().front(),
+              QStringLiteral("Möchten Sie die Änderungen in %1 speichern?").arg(d.ActiveFile()));
 }
 
 } // namespace
