@@ -9,6 +9,11 @@
 # proving that every file includes what it uses.
 sanitizer_tree() {
     local top="$1" build="$2"
+    # A tree configured earlier with another compiler (the sanitizer tree was
+    # once built with gcc) is configured afresh: CMake keeps a cached compiler.
+    if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-14$' "$build/CMakeCache.txt"; then
+        rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+    fi
     CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
         -DKELDRA_SANITIZE=ON -DKELDRA_FUZZ=ON -DKELDRA_TESTS=ON -DKELDRA_PCH=ON

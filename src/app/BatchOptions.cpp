@@ -1,6 +1,7 @@
 #include "app/BatchOptions.h"
 
 #include "app/BatchCommands.h"
+#include "app/CommandBatch.h"
 #include "app/DemoSheet.h"
 #include "app/MacroBatch.h"
 #include "app/MetafileImportBatch.h"
@@ -205,6 +206,31 @@ const std::vector<TBatchOption>& BatchOptions() {
          [](const TBatchCall& call, QTextStream& out, QTextStream& err) {
              return EvaluateExpression(call.Arguments.at(0), out, err);
          }},
+        {"--save",
+         {{"AUSGABE.qld"}},
+         "öffnet DATEI.qld (sonst eine neue Zeichnung), führt die Kommandos von --command und --exec der Reihe "
+         "nach aus und speichert die Zeichnung (ein folgendes --list gibt sie aus)",
+         nullptr,
+         &RunDrawingCommands,
+         true,
+         false,
+         true,
+         true},
+        {"--command",
+         {{"TEXT"}},
+         "ein Kommando der Kommandozeile, z. B. \"line 10,10,20,10\" (mehrfach möglich)",
+         "--save",
+         nullptr,
+         true,
+         true},
+        {"--exec",
+         {{"NUMMER[=WERT]"}},
+         "ein nummeriertes Kommando; WERT (Zahl, true/false oder Text) füllt den Parameter, den es liest "
+         "(mehrfach möglich)",
+         "--save",
+         nullptr,
+         true,
+         true},
         {"--demo", {{"DATEI.png"}}, "zeichnet das Beispielblatt in eine PNG-Datei", nullptr, &RunDemo},
         {"--help", {}, "zeigt diese Übersicht", nullptr, &RunHelp, false},
         {"--version", {}, "zeigt die Version des Programms", nullptr, &RunVersion, false},
@@ -228,6 +254,12 @@ TCommandLine ParseCommandLine(const QStringList& args) {
             ++next;
             continue;
         }
+        // After a command that writes a drawing, --list prints it.
+        if (command && command->ListsResult && token == QLatin1String("--list")) {
+            line.Call.Modifiers.insert(token, {});
+            ++next;
+            continue;
+        }
         const TBatchOption* option = FindOption(token);
         if (!option)
             return fail(QStringLiteral("quellin: unbekannte Option \"%1\" %2.").arg(token, kHelpHint));
@@ -235,6 +267,11 @@ TCommandLine ParseCommandLine(const QStringList& args) {
         QStringList values;
         if (const QString error = TakeArguments(*option, args, next, values); !error.isEmpty())
             return fail(error);
+        if (option->ModifierOf && option->Repeatable) {
+            line.Call.Modifiers[token] << values;
+            line.Call.Steps.emplace_back(token, values.value(0));
+            continue;
+        }
         if (option->ModifierOf) {
             if (line.Call.Modifiers.contains(token))
                 return fail(QStringLiteral("quellin: Option \"%1\" ist doppelt angegeben.").arg(token));
@@ -246,6 +283,9 @@ TCommandLine ParseCommandLine(const QStringList& args) {
                             .arg(QString::fromUtf8(command->Name), token));
         command = option;
         line.Call.Arguments = values;
+    }
+    if (command && command->TakesDrawing && !plain.isEmpty()) {
+        line.Call.Input = plain.takeFirst();
     }
     if (!command) {
         // The window start takes the plain arguments.
@@ -259,6 +299,7 @@ TCommandLine ParseCommandLine(const QStringList& args) {
         return fail(
             QStringLiteral("quellin: überzähliges Argument \"%1\" %2.").arg(plain.front(), kHelpHint));
     for (auto it = line.Call.Modifiers.cbegin(); it != line.Call.Modifiers.cend(); ++it) {
+        if (it.key() == QLatin1String("--list")) continue; // the result listing (above)
         const TBatchOption* modifier = FindOption(it.key());
         if (!ModifierBelongsTo(*modifier, *command))
             return fail(QStringLiteral("quellin: Option \"%1\" gilt nur zusammen mit %2.")

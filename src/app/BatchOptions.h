@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 class QTextStream;
@@ -31,6 +32,10 @@ struct TOptionArgument {
 struct TBatchCall {
     QStringList Arguments;
     QHash<QString, QStringList> Modifiers;
+    // The repeatable modifiers in the order given: option name and argument.
+    std::vector<std::pair<QString, QString>> Steps;
+    // The drawing named without an option, for a command that opens one.
+    QString Input;
 
     bool Has(const QString& modifier) const { return Modifiers.contains(modifier); }
     // A modifier's argument; empty when the modifier was not given.
@@ -54,6 +59,12 @@ struct TBatchOption {
     TBatchRun Run = nullptr;
     // False for commands that need no application object (help, version).
     bool NeedsApplication = true;
+    // A modifier that may be given any number of times (kept in order in Steps).
+    bool Repeatable = false;
+    // A command that opens a drawing named as a plain argument (optional).
+    bool TakesDrawing = false;
+    // A command after which --list prints the drawing it wrote.
+    bool ListsResult = false;
 };
 
 // Every option, in the order --help prints them.

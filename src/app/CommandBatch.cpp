@@ -1,0 +1,169 @@
+#include "app/CommandBatch.h"
+
+#include "app/BatchCommands.h"
+#include "app/BatchOptions.h"
+#include "document/Vexal.h"
+#include "platform/UiServices.h"
+
+#include <QTextStream>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The dialogs of the control in a run without a display: every message is
+// a line on stderr and counts as an error; nothing is asked.
+class TBatchUiServices : public TUiServices {
+public:
+    explicit TBatchUiServices(QTextStream& err) : FErr(err) {}
+
+    bool Failed() const { return FFailed; }
+
+    void MessageBox(const QString& text, const QString&, TMessageKind) override { Report(text); }
+    TAnswer Question(const QString& text, const QString&, TQuestionButtons buttons) override {
+        const bool cancel = buttons == TQuestionButtons::YesNoCancel;
+        Report(QStringLiteral("%1 (%2)").arg(text, cancel ? QStringLiteral("Abbrechen") : QStringLiteral("Nein")));
+        return cancel ? TAnswer::Cancel : TAnswer::No;
+    }
+    bool InputText(const QString& caption, const QString&, QString&) override { return Refuse(caption); }
+    bool InputFloat(const QString& caption, const QString&, double&) override { return Refuse(caption); }
+    bool InputInteger(const QString& caption, const QString&, int&) override { return Refuse(caption); }
+    QString OpenFileName(const QString& caption, const QString&, const QString&) override {
+        Refuse(caption);
+        return {};
+    }
+    QString SaveFileName(const QString& caption, const QString&, const QString&) override {
+        Refuse(caption);
+        return {};
+    }
+    QString BrowseForFolder(const QString& title) override {
+        Refuse(title);
+        return {};
+    }
+
+private:
+    void Report(const QString& text) {
+        QString line = text;
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        FErr << "quellin: " << line << Qt::endl;
+        FFailed = true;
+    }
+    bool Refuse(const QString& caption) {
+        Report(QStringLiteral("\"%1\" fragt nach einer Eingabe, die es ohne Fenster nicht gibt.").arg(caption));
+        return false;
+    }
+
+    QTextStream& FErr;
+    bool FFailed = false;
+};
+
+bool ParseInteger(const QString& text, qlonglong& value) {
+    bool ok = false;
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = t.mid(2).toLongLong(&ok, 16);
+    else
+        value = t.toLongLong(&ok, 10);
+    return ok;
+}
+
+} // namespace
+
+TCommandParameter CommandParameterOf(int id) {
+    switch (id) {
+    case 91: case 92: case 93: case 140: case 141: case 149: case 170:
+        return TCommandParameter::Color;
+    case 94: case 95: case 96: case 97: case 104: case 125: case 142: case 143:
+    case 147: case 148: case 185: case 186:
+        return TCommandParameter::Style;
+    case 28: case 29: case 30: case 31: case 50: case 51: case 52: case 56:
+        return TCommandParameter::Flag;
+    case 98: case 169:
+        return TCommandParameter::Text;
+    case 126:
+        return TCommandParameter::Value;
+    case 118:
+        return TCommandParameter::FileName;
+    default:
+        return TCommandParameter::None;
+    }
+}
+
+QString SetCommandParameter(TVexal& control, int id, const QString& value) {
+    const auto bad = [&] {
+        return QStringLiteral("Der Wert \"%1\" passt nicht zu Kommando %2.").arg(value).arg(id);
+    };
+    qlonglong number = 0;
+    switch (CommandParameterOf(id)) {
+    case TCommandParameter::None:
+        return value.isEmpty() ? QString() : QStringLiteral("Kommando %1 liest keinen Wert.").arg(id);
+    case TCommandParameter::Color:
+        // A colour as 0x00BBGGRR, or one of the markers below 0 (−255: the layer's colour).
+        if (!ParseInteger(value, number) || number < std::numeric_limits<std::int32_t>::min() ||
+            number > 0xFFFFFF)
+            return bad();
+        control.CurrentColor = static_cast<std::int32_t>(number);
+        return {};
+    case TCommandParameter::Style:
+        if (!ParseInteger(value, number) || number < 0 || number > 255) return bad();
+        control.CurrentStyle = static_cast<std::uint8_t>(number);
+        return {};
+    case TCommandParameter::Flag:
+        if (value == QLatin1String("true") || value == QLatin1String("1"))
+            control.CurrentFlag = 1;
+        else if (value == QLatin1String("false") || value == QLatin1String("0"))
+            control.CurrentFlag = 0;
+        else
+            return bad();
+        return {};
+    case TCommandParameter::Text:
+        control.CurrentString = value;
+        return {};
+    case TCommandParameter::Value: {
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if (!ok || !std::isfinite(v)) return bad();
+        control.CurrentValue = v;
+        return {};
+    }
+    case TCommandParameter::FileName:
+        control.CurrentFileName = value;
+        return {};
+    }
+    return bad();
+}
+
+int RunDrawingCommands(const TBatchCall& call, QTextStream& out, QTextStream& err) {
+    TBatchUiServices services(err);
+    TUiServicesScope scope(services);
+    TVexal control;
+    control.setObjectName(QStringLiteral("Vexal1"));
+    bool failed = false;
+    if (!call.Input.isEmpty() && !control.LoadDrawingFile(call.Input)) return 1;
+    for (const auto& [option, value] : call.Steps) {
+        if (option == QLatin1String("--command")) {
+            control.ExecuteVerbalCommand(value);
+            continue;
+        }
+        // --exec ID[=VALUE]
+        const qsizetype equals = value.indexOf(QLatin1Char('='));
+        bool ok = false;
+        const int id = value.left(equals < 0 ? value.size() : equals).trimmed().toInt(&ok);
+        if (!ok || id <= 0) {
+            err << "quellin: \"" << value << "\" ist keine Kommandonummer." << Qt::endl;
+            failed = true;
+            continue;
+        }
+        if (const QString error = SetCommandParameter(control, id, equals < 0 ? QString() : value.mid(equals + 1));
+            !error.isEmpty()) {
+            err << "quellin: " << error << Qt::endl;
+            failed = true;
+            continue;
+        }
+        control.ExecuteTBCommand(id);
+    }
+    const QString output = call.Arguments.value(0);
+    if (!control.SaveDrawingFile(output)) return 1;
+    if (call.Has(QStringLiteral("--list"))) ListDrawing(control, out);
+    return failed || services.Failed() ? 1 : 0;
+}
