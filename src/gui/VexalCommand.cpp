@@ -150,8 +150,9 @@ void TVexalCommand::Execute(TCommandInstance* sender) {
         if (owner && owner->OnCustomize) owner->OnCustomize(owner);
         return;
     case 171:
-        // The tag numbers plug-ins and their commands from 1, a thousand apart.
-        if (owner && owner->PluginDialog && Tag > 1000)
+        // The tag numbers plug-ins and their commands from 1, a thousand
+        // apart; a tag that names no command (0, 1000, …) runs nothing.
+        if (owner && owner->PluginDialog && Tag > 1000 && Tag % 1000 != 0)
             owner->PluginDialog->ExecutePluginCommand(Tag / 1000 - 1, Tag % 1000 - 1);
         return;
     default:

@@ -280,9 +280,11 @@ TEST_F(CommandExecutionTest, DialogAndPluginCommands) {
     verb->Execute(nullptr);
     ASSERT_EQ(plugins.Calls.size(), 1u);
     EXPECT_EQ(plugins.Calls[0], std::make_pair(1, 2));
-    // A tag that names no plug-in is not run.
-    verb->Tag = 0;
-    verb->Execute(nullptr);
+    // A tag that names no plug-in command is not run.
+    for (const int tag : {0, 999, 1000, 2000, -1001}) {
+        verb->Tag = tag;
+        verb->Execute(nullptr);
+    }
     EXPECT_EQ(plugins.Calls.size(), 1u);
     EXPECT_TRUE(Sent.empty());
 }
