@@ -455,6 +455,30 @@ TEST(GlyphStrips, CellsAreCopiesOfTheirPlace) {
     EXPECT_FALSE(SameImage(TCadInterface::CommandGlyph(1, 1), TCadInterface::CommandGlyph(2, 1)));
     EXPECT_FALSE(SameImage(TCadInterface::CommandGlyph(9, 2), TCadInterface::CommandGlyph(10, 2)));
     EXPECT_FALSE(SameImage(TCadInterface::OptionGlyph(4, 1), TCadInterface::OptionGlyph(4, 2)));
+    // KELDRA_GLYPH_DUMP names a folder that receives both strips, enlarged, to look at.
+    const QString dump = qEnvironmentVariable("KELDRA_GLYPH_DUMP");
+    if (!dump.isEmpty()) {
+        QImage commands(160, 240, QImage::Format_ARGB32);
+        commands.fill(Qt::white);
+        for (int col = 1; col <= 10; ++col)
+            for (int row = 1; row <= 15; ++row) {
+                const QImage cell = TCadInterface::CommandGlyph(col, row);
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x)
+                        if (qAlpha(cell.pixel(x, y)) > 0) commands.setPixel((col - 1) * 16 + x, (row - 1) * 16 + y, cell.pixel(x, y));
+            }
+        EXPECT_TRUE(commands.scaled(640, 960).save(dump + QStringLiteral("/COMMANDS.png")));
+        QImage options(128, 160, QImage::Format_ARGB32);
+        options.fill(Qt::white);
+        for (int col = 1; col <= 4; ++col)
+            for (int row = 1; row <= 10; ++row) {
+                const QImage cell = TCadInterface::OptionGlyph(col, row);
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 32; ++x)
+                        if (qAlpha(cell.pixel(x, y)) > 0) options.setPixel((col - 1) * 32 + x, (row - 1) * 16 + y, cell.pixel(x, y));
+            }
+        EXPECT_TRUE(options.scaled(512, 640).save(dump + QStringLiteral("/OPTIONS.png")));
+    }
 }
 
 TEST(ColorPaletteTable, CellsColumnByColumnWithMarkersAndHints) {
