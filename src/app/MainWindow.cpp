@@ -1,13 +1,13 @@
 #include "app/MainWindow.h"
+#include "app/CatalogueMenus.h"
 #include "app/DimensionSettingsDialog.h"
-#include "app/EditMenus.h"
 #include "app/MacroBatch.h"
 #include "app/MessageArea.h"
 
 #include "app/DrawingFileDialogs.h"
 #include "app/PrintCommands.h"
-#include "app/ToolMenus.h"
 #include "document/Vexal.h"
+#include "gui/CadInterface.h"
 #include "model/Text.h"
 #include "platform/Cp1252.h"
 #include "platform/UiServices.h"
@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -30,6 +31,9 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), FDrawing(new TV
     FDrawing->RegisterFigureClass(TStripedText::StaticClass());
     FDrawing->setFocusPolicy(Qt::StrongFocus);
     setCentralWidget(FDrawing);
+    FCad = new TCadInterface(this);
+    FCad->setObjectName(QStringLiteral("CadInterface1"));
+    FCad->SetCadControl(FDrawing);
     FMessages = new TMessageArea(this);
     addDockWidget(Qt::BottomDockWidgetArea, FMessages);
     BuildMenus();
@@ -68,65 +72,54 @@ void TMainWindow::InstallFileHooks() {
 TMainWindow::~TMainWindow() = default;
 
 void TMainWindow::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
-    QAction* newDrawing = file->addAction(QStringLiteral("&Neu"), this, [this] { NewDrawing(); });
-    newDrawing->setShortcut(QKeySequence::New);
-    newDrawing->setObjectName(QStringLiteral("actNew"));
-    QAction* open = file->addAction(QStringLiteral("Ö&ffnen…"), this, [this] { OpenWithDialog(); });
-    open->setShortcut(QKeySequence::Open);
-    open->setObjectName(QStringLiteral("actOpen"));
-    QAction* save = file->addAction(QStringLiteral("&Speichern"), this, [this] { SaveCurrent(); });
-    save->setShortcut(QKeySequence::Save);
-    save->setObjectName(QStringLiteral("actSave"));
-    QAction* saveAs = file->addAction(QStringLiteral("Speichern &unter…"), this, [this] { SaveAs(); });
-    saveAs->setShortcut(QKeySequence::SaveAs);
-    saveAs->setObjectName(QStringLiteral("actSaveAs"));
-    file->addSeparator();
-    AddPrintActions(*file, *this, *FDrawing);
-    file->addSeparator();
-    QAction* import = file->addAction(QStringLiteral("Import..."), this, [this] { ImportWithDialog(); });
-    import->setObjectName(QStringLiteral("actImport"));
-    QAction* exportPage = file->addAction(QStringLiteral("Export..."), this, [this] { ExportWithDialog(); });
-    exportPage->setObjectName(QStringLiteral("actExport"));
-    file->addSeparator();
-    QAction* quit = file->addAction(QStringLiteral("&Beenden"), this, [this] { close(); });
-    quit->setShortcut(QKeySequence::Quit);
+    // The menus and tool bars come from the command catalogue; its commands
+    // hand their numbers to the drawing control.
+    FCad->AddDefaultCategories();
+    FCad->BuildCatalogue();
+    FCad->ColorDialog = [this](std::int32_t current) -> std::optional<std::int32_t> {
+        const QColor preset = current < 0 ? QColor(Qt::black)
+                                          : QColor(current & 0xFF, (current >> 8) & 0xFF, (current >> 16) & 0xFF);
+        const QColor chosen = QColorDialog::getColor(preset, this);
+        if (!chosen.isValid()) return std::nullopt;
+        return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+    };
+    BuildCatalogueMenus(*this, *menuBar(), *FCad);
+    InstallPrintPreviewHandler(*this);
 
-    BuildEditMenus(*menuBar(), *this, *FDrawing);
-    BuildToolMenus(*this, *menuBar(), *FDrawing);
+    // What the window offers beyond the catalogue: macros from a file, the
+    // dimension settings, and zooming and scrolling by keys.
     QMenu* extras = menuBar()->addMenu(QStringLiteral("E&xtras"));
+    extras->setObjectName(QStringLiteral("menuExtras"));
     QAction* macro =
         extras->addAction(QStringLiteral("&Makro ausführen…"), this, [this] { RunMacroWithDialog(); });
     macro->setObjectName(QStringLiteral("actRunMacro"));
-    QMenu* options = menuBar()->addMenu(QStringLiteral("&Optionen"));
-    QAction* dimensions = options->addAction(QStringLiteral("Bemaßung"), this, [this] {
+    QAction* dimensions = extras->addAction(QStringLiteral("Bemaßung"), this, [this] {
         TDimensionSettingsDialog dialog(*FDrawing, this);
         dialog.exec();
     });
     dimensions->setObjectName(QStringLiteral("actDimensionSettings"));
-
+    extras->addSeparator();
     // Window shortcuts come before the surface's own key handling.
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
-    QAction* in = view->addAction(QStringLiteral("Ver&größern"), this, [this] { FDrawing->ZoomIn(); });
+    QAction* in = extras->addAction(QStringLiteral("Ver&größern"), this, [this] { FDrawing->ZoomIn(); });
     in->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(QKeySequence::ZoomIn)});
-    QAction* out = view->addAction(QStringLiteral("Ver&kleinern"), this, [this] { FDrawing->ZoomOut(); });
+    QAction* out = extras->addAction(QStringLiteral("Ver&kleinern"), this, [this] { FDrawing->ZoomOut(); });
     out->setShortcuts({QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)});
     QAction* actual =
-        view->addAction(QStringLiteral("&Originalgröße"), this, [this] { FDrawing->ActualSize(); });
+        extras->addAction(QStringLiteral("&Originalgröße"), this, [this] { FDrawing->ActualSize(); });
     actual->setShortcut(QKeySequence(Qt::Key_0));
-    QAction* fit = view->addAction(QStringLiteral("Ganze &Seite"), this, [this] { FDrawing->FitToWindow(); });
+    QAction* fit = extras->addAction(QStringLiteral("Ganze &Seite"), this, [this] { FDrawing->FitToWindow(); });
     fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
-    view->addSeparator();
-    QAction* up = view->addAction(QStringLiteral("Seite nach oben"), this, [this] { ScrollPages(-1, true); });
+    extras->addSeparator();
+    QAction* up = extras->addAction(QStringLiteral("Seite nach oben"), this, [this] { ScrollPages(-1, true); });
     up->setShortcut(QKeySequence(Qt::Key_PageUp));
     QAction* down =
-        view->addAction(QStringLiteral("Seite nach unten"), this, [this] { ScrollPages(1, true); });
+        extras->addAction(QStringLiteral("Seite nach unten"), this, [this] { ScrollPages(1, true); });
     down->setShortcut(QKeySequence(Qt::Key_PageDown));
     QAction* left =
-        view->addAction(QStringLiteral("Seite nach links"), this, [this] { ScrollPages(-1, false); });
+        extras->addAction(QStringLiteral("Seite nach links"), this, [this] { ScrollPages(-1, false); });
     left->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     QAction* right =
-        view->addAction(QStringLiteral("Seite nach rechts"), this, [this] { ScrollPages(1, false); });
+        extras->addAction(QStringLiteral("Seite nach rechts"), this, [this] { ScrollPages(1, false); });
     right->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The program's main window: one drawing control named "Vexal1" filling the
-// window, the file name in the title, a file menu, the editing menus, the
-// tools (menu and tool bars), a view menu whose keys zoom (+, −, 0, Ctrl+1)
+// window, the file name in the title, the menus and tool bars of the command
+// catalogue ("CadInterface1" bound to the drawing), a menu "Extras" with
+// macros, the dimension settings and the keys that zoom (+, −, 0, Ctrl+1)
 // and scroll (Bild↑/↓, Strg+Bild↑/↓), and a status bar with the mouse
 // position, length and angle. The wheel is the surface's own.
 
@@ -11,6 +12,7 @@
 #include <QString>
 
 class QLabel;
+class TCadInterface;
 class TMessageArea;
 
 class TMainWindow : public QMainWindow {
@@ -19,6 +21,8 @@ public:
     ~TMainWindow() override;
 
     TVexal& Drawing() const { return *FDrawing; }
+    // The command catalogue the menus and tool bars are built from.
+    TCadInterface& CadInterface() const { return *FCad; }
 
     // The file commands are the drawing's (TVexal); these run them and keep
     // the title current.
@@ -74,6 +78,7 @@ private:
     void InstallFileHooks();
 
     TVexal* FDrawing = nullptr;
+    TCadInterface* FCad = nullptr;
     QLabel* FCoordinates = nullptr;
     QLabel* FLength = nullptr;
     QLabel* FAngle = nullptr;

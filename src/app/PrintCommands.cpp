@@ -82,16 +82,7 @@ void ShowPrintPreview(TVXDrawing& drawing, QWidget* parent) {
     preview.exec();
 }
 
-void AddPrintActions(QMenu& file, QWidget& window, TVXDrawing& drawing) {
-    QAction* print =
-        file.addAction(QStringLiteral("&Drucken"), &window, [&window, &drawing] { PrintWithDialog(drawing, &window); });
-    print->setShortcut(QKeySequence::Print);
-    print->setObjectName(QStringLiteral("actPrint"));
-    QAction* setup = file.addAction(QStringLiteral("Drucker &einrichten"), &window,
-                                    [&window] { SetupPrinterWithDialog(&window); });
-    setup->setObjectName(QStringLiteral("actPrinterSetup"));
-    QAction* preview = file.addAction(QStringLiteral("Druck&vorschau"), &window, [&drawing] { drawing.PrintPreview(); });
-    preview->setObjectName(QStringLiteral("actPrintPreview"));
+void InstallPrintPreviewHandler(QWidget& window) {
     QPointer<QWidget> owner(&window);
     TVXDrawing::SetPrintPreviewHandler([owner](TVXDrawing& shown) { ShowPrintPreview(shown, owner.data()); });
 }

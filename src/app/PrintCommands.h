@@ -1,8 +1,7 @@
 #pragma once
 // The window's print commands: "Drucken" (the print dialog, then the print,
 // with a progress window and "Abbrechen" while several sheets go out),
-// "Drucker einrichten" and "Druckvorschau", and the file menu entries for
-// them. The dialogs go through TPrintDialogs so that tests answer them.
+// "Drucker einrichten" and "Druckvorschau". The dialogs go through TPrintDialogs so that tests answer them.
 
 #include <QString>
 
@@ -44,6 +43,5 @@ bool SetupPrinterWithDialog(QWidget* parent);
 // "Druckvorschau", modal.
 void ShowPrintPreview(TVXDrawing& drawing, QWidget* parent);
 
-// "Drucken" (Strg+P), "Drucker einrichten" and "Druckvorschau" at the end of
-// the menu; the drawing's PrintPreview shows the window's preview from now on.
-void AddPrintActions(QMenu& file, QWidget& window, TVXDrawing& drawing);
+// The drawings' PrintPreview shows the preview over the window from now on.
+void InstallPrintPreviewHandler(QWidget& window);

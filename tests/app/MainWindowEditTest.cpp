@@ -1,8 +1,9 @@
-// The main window's menus "Ändern" and "Anordnen" drive the drawing's undo
-// history and selection editing; runs off screen.
+// The main window's menus "Ändern" and "Anordnen" come from the command
+// catalogue and hand their numbers to the drawing control; runs off screen.
 #include "app/MainWindow.h"
 #include "app/MessageArea.h"
 #include "document/VXDrawing.h"
+#include "gui/CadInterface.h"
 #include "model/Group.h"
 #include "platform/UiServices.h"
 
@@ -17,6 +18,9 @@ namespace {
 
 class MainWindowEditTest : public ::testing::Test {
 protected:
+    MainWindowEditTest() {
+        Window.CadInterface().BeforeSend = [this](TVexalCommand*, int id) { Sent.push_back(id); };
+    }
     void Trigger(const char* name) {
         QAction* action = Window.findChild<QAction*>(QString::fromLatin1(name));
         ASSERT_NE(action, nullptr) << name;
@@ -25,49 +29,32 @@ protected:
     TVXDrawing& Doc() { return Window.Drawing(); }
 
     TMainWindow Window;
+    std::vector<int> Sent;
 };
 
 } // namespace
 
-TEST_F(MainWindowEditTest, UndoRedoDeleteAndSelectRunThroughTheMenu) {
-    Doc().Line(0, 0, 0, 10, 10, 1, 0, 0, 0, false);
-    Doc().Line(0, 0, 10, 10, 0, 1, 0, 0, 0, false);
-    ASSERT_EQ(Doc().FigureCount(), 2);
-    Trigger("cmd21"); // Rückgängig
-    EXPECT_EQ(Doc().FigureCount(), 1);
-    Trigger("cmd22"); // Wiederrufen
-    EXPECT_EQ(Doc().FigureCount(), 2);
-
-    Trigger("cmd112"); // alles selektieren
-    EXPECT_EQ(Doc().SelectedCount(), 2);
-    Trigger("cmd26"); // Löschen
-    EXPECT_EQ(Doc().FigureCount(), 0);
-    Trigger("cmd21");
-    EXPECT_EQ(Doc().FigureCount(), 2);
-
-    Trigger("cmd38"); // gruppieren
-    ASSERT_EQ(Doc().FigureCount(), 1);
-    EXPECT_NE(dynamic_cast<TFigureGrp*>(Doc().GetFigure(0)), nullptr);
-    Trigger("cmd39"); // Gruppe aufheben
-    EXPECT_EQ(Doc().FigureCount(), 2);
-    Trigger("cmd113"); // Auswahl aufheben
-    EXPECT_EQ(Doc().SelectedCount(), 0);
+// The entries hand their command numbers to the drawing control, which does
+// the editing.
+TEST_F(MainWindowEditTest, EditAndArrangeEntriesSendTheirNumbersToTheControl) {
+    for (const char* name : {"cmd21", "cmd22", "cmd112", "cmd26", "cmd38", "cmd39", "cmd113", "cmd53", "cmd41",
+                             "cmd27", "cmd114", "cmd190", "cmd193", "cmd189", "cmd40", "cmd60", "cmd67", "cmd44",
+                             "cmd48", "cmd54", "cmd55"})
+        Trigger(name);
+    EXPECT_EQ(Sent, (std::vector<int>{21, 22, 112, 26, 38, 39, 113, 53, 41, 27, 114, 190, 193, 189, 40, 60, 67,
+                                      44, 48, 54, 55}));
 }
 
-TEST_F(MainWindowEditTest, WeldAndOrderFromTheArrangeMenu) {
+TEST_F(MainWindowEditTest, ArrangeEntriesFollowTheSelection) {
+    // Grouping needs a selection: the control's state says so.
+    Doc().RefreshSelection();
+    EXPECT_FALSE(Window.findChild<QAction*>(QStringLiteral("cmd38"))->isEnabled());
     Doc().Line(0, 0, 0, 10, 0, 1, 0, 0, 0, true);
     Doc().Line(0, 10, 0, 10, 10, 1, 0, 0, 0, true);
-    Doc().Line(0, 50, 50, 60, 60, 1, 0, 0, 0, false);
-    TFigure* last = Doc().GetFigure(2);
-    Trigger("cmd53"); // zu einer Polyline zusammenfügen
-    ASSERT_EQ(Doc().FigureCount(), 2);
-    EXPECT_EQ(Doc().GetFigure(1)->Class().Name, QStringLiteral("TPolyline"));
-    Trigger("cmd41"); // nach hinten setzen
-    EXPECT_EQ(Doc().GetFigure(0)->Class().Name, QStringLiteral("TPolyline"));
-    EXPECT_EQ(Doc().GetFigure(1), last);
-    Trigger("cmd21");
-    Trigger("cmd21");
-    EXPECT_EQ(Doc().FigureCount(), 3);
+    Doc().RefreshSelection();
+    EXPECT_TRUE(Window.findChild<QAction*>(QStringLiteral("cmd38"))->isEnabled());
+    EXPECT_TRUE(Window.findChild<QAction*>(QStringLiteral("cmd53"))->isEnabled());
+    EXPECT_TRUE(Window.findChild<QAction*>(QStringLiteral("cmd21"))->isEnabled());
 }
 
 TEST(MainWindowMacro, PrintAndErrorsGoToTheMessageArea) {
@@ -95,7 +82,7 @@ TEST(MainWindowMacro, PrintAndErrorsGoToTheMessageArea) {
     EXPECT_TRUE(window.Messages().Text().endsWith(QStringLiteral("Variable <Y> not defined.")));
 }
 
-TEST_F(MainWindowEditTest, TheClipboardEntriesStandBetweenRedoAndDeleteAndPasteOntoTheActiveLayer) {
+TEST_F(MainWindowEditTest, TheClipboardEntriesStandBetweenRedoAndDeleteWithTheirKeys) {
     QMenu* edit = nullptr;
     for (QAction* entry : Window.menuBar()->actions())
         if (entry->menu() && entry->text().remove(u'&') == QStringLiteral("Ändern")) edit = entry->menu();
@@ -103,30 +90,18 @@ TEST_F(MainWindowEditTest, TheClipboardEntriesStandBetweenRedoAndDeleteAndPasteO
     QStringList captions;
     for (const QAction* action : edit->actions())
         captions << (action->isSeparator() ? QStringLiteral("|") : action->text());
-    EXPECT_EQ(captions.mid(0, 8), (QStringList{"Rückgängig", "Wiederrufen", "|", "Ausschneiden", "Kopieren",
-                                                "Einfügen", "|", "Löschen"}));
+    EXPECT_EQ(captions, (QStringList{"Rückgängig", "Wiederrufen", "|", "Ausschneiden", "Kopieren", "Einfügen", "|",
+                                     "Löschen", "alles löschen", "|", "alles selektieren", "Auswahl aufheben",
+                                     "Selektion umkehren"}));
     const auto keys = [&](const char* name) {
         return Window.findChild<QAction*>(QString::fromLatin1(name))->shortcut();
     };
+    EXPECT_EQ(keys("cmd21"), QKeySequence(QKeySequence::Undo));
     EXPECT_EQ(keys("cmd23"), QKeySequence(Qt::CTRL | Qt::Key_X));
     EXPECT_EQ(keys("cmd24"), QKeySequence(Qt::CTRL | Qt::Key_C));
     EXPECT_EQ(keys("cmd25"), QKeySequence(Qt::CTRL | Qt::Key_V));
-
-    TFigure* line = reinterpret_cast<TFigure*>(Doc().Line(0, 0, 0, 10, 10, 1, 0, 0, 0, true));
-    Trigger("cmd24"); // Kopieren
-    const int layer = Doc().NewLayer(QStringLiteral("Oben"));
-    Doc().SetActiveLayer(layer);
-    Trigger("cmd25"); // Einfügen
-    ASSERT_EQ(Doc().FigureCount(), 2);
-    TFigure* pasted = Doc().GetFigure(1);
-    EXPECT_EQ(pasted->FLayer, Doc().LayerAt(layer));
-    EXPECT_NE(pasted->FName, line->FName);
-
-    Doc().DeselectAll(0);
-    Doc().SelectFigure(line);
-    Trigger("cmd23"); // Ausschneiden
-    ASSERT_EQ(Doc().FigureCount(), 1);
-    EXPECT_EQ(Doc().GetFigure(0), pasted);
-    Trigger("cmd21"); // Rückgängig
-    EXPECT_EQ(Doc().FigureCount(), 2);
+    Trigger("cmd24");
+    Trigger("cmd25");
+    Trigger("cmd23");
+    EXPECT_EQ(Sent, (std::vector<int>{24, 25, 23}));
 }

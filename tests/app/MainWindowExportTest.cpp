@@ -34,15 +34,15 @@ protected:
 TEST_F(MainWindowExportTest, ExportSitsBeforeBeendenInTheImportGroup) {
     QMenu* file = nullptr;
     for (QAction* action : Window.menuBar()->actions())
-        if (action->text() == QStringLiteral("&Datei")) file = action->menu();
+        if (action->text() == QStringLiteral("Datei")) file = action->menu();
     ASSERT_NE(file, nullptr);
     QStringList texts;
     for (const QAction* action : file->actions()) texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
     const qsizetype at = texts.indexOf(QStringLiteral("Export..."));
     ASSERT_GE(at, 1) << texts.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(texts[at - 1], QStringLiteral("Import..."));
-    EXPECT_EQ(texts.mid(at + 1), QStringList({QStringLiteral("|"), QStringLiteral("&Beenden")}));
-    EXPECT_LT(texts.indexOf(QStringLiteral("Speichern &unter…")), at);
+    EXPECT_EQ(texts.mid(at + 1), QStringList({QStringLiteral("|"), QStringLiteral("Beenden")}));
+    EXPECT_LT(texts.indexOf(QStringLiteral("Speichern unter...")), at);
 }
 
 // The chosen filter decides the format; its extension is appended when the

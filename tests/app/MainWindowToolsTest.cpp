@@ -1,8 +1,8 @@
-// The main window's tools: the entries of "Werkzeug" set their tool on the
-// drawing control and follow it, Datei → Neu starts an empty drawing, and the
+// The main window's tools: the tool entries of the catalogue set their tool
+// on the drawing control and follow it, Datei → Neu starts an empty drawing, and the
 // program's own striped text is drawable; runs off screen.
 #include "app/MainWindow.h"
-#include "app/ToolMenus.h"
+#include "gui/CadInterface.h"
 #include "model/Text.h"
 #include "platform/UiServices.h"
 
@@ -39,16 +39,26 @@ protected:
 
 TEST_F(MainWindowToolsTest, EveryToolEntrySetsItsToolAndIsCheckedWhileActive) {
     TVexal& d = Window.Drawing();
-    for (const auto* entries : {&DrawingToolEntries(), &TransformToolEntries()}) {
-        for (const TToolEntry& entry : *entries) {
-            QAction* action = ToolAction(entry.Caption);
-            ASSERT_NE(action, nullptr) << entry.Caption.toStdString();
-            action->trigger();
-            EXPECT_EQ(d.ToolIdx(), entry.Kind) << entry.Caption.toStdString();
-            EXPECT_EQ(d.ToolInfo(), entry.ClassName) << entry.Caption.toStdString();
-            EXPECT_TRUE(action->isChecked()) << entry.Caption.toStdString();
+    int tools = 0;
+    for (const auto& command : Window.CadInterface().Commands()) {
+        auto* tool = dynamic_cast<TToolCommand*>(command.get());
+        if (!tool) continue;
+        ++tools;
+        SCOPED_TRACE(tool->Caption.toStdString());
+        QAction* action = ToolAction(tool->Caption);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        EXPECT_EQ(d.ToolIdx(), tool->ToolKind);
+        EXPECT_EQ(d.ToolInfo(), tool->ToolClass);
+        EXPECT_TRUE(action->isChecked());
+        // Only the active tool's entries are checked.
+        for (QAction* other : Window.findChildren<QAction*>()) {
+            if (other != action && other->isCheckable() && other->objectName().startsWith(QLatin1String("tool_"))) {
+                EXPECT_FALSE(other->isChecked()) << other->toolTip().toStdString();
+            }
         }
     }
+    EXPECT_EQ(tools, 30);
     // The captions as the command catalogue spells them.
     EXPECT_NE(ToolAction(QStringLiteral("freihändig ")), nullptr);
     EXPECT_NE(ToolAction(QStringLiteral("Selktion um Achse spiegeln")), nullptr);
@@ -78,9 +88,8 @@ TEST_F(MainWindowToolsTest, NewStartsAnEmptyUnnamedDrawing) {
     d.AddGuide(0, 20);
     d.FileName = QStringLiteral("/tmp/alt.qld");
     d.SetUpdated(false);
-    QAction* action = Window.findChild<QAction*>(QStringLiteral("actNew"));
-    ASSERT_NE(action, nullptr);
-    action->trigger();
+    ASSERT_NE(Window.findChild<QAction*>(QStringLiteral("cmd1")), nullptr);
+    Window.NewDrawing();
     EXPECT_EQ(d.FigureCount(), 0);
     EXPECT_EQ(d.LayerCount(), 1);
     EXPECT_EQ(d.GuideCount(), 0);
@@ -92,7 +101,7 @@ TEST_F(MainWindowToolsTest, NewStartsAnEmptyUnnamedDrawing) {
     // A changed drawing asks first; cancelling keeps it.
     d.Line(0, 0, 0, 10, 10, 1, 0, 0, 0, false);
     Ui.Cancel();
-    action->trigger();
+    Window.NewDrawing();
     EXPECT_EQ(d.FigureCount(), 1);
     ASSERT_EQ(Ui.Questions().size(), 1u);
     EXPECT_TRUE(d.ActiveFile().startsWith(QStringLiteral("Zeichnung")));

@@ -46,7 +46,7 @@ TEST(MetafileImportMenu, ImportAsksForAMetafileAndImportsItIntoTheActiveLayer) {
     TVexal& doc = window.Drawing();
     QMenu* file = nullptr;
     for (QAction* action : window.menuBar()->actions())
-        if (action->text() == QStringLiteral("&Datei")) file = action->menu();
+        if (action->text() == QStringLiteral("Datei")) file = action->menu();
     ASSERT_NE(file, nullptr);
     const QList<QAction*> items = file->actions();
     const auto at = [&](const QString& text) {
@@ -57,19 +57,19 @@ TEST(MetafileImportMenu, ImportAsksForAMetafileAndImportsItIntoTheActiveLayer) {
     // In the file menu's own group, after saving and before quitting.
     const qsizetype import = at(QStringLiteral("Import..."));
     ASSERT_GE(import, 0);
-    EXPECT_EQ(items[import]->objectName(), QStringLiteral("actImport"));
-    EXPECT_GT(import, at(QStringLiteral("Speichern &unter…")));
-    EXPECT_LT(import, at(QStringLiteral("&Beenden")));
+    EXPECT_EQ(items[import]->objectName(), QStringLiteral("cmd10"));
+    EXPECT_GT(import, at(QStringLiteral("Speichern unter...")));
+    EXPECT_LT(import, at(QStringLiteral("Beenden")));
     EXPECT_TRUE(items[import - 1]->isSeparator());
-
+    // The window's own import.
     ui.Cancel();
-    items[import]->trigger();
+    window.ImportWithDialog();
     EXPECT_EQ(doc.FigureCount(), 0);
 
     doc.NewLayer(QStringLiteral("Zwei"));
     doc.SetActiveLayer(1);
     ui.ChooseFile(Write(dir, QStringLiteral("quadrat.emf"), Square()));
-    items[import]->trigger();
+    window.ImportWithDialog();
     ASSERT_EQ(ui.Calls().size(), 2u);
     EXPECT_EQ(ui.Calls()[1].Caption, QStringLiteral("Import"));
     EXPECT_EQ(ui.Calls()[1].Text, QStringLiteral("Metafile (*.emf *.wmf *.EMF *.WMF)"));

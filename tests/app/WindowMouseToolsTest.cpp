@@ -5,7 +5,6 @@
 // (test app_window_xcb); elsewhere they are skipped.
 #include "WindowTestSupport.h"
 #include "app/MainWindow.h"
-#include "app/ToolMenus.h"
 #include "model/dimensions/LinearDimLines.h"
 #include "render/PaintBoxExt.h"
 

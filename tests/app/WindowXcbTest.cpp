@@ -4,10 +4,13 @@
 #include "app/MainWindow.h"
 #include "document/VXDrawing.h"
 
+#include <QAction>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
@@ -122,6 +125,45 @@ TEST_F(WindowXcb, KeysZoomInOutAndBackToFullSize) {
     const int top = drawing.VSCBarPosition();
     QTestLikeKey(QKeyCombination(Qt::Key_PageDown));
     EXPECT_GT(drawing.VSCBarPosition(), top);
+}
+
+} // namespace
+
+namespace {
+
+// The menus of the catalogue on screen: "Format" opened with its colour
+// palette shows the pen colour's cell checked. KELDRA_SCREENSHOT names a file
+// that receives a picture of the screen with the menus open.
+TEST_F(WindowXcb, CatalogueMenuOpensWithTheColourOfThePen) {
+    TMainWindow window;
+    window.show();
+    WaitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5000);
+    window.Drawing().SetDefaultPenColor(0x0000FF);
+    QMenu* format = window.findChild<QMenu*>(QStringLiteral("menu129"));
+    ASSERT_NE(format, nullptr);
+    QMenu* pen = nullptr;
+    for (QAction* action : format->actions())
+        if (action->text() == QStringLiteral("Stiftfarbe")) pen = action->menu();
+    ASSERT_NE(pen, nullptr);
+    format->popup(window.mapToGlobal(QPoint(150, 30)));
+    WaitFor([&] { return format->isVisible(); }, 2000);
+    format->setActiveAction(pen->menuAction());
+    pen->popup(format->mapToGlobal(QPoint(format->width(), 40)));
+    WaitFor([&] { return pen->isVisible(); }, 2000);
+    WaitFor([] { return false; }, 200);
+    EXPECT_TRUE(pen->isVisible());
+    // 0000FF is the red of column 5, row 2.
+    const QList<QAction*> cells = pen->actions();
+    ASSERT_EQ(cells.size(), 50);
+    EXPECT_TRUE(cells[41]->isChecked());
+    EXPECT_EQ(cells[41]->text(), QStringLiteral("2"));
+    const QString shot = qEnvironmentVariable("KELDRA_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+        EXPECT_TRUE(screen.save(shot));
+    }
+    pen->hide();
+    format->hide();
 }
 
 } // namespace

@@ -1,56 +1,12 @@
-#include "app/ToolMenus.h"
+// The tool pictures: thin dark lines in a 24 × 24 box.
+#include "gui/ToolPictures.h"
 
-#include "document/Vexal.h"
-
-#include <QAction>
-#include <QActionGroup>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolBar>
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-const std::vector<TToolEntry> kDrawingTools = {
-    {QStringLiteral("Selektionstool"), ToolKind::Select, QString()},
-    {QStringLiteral("Linie"), ToolKind::Figure, QStringLiteral("TLine")},
-    {QStringLiteral("Rechteck"), ToolKind::Figure, QStringLiteral("TRectangle")},
-    {QStringLiteral("Ellipse"), ToolKind::Figure, QStringLiteral("TEllipse")},
-    {QStringLiteral("Kreis"), ToolKind::Figure, QStringLiteral("TCircle")},
-    {QStringLiteral("Bogen"), ToolKind::Figure, QStringLiteral("TArc")},
-    {QStringLiteral("eliptischer Bogen"), ToolKind::Figure, QStringLiteral("TElpArc")},
-    {QStringLiteral("Polyline"), ToolKind::Figure, QStringLiteral("TPolyline")},
-    {QStringLiteral("freihändig "), ToolKind::Figure, QStringLiteral("TFreehand")},
-    {QStringLiteral("Punkt"), ToolKind::Figure, QStringLiteral("TVertex")},
-    {QStringLiteral("Text"), ToolKind::Figure, QStringLiteral("TText")},
-    {QStringLiteral("Bild"), ToolKind::Figure, QStringLiteral("TBMPObject")},
-    {QStringLiteral("RichText"), ToolKind::Figure, QStringLiteral("TRichText")},
-    {QStringLiteral("Ole Object"), ToolKind::Figure, QStringLiteral("TOLEObject")},
-    {QStringLiteral("Messer"), ToolKind::Figure, QStringLiteral("TKnife")},
-    // The dimensions, with the class names as the command catalogue spells them.
-    {QStringLiteral("Horizontale Bemaßung"), ToolKind::Figure, QStringLiteral("THDimline")},
-    {QStringLiteral("Vertikale Bemaßung"), ToolKind::Figure, QStringLiteral("TVDimline")},
-    {QStringLiteral("freie Bemaßung"), ToolKind::Figure, QStringLiteral("TADimline")},
-    {QStringLiteral("Kreis-Durchmesser"), ToolKind::Figure, QStringLiteral("TCDimline")},
-    {QStringLiteral("Winkelmesser"), ToolKind::Figure, QStringLiteral("TArcDimline")},
-    {QStringLiteral("Math Graph"), ToolKind::Figure, QStringLiteral("TMathGraph")},
-};
-
-const std::vector<TToolEntry> kTransformTools = {
-    {QStringLiteral("Selektion löschen"), ToolKind::FigureOnce, QStringLiteral("TMove")},
-    {QStringLiteral("Selektion duplizieren"), ToolKind::FigureOnce, QStringLiteral("TDuplicate")},
-    {QStringLiteral("als Bezier duplizieren"), ToolKind::FigureOnce, QStringLiteral("TDuplicateAsBezier")},
-    {QStringLiteral("Rotieren"), ToolKind::FigureOnce, QStringLiteral("TRotate")},
-    {QStringLiteral("Selktion um Achse spiegeln"), ToolKind::FigureOnce, QStringLiteral("TMirror")},
-    {QStringLiteral("Rechteck Array"), ToolKind::FigureOnce, QStringLiteral("TArrayRect")},
-    {QStringLiteral("Kreis Array"), ToolKind::FigureOnce, QStringLiteral("TArrayPol")},
-};
-
-constexpr int kIconSize = 24;
 
 void Arrow(QPainterPath& path, QPointF from, QPointF to) {
     path.moveTo(from);
@@ -62,12 +18,11 @@ void Arrow(QPainterPath& path, QPointF from, QPointF to) {
     }
 }
 
-// A small drawing of what the tool makes or does.
-QIcon ToolIcon(const QString& className) {
-    QPixmap image(kIconSize, kIconSize);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
+} // namespace
+
+void PaintToolPicture(QPainter& painter, const QString& className) {
+    constexpr int kIconSize = 24;
+    painter.save();
     painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath path;
     const QString name = className.toLower();
@@ -76,7 +31,8 @@ QIcon ToolIcon(const QString& className) {
         QPolygonF arrow({{6, 3}, {6, 19}, {10, 15}, {13, 21}, {15, 20}, {12, 14}, {18, 14}});
         painter.setBrush(Qt::white);
         painter.drawPolygon(arrow);
-        return QIcon(image);
+        painter.restore();
+        return;
     }
     if (name == QLatin1String("tline")) {
         path.moveTo(4, 20);
@@ -122,7 +78,8 @@ QIcon ToolIcon(const QString& className) {
         font.setBold(true);
         painter.setFont(font);
         painter.drawText(QRect(0, 0, kIconSize, kIconSize), Qt::AlignCenter, QStringLiteral("A"));
-        return QIcon(image);
+        painter.restore();
+        return;
     } else if (name == QLatin1String("trichtext")) {
         // A box with lines of text.
         path.addRect(3, 4, 18, 16);
@@ -215,66 +172,6 @@ QIcon ToolIcon(const QString& className) {
         painter.setPen(QPen(QColor(0xC0, 0, 0), 1.4));
         painter.drawEllipse(QPointF(15.5, 15.5), 2, 2);
     }
-    return QIcon(image);
+    painter.restore();
 }
 
-void AddTools(QMenu& menu, QToolBar& bar, QActionGroup& group, TVexal& drawing,
-              const std::vector<TToolEntry>& tools) {
-    for (const TToolEntry& tool : tools) {
-        QAction* action = menu.addAction(ToolIcon(tool.ClassName), tool.Caption.trimmed());
-        action->setToolTip(tool.Caption);
-        action->setCheckable(true);
-        action->setData(QStringList{QString::number(tool.Kind), tool.ClassName});
-        action->setObjectName(QStringLiteral("tool_") +
-                              (tool.ClassName.isEmpty() ? QStringLiteral("select") : tool.ClassName));
-        group.addAction(action);
-        bar.addAction(action);
-        const int kind = tool.Kind;
-        const QString className = tool.ClassName;
-        QObject::connect(action, &QAction::triggered, &drawing, [&drawing, kind, className] {
-            drawing.SetTool(kind, className, 0);
-            drawing.setFocus();
-        });
-    }
-}
-
-// The entry of the control's tool is checked; the selection tool stays
-// checked while picking figures names their classes.
-void ShowActiveTool(QActionGroup& group, const TVexal& drawing) {
-    for (QAction* action : group.actions()) {
-        const QStringList data = action->data().toStringList();
-        const int kind = data.value(0).toInt();
-        const bool active = kind == drawing.ToolIdx() &&
-                            (kind == ToolKind::Select || data.value(1) == drawing.LastToolClass());
-        action->setChecked(active);
-    }
-}
-
-} // namespace
-
-const std::vector<TToolEntry>& DrawingToolEntries() {
-    return kDrawingTools;
-}
-
-const std::vector<TToolEntry>& TransformToolEntries() {
-    return kTransformTools;
-}
-
-void BuildToolMenus(QMainWindow& window, QMenuBar& bar, TVexal& drawing) {
-    QMenu* menu = bar.addMenu(QStringLiteral("&Werkzeug"));
-    auto* group = new QActionGroup(&window);
-    group->setExclusive(true);
-    auto* tools = new QToolBar(QStringLiteral("Werkzeug"), &window);
-    tools->setObjectName(QStringLiteral("Werkzeug"));
-    tools->setIconSize(QSize(kIconSize, kIconSize));
-    window.addToolBar(Qt::LeftToolBarArea, tools);
-    AddTools(*menu, *tools, *group, drawing, kDrawingTools);
-    menu->addSeparator();
-    auto* transform = new QToolBar(QStringLiteral("Transform"), &window);
-    transform->setObjectName(QStringLiteral("Transform"));
-    transform->setIconSize(QSize(kIconSize, kIconSize));
-    window.addToolBar(Qt::LeftToolBarArea, transform);
-    AddTools(*menu, *transform, *group, drawing, kTransformTools);
-    drawing.OnToolChanged = [group](TVexal* sender) { ShowActiveTool(*group, *sender); };
-    ShowActiveTool(*group, drawing);
-}

@@ -1,0 +1,201 @@
+// Execution and state of the command classes that carry a value.
+#include "gui/CadInterface.h"
+#include "gui/VexalCommand.h"
+
+#include "document/Vexal.h"
+
+#include <cmath>
+
+// --- tools ---
+
+void TToolCommand::Execute(TCommandInstance* /*sender*/) {
+    if (!CadControl) return;
+    // The control reports the new tool at once; the command's own state is
+    // set from the control afterwards.
+    Listening = false;
+    if (CadInterface && CadInterface->BeforeSend) CadInterface->BeforeSend(this, CommandID);
+    CadControl->SetTool(ToolKind, ToolClass, 0);
+    Listening = true;
+    if (CadInterface) CadInterface->UpdateToolStates();
+}
+
+// --- colours ---
+
+void TVXColorCommand::Execute(TCommandInstance* sender) {
+    PopUpMade = true;
+    PopUpIndex = ColorPalette::CellOf(Color);
+    if (!CadInterface || !CadInterface->PopupChooser) return;
+    const int cell = CadInterface->PopupChooser(this, sender);
+    if (cell < 0 || cell >= ColorPalette::kCells) return;
+    PickColor(ColorPalette::CellValue(cell));
+}
+
+void TVXColorCommand::PickColor(std::int32_t value) {
+    if (value == PaletteColor::MoreColors) {
+        // Never stored: the dialog's colour, or the unchanged one when cancelled.
+        std::optional<std::int32_t> chosen;
+        if (CadInterface && CadInterface->ColorDialog) chosen = CadInterface->ColorDialog(Color);
+        value = chosen.value_or(Color);
+    }
+    PopUpIndex = ColorPalette::CellOf(value);
+    Color = value;
+    if (CadControl) {
+        Listening = false;
+        CadControl->CurrentColor = value;
+        Send(CommandID);
+        Listening = true;
+    }
+    UpdateState();
+}
+
+void TVXColorCommand::TakeEventValue(int numVal, const QString& /*strVal*/, double /*dblVal*/) {
+    Color = numVal;
+    PopUpIndex = ColorPalette::CellOf(numVal);
+}
+
+// --- toggles ---
+
+void TVXToggleCommand::Execute(TCommandInstance* /*sender*/) {
+    State = !State;
+    if (CadControl) {
+        Listening = false;
+        CadControl->CurrentFlag = State ? 1 : 0;
+        Send(CommandID);
+        Listening = true;
+    }
+    UpdateState();
+}
+
+void TVXToggleCommand::TakeEventValue(int numVal, const QString& /*strVal*/, double /*dblVal*/) {
+    State = numVal == 1;
+}
+
+// --- file names ---
+
+void TVXFileNameCommand::Execute(TCommandInstance* /*sender*/) {
+    if (!CadControl) return;
+    CadControl->CurrentFileName = FileName;
+    Send(CommandID);
+    RadioUpdate();
+}
+
+// --- options ---
+
+void TVXOptionsCommand::Execute(TCommandInstance* sender) {
+    PopUpMade = true;
+    if (!CadInterface || !CadInterface->PopupChooser) return;
+    const int index = CadInterface->PopupChooser(this, sender);
+    if (index < 0 || index >= Options.size()) return;
+    ChooseOption(index);
+}
+
+void TVXOptionsCommand::ChooseOption(int index) {
+    if (index < 0 || index > 255) return;
+    ItemIndex = static_cast<std::uint8_t>(index);
+    if (CadControl) {
+        Listening = false;
+        CadControl->CurrentStyle = ItemIndex;
+        Send(CommandID);
+        Listening = true;
+    }
+    UpdateState();
+}
+
+void TVXOptionsCommand::TakeEventValue(int numVal, const QString& /*strVal*/, double /*dblVal*/) {
+    // A value beyond a byte shows as the first option.
+    ItemIndex = numVal >= 0 && numVal <= 255 ? static_cast<std::uint8_t>(numVal) : 0;
+}
+
+// --- texts ---
+
+void TInfoCommand::TakeEventValue(int /*numVal*/, const QString& strVal, double /*dblVal*/) {
+    Text = strVal;
+}
+
+void TEditCommand::Enter(const QString& text) {
+    Text = text;
+    if (HistoryIndex == History.size()) {
+        History.append(Text);
+        HistoryIndex = static_cast<std::int32_t>(History.size() - 1);
+    }
+    if (CadControl) {
+        Listening = false;
+        CadControl->CurrentString = Text;
+        Send(CommandID);
+        Listening = true;
+    }
+    UpdateState();
+}
+
+QString TEditCommand::KeyUp() {
+    const auto length = static_cast<std::int32_t>(History.size());
+    if (HistoryIndex < length - 1) {
+        ++HistoryIndex;
+        Text = History.at(HistoryIndex);
+    } else if (HistoryIndex == length - 1) {
+        HistoryIndex = length;
+        Text.clear();
+    }
+    UpdateState();
+    return Text;
+}
+
+QString TEditCommand::KeyDown() {
+    if (HistoryIndex > 0) {
+        --HistoryIndex;
+        if (HistoryIndex < History.size()) Text = History.at(HistoryIndex);
+    }
+    UpdateState();
+    return Text;
+}
+
+// --- combos ---
+
+void TStyleCommand::Choose(int index) {
+    if (index < 0 || index > 255) return;
+    ItemIndex = static_cast<std::uint8_t>(index);
+    if (CadControl) {
+        Listening = false;
+        CadControl->CurrentStyle = ItemIndex;
+        Send(CommandID);
+        Listening = true;
+    }
+    UpdateState();
+}
+
+void TStyleCommand::TakeEventValue(int numVal, const QString& /*strVal*/, double /*dblVal*/) {
+    ItemIndex = numVal >= 0 && numVal <= 255 ? static_cast<std::uint8_t>(numVal) : 0;
+}
+
+void TVXFontNameCommand::Choose(const QString& fontName) {
+    FontName = fontName;
+    if (CadControl) {
+        Listening = false;
+        CadControl->CurrentString = fontName;
+        Send(CommandID);
+        Listening = true;
+    }
+    UpdateState();
+}
+
+void TVXFontNameCommand::TakeEventValue(int /*numVal*/, const QString& strVal, double /*dblVal*/) {
+    FontName = strVal;
+}
+
+void TVXTextSizeCommand::Choose(const QString& text) {
+    bool ok = false;
+    const double size = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(size)) return;
+    TextSize = size;
+    if (CadControl) {
+        Listening = false;
+        CadControl->CurrentValue = size;
+        Send(CommandID);
+        Listening = true;
+    }
+    UpdateState();
+}
+
+void TVXTextSizeCommand::TakeEventValue(int /*numVal*/, const QString& /*strVal*/, double dblVal) {
+    TextSize = dblVal;
+}
