@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class MainWindowEditTest : public ::testing::Test {
@@ -35,14 +37,27 @@ protected:
 } // namespace
 
 // The entries hand their command numbers to the drawing control, which does
-// the editing.
+// the editing; an entry the control's state disables (grouping with nothing
+// selected, say) sends nothing.
 TEST_F(MainWindowEditTest, EditAndArrangeEntriesSendTheirNumbersToTheControl) {
-    for (const char* name : {"cmd21", "cmd22", "cmd112", "cmd26", "cmd38", "cmd39", "cmd113", "cmd53", "cmd41",
-                             "cmd27", "cmd114", "cmd190", "cmd193", "cmd189", "cmd40", "cmd60", "cmd67", "cmd44",
-                             "cmd48", "cmd54", "cmd55"})
-        Trigger(name);
-    EXPECT_EQ(Sent, (std::vector<int>{21, 22, 112, 26, 38, 39, 113, 53, 41, 27, 114, 190, 193, 189, 40, 60, 67,
-                                      44, 48, 54, 55}));
+    const std::vector<std::pair<const char*, int>> entries = {
+        {"cmd21", 21},   {"cmd22", 22},   {"cmd112", 112}, {"cmd26", 26},   {"cmd38", 38},   {"cmd39", 39},
+        {"cmd113", 113}, {"cmd53", 53},   {"cmd41", 41},   {"cmd27", 27},   {"cmd114", 114}, {"cmd190", 190},
+        {"cmd193", 193}, {"cmd189", 189}, {"cmd40", 40},   {"cmd60", 60},   {"cmd67", 67},   {"cmd44", 44},
+        {"cmd48", 48},   {"cmd54", 54},   {"cmd55", 55}};
+    std::vector<int> expected;
+    for (const auto& [name, id] : entries) {
+        QAction* action = Window.findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        if (action->isEnabled()) expected.push_back(id);
+        action->trigger();
+    }
+    EXPECT_EQ(Sent, expected);
+    // With nothing selected these are always there.
+    for (int id : {21, 22, 112, 113, 114, 26, 27})
+        EXPECT_NE(std::find(Sent.begin(), Sent.end(), id), Sent.end()) << id;
+    // Grouping waits for a selection.
+    EXPECT_EQ(std::find(Sent.begin(), Sent.end(), 38), Sent.end());
 }
 
 TEST_F(MainWindowEditTest, ArrangeEntriesFollowTheSelection) {

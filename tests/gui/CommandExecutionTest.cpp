@@ -4,6 +4,7 @@
 #include "gui/CadInterface.h"
 
 #include "document/Vexal.h"
+#include "platform/UiServices.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,10 @@ protected:
         return command;
     }
 
+    // The control runs what it is sent: its questions and dialogs are answered
+    // here (cancelled), never shown.
+    TScriptedUiServices Ui;
+    TUiServicesScope UiScope{Ui};
     TVexal Drawing;
     TCadInterface Cad;
     std::vector<TSent> Sent;
