@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/CatalogueMenus.h"
+#include "app/CommandLineEdit.h"
 #include "app/DimensionSettingsDialog.h"
 #include "app/MacroBatch.h"
 #include "app/MessageArea.h"
@@ -8,6 +9,7 @@
 #include "app/PrintCommands.h"
 #include "document/Vexal.h"
 #include "gui/CadInterface.h"
+#include "gui/VexalCommand.h"
 #include "model/Text.h"
 #include "platform/Cp1252.h"
 #include "platform/UiServices.h"
@@ -135,6 +137,12 @@ void TMainWindow::BuildStatusBar() {
     statusBar()->addWidget(FCoordinates);
     statusBar()->addWidget(FLength);
     statusBar()->addWidget(FAngle, 1);
+    // The command line (the catalogue's "Kommandos") at the right of the status bar.
+    if (auto* command = dynamic_cast<TEditCommand*>(FCad->FindCommand(QStringLiteral("Kommandos")))) {
+        auto* edit = new TCommandLineEdit(command, this);
+        edit->setMinimumWidth(260);
+        statusBar()->addPermanentWidget(edit);
+    }
     const std::pair<int, QLabel*> texts[] = {{StatusChannel::Coordinates, FCoordinates},
                                              {StatusChannel::Length, FLength},
                                              {StatusChannel::Angle, FAngle}};

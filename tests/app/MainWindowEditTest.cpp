@@ -9,9 +9,11 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,4 +121,26 @@ TEST_F(MainWindowEditTest, TheClipboardEntriesStandBetweenRedoAndDeleteWithTheir
     Trigger("cmd25");
     Trigger("cmd23");
     EXPECT_EQ(Sent, (std::vector<int>{24, 25, 23}));
+}
+
+TEST_F(MainWindowEditTest, TheCommandLineRunsTextsAndKeepsThemForUpAndDown) {
+    auto* edit = Window.findChild<QLineEdit*>(QStringLiteral("commandLine"));
+    ASSERT_NE(edit, nullptr);
+    for (const char* text : {"mm", "line 1,1,2,2", "rect 0,0,30,20"}) {
+        edit->setText(QString::fromLatin1(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_TRUE(edit->text().isEmpty());
+    }
+    ASSERT_EQ(Doc().FigureCount(), 2);
+    EXPECT_EQ(Doc().GetFigure(0)->GetPoint(2).X, 2.0);
+    EXPECT_EQ(Doc().GetFigure(1)->Class().Name, QStringLiteral("TRectangle"));
+    // Up from the last line of the history gives an empty line; what is
+    // entered there joins the history, and Down walks back to the first line.
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_TRUE(edit->text().isEmpty());
+    edit->setText(QStringLiteral("circ 5,5,2"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(Doc().FigureCount(), 3);
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(edit->text(), QStringLiteral("mm"));
 }
