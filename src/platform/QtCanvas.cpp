@@ -214,7 +214,14 @@ void TQtCanvas::Paint(const QRectF& bounds, const TDrawFn& draw, bool eachPixelO
         FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return;
     }
-    const QRect area = bounds.toAlignedRect().adjusted(-2, -2, 2, 2) & VisibleArea();
+    // The shape's box is cut to the visible area first: a shape far beyond it
+    // (from damaged data) has a box no int rectangle can hold.
+    const QRect visible = VisibleArea();
+    const QRectF near = QRectF(visible).adjusted(-4, -4, 4, 4);
+    const bool finite = std::isfinite(bounds.x()) && std::isfinite(bounds.y()) && std::isfinite(bounds.width()) &&
+                        std::isfinite(bounds.height());
+    if (finite && !bounds.intersects(near) && !near.contains(bounds.topLeft())) return;
+    const QRect area = (finite ? bounds.intersected(near) : near).toAlignedRect().adjusted(-2, -2, 2, 2) & visible;
     if (area.isEmpty()) return;
     QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
@@ -620,7 +627,11 @@ QSize TQtCanvas::TextExtent(const QString& text) {
     const QString shown = TranslateSymbolFontText(FState.Font.Name, text);
     const double advance =
         QFontMetricsF(resolved.Font, FActive ? FPainter->device() : nullptr).horizontalAdvance(shown);
-    return {static_cast<int>(std::nearbyint(advance * resolved.ScaleX)), resolved.Metrics.Height};
+    // A huge font or text (from damaged data) is held at a width an int can take.
+    const double width = advance * resolved.ScaleX;
+    constexpr double kLimit = 1 << 30;
+    return {std::isfinite(width) ? static_cast<int>(std::nearbyint(std::clamp(width, -kLimit, kLimit))) : 0,
+            resolved.Metrics.Height};
 }
 
 TTextMetrics TQtCanvas::TextMetrics() { return ResolvedFont().Metrics; }
