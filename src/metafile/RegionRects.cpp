@@ -92,8 +92,11 @@ std::vector<QRect> PathToRects(const QPainterPath& path, int maxRows) {
     if (path.isEmpty()) return rects;
     const QRectF box = path.boundingRect();
     if (!std::isfinite(box.top()) || !std::isfinite(box.bottom())) return rects;
-    const double top = std::max(RowAt(box.top()), -1e9);
-    const double bottom = std::min(std::floor(box.bottom() - 0.5), top + maxRows - 1);
+    // Rows are ints: a region wholly beyond their range covers no pixel a
+    // device has, and one reaching beyond it is cut there.
+    if (!(box.top() < kCoordinateLimit) || !(box.bottom() > -kCoordinateLimit)) return rects;
+    const double top = std::max(RowAt(box.top()), -kCoordinateLimit);
+    const double bottom = std::min({std::floor(box.bottom() - 0.5), top + maxRows - 1, kCoordinateLimit});
     const std::vector<TEdge> edges = CollectEdges(path.toSubpathPolygons());
     const bool winding = path.fillRule() == Qt::WindingFill;
 

@@ -127,6 +127,10 @@ TEST(RegionRects, CoordinatesBeyondTheIntRangeAreHeldAtItsEdge) {
     EXPECT_EQ(rects[0].left(), -5);
     EXPECT_EQ(rects[0].height(), 3);
     EXPECT_GT(rects[0].right(), 1 << 29);
+    // Rows far below any device: nothing.
+    QPainterPath low;
+    low.addRect(QRectF(0, 2.5e11, 10, 10));
+    EXPECT_TRUE(Emf::PathToRects(low).empty());
 }
 
 } // namespace
