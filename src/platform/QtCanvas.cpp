@@ -577,6 +577,25 @@ const TQtCanvas::TResolvedFont& TQtCanvas::ResolvedFont() {
     return *FFontCache;
 }
 
+namespace {
+// True when a glyph of the font, under the transform, would come out longer
+// than a few hundred pixels in some direction. Qt picks its glyph cache by the
+// transform's area alone, so a strongly sheared or one-way stretched text (a
+// damaged metafile's font width or world transform) reaches the font
+// rasteriser as a huge bitmap it cannot render, and the raster engine then
+// reads the missing glyph. Such text is filled as outlines instead.
+bool GlyphsTooStretched(const QTransform& t, int pixelSize) {
+    constexpr double kLimit = 512.0;
+    // The largest singular value of the 2×2 part: the longest a unit vector gets.
+    const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+    const double sum = a * a + b * b + c * c + d * d;
+    const double det = a * d - b * c;
+    const double root = std::sqrt(std::max(0.0, sum * sum / 4 - det * det));
+    const double stretch = std::sqrt(std::max(0.0, sum / 2 + root));
+    return !(stretch * std::max(pixelSize, 1) <= kLimit);
+}
+} // namespace
+
 // Text space to canvas logical space: origin at the top-left of the cell,
 // turned counter-clockwise on screen by the escapement, stretched to the
 // average character width.
@@ -615,6 +634,12 @@ void TQtCanvas::TextOut(int x, int y, const QString& text) {
           [&](QPainter& painter, const QTransform& toTarget) {
               painter.setTransform(toCanvas * toTarget);
               if (opaque) painter.fillRect(cell, background);
+              if (GlyphsTooStretched(painter.transform(), font.pixelSize())) {
+                  QPainterPath glyphs;
+                  glyphs.addText(QPointF(0, baseline), font, shown);
+                  painter.fillPath(glyphs, textColor);
+                  return;
+              }
               painter.setFont(font);
               painter.setPen(QPen(textColor, 0));
               painter.setBrush(Qt::NoBrush);

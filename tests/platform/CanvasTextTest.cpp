@@ -239,6 +239,41 @@ TEST(CanvasTextTest, WidthStretchesTheText) {
     EXPECT_EQ(BoundsOf(Differing(wide)).MinY, BoundsOf(Differing(natural)).MinY);
 }
 
+// A text stretched far along one direction is drawn from its outlines; the
+// glyphs keep their stretched shape, and a stretch no font rasteriser can
+// take (from a damaged metafile) draws without failing.
+TEST(CanvasTextTest, FarStretchedTextKeepsItsShape) {
+    QImage natural = MakeImage(400, 40);
+    QImage wide = MakeImage(400, 40);
+    int averageWidth = 0;
+    {
+        TQtCanvas canvas(&natural);
+        canvas.SetFont(FontOf("Arial", 20));
+        averageWidth = canvas.TextMetrics().AveCharWidth;
+        canvas.TextOut(5, 5, QStringLiteral("l"));
+    }
+    {
+        TQtCanvas canvas(&wide);
+        TFontSpec font = FontOf("Arial", 20);
+        font.Width = 40 * averageWidth;
+        canvas.SetFont(font);
+        canvas.TextOut(5, 5, QStringLiteral("l"));
+    }
+    ASSERT_GT(InkWidth(natural), 0);
+    EXPECT_NEAR(InkWidth(wide), 40.0 * InkWidth(natural), 0.25 * 40.0 * InkWidth(natural));
+    EXPECT_EQ(BoundsOf(Differing(wide)).MinY, BoundsOf(Differing(natural)).MinY);
+
+    QImage extreme = MakeImage(400, 40);
+    {
+        TQtCanvas canvas(&extreme);
+        TFontSpec font = FontOf("Arial", 6);
+        font.Width = 1 << 28;
+        canvas.SetFont(font);
+        canvas.TextOut(-300000, 5, QStringLiteral("Hg[xyz"));
+    }
+    for (const auto& [x, y] : Differing(extreme)) EXPECT_LT(y, 20);
+}
+
 TEST(CanvasTextTest, OpaqueBackgroundFillsExactlyTheCell) {
     QImage image = MakeImage(200, 50);
     QSize extent;
