@@ -1,8 +1,13 @@
-// Command-line texts executed in a row by the drawing control, as a
-// batch run executes them: lines, rectangles, circles and mode changes.
+// Command-line texts executed in a row by the drawing control: once straight
+// on a shown control (a repaint after every command), and once through the
+// batch run (quellin --command … --save), which locks the control for the run.
+#include "app/BatchOptions.h"
+#include "app/CommandBatch.h"
 #include "document/Vexal.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -35,6 +40,22 @@ void BM_VerbalCommands(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_VerbalCommands)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BatchCommands(benchmark::State& state) {
+    const QStringList commands = Commands(static_cast<int>(state.range(0)));
+    QTemporaryDir dir;
+    TBatchCall call;
+    call.Arguments << dir.filePath(QStringLiteral("batch.qld"));
+    call.Steps.reserve(static_cast<std::size_t>(commands.size()));
+    for (const QString& command : commands) call.Steps.emplace_back(QStringLiteral("--command"), command);
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    for (auto _ : state) {
+        if (RunDrawingCommands(call, out, err) != 0) state.SkipWithError("the batch run failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BatchCommands)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -140,6 +140,9 @@ int RunDrawingCommands(const TBatchCall& call, QTextStream& out, QTextStream& er
     control.setObjectName(QStringLiteral("Vexal1"));
     bool failed = false;
     if (!call.Input.isEmpty() && !control.LoadDrawingFile(call.Input)) return 1;
+    // The run is one bulk change: nothing is shown, so the control skips its
+    // paint after every command and repaints once at the end.
+    control.SetLocked(true);
     for (const auto& [option, value] : call.Steps) {
         if (option == QLatin1String("--command")) {
             control.ExecuteVerbalCommand(value);
@@ -162,6 +165,8 @@ int RunDrawingCommands(const TBatchCall& call, QTextStream& out, QTextStream& er
         }
         control.ExecuteTBCommand(id);
     }
+    control.SetLocked(false);
+    control.Refresh();
     const QString output = call.Arguments.value(0);
     if (!control.SaveDrawingFile(output)) return 1;
     if (call.Has(QStringLiteral("--list"))) ListDrawing(control, out);

@@ -200,6 +200,9 @@ public:
     void InvertSelection();
     void Reselect();
     void RefreshSelection();
+    // Runs RefreshSelection when a refresh was skipped while painting was
+    // locked or suspended, so the selection list and channels are current.
+    void EnsureSelectionCurrent();
     TFigure* GetSelectedHandle(int index) const;
     bool IsTextSelected() const;
     // (smallest x, largest y, largest x, smallest y); all zero without figures.
@@ -766,6 +769,9 @@ private:
     // unevenly becomes an ellipse): out of the drawing, freed with the drawing.
     std::vector<std::unique_ptr<TFigure>> FReplaced;
     std::vector<TFigure*> FSelection;
+    // A refresh was skipped (painting locked or suspended): FSelection and the
+    // selection channels may lag behind the figures' selected flags.
+    bool FSelectionStale = false;
     bool FHasSelection = false;
     std::vector<std::unique_ptr<TPattern>> FPatterns;
     std::unique_ptr<TMemoryStream> FDrawingStream;

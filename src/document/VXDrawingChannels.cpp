@@ -209,7 +209,12 @@ void TVXDrawing::CountSelection() {
     }
 }
 
+void TVXDrawing::EnsureSelectionCurrent() {
+    if (FSelectionStale) RefreshSelection();
+}
+
 void TVXDrawing::RefreshSelection() {
+    FSelectionStale = false;
     FSelection.clear();
     {
         TCanvasScope canvas(*this);

@@ -190,7 +190,12 @@ void TVXDrawing::RedrawHandles() {
 }
 
 void TVXDrawing::Refresh() {
-    if (PaintingEnabled()) FullPaint();
+    // A bulk change (Locked) skips the paint and with it the rebuilding of the
+    // selection list: that waits until the list is needed or painting resumes.
+    if (PaintingEnabled())
+        FullPaint();
+    else
+        FSelectionStale = true;
     SelectionChanged();
 }
 

@@ -67,6 +67,8 @@ void TVexal::ExecuteCustomCommand(const QString& name) {
 }
 
 void TVexal::ExecuteTBCommand(int id) {
+    // Toggles and attribute commands read the selection's channels.
+    EnsureSelectionCurrent();
     if (const QString figure = FigureToolClass(id); !figure.isEmpty()) {
         SetTool(ToolKind::Figure, figure);
         return;

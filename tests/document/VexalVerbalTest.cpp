@@ -251,4 +251,28 @@ TEST_F(VexalVerbalTest, EveryCommandEndsWithRefresh) {
     EXPECT_FALSE(Doc.Updated());
 }
 
+// A locked control (a bulk change, as the batch run makes one) skips the
+// paint after each command; the selection list and its channels catch up
+// when a numbered command runs and when painting comes back.
+TEST_F(VexalVerbalTest, ALockedControlCatchesUpWithTheSelection) {
+    Run("mm");
+    Run("line 10,10,20,10");
+    Doc.SetLocked(true);
+    Run("rect 0,0,5,5");
+    Run("circ 30,30,2");
+    EXPECT_EQ(Doc.FigureCount(), 3);
+    const TEventEngine* group = Doc.FindEventEngine(179);
+    ASSERT_NE(group, nullptr);
+
+    Doc.ExecuteTBCommand(12); // the selection tool
+    EXPECT_EQ(Doc.SelectedCount(), 3);
+    EXPECT_TRUE(group->CEnable);
+
+    Doc.SetLocked(false);
+    Doc.DeselectAll(0);
+    Doc.Refresh();
+    EXPECT_EQ(Doc.SelectedCount(), 0);
+    EXPECT_FALSE(group->CEnable);
+}
+
 } // namespace
