@@ -5,6 +5,7 @@
 #include "app/BatchOptions.h"
 #include "app/MainWindow.h"
 #include "app/RichTextEditor.h"
+#include "dxf/DxfExchange.h"
 #include "platform/MemoryPolicy.h"
 #include "platform/UiServices.h"
 
@@ -46,6 +47,7 @@ int RunBatchCommand(const TBatchOption& command, const TBatchCall& call, char* p
 
 int main(int argc, char** argv) {
     KeepFreedMemoryForReuse();
+    InstallDxfExchange();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

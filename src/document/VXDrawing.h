@@ -444,6 +444,17 @@ public:
     // placeable metafile for a ".wmf" name, an enhanced one for any other.
     // A failure is reported (German message) and leaves any previous file.
     bool ExportAsWmf(const QString& fileName);
+    // --- DXF exchange (VXDrawingDxf.cpp) ---
+    // The DXF reader and writer sit in a library above the document and plug
+    // in here; until they do, both commands say so and change nothing.
+    using TDxfImporter = bool (*)(TVXDrawing& drawing, const QString& fileName, bool layersFromFile,
+                                  bool importPoints);
+    using TDxfExporter = bool (*)(TVXDrawing& drawing, const QString& fileName);
+    static void SetDxfExchange(TDxfImporter importer, TDxfExporter exporter);
+    // Reads a DXF file into figures (see the reader); false when nothing was imported.
+    bool ImportDXF(const QString& fileName, bool layersFromFile, bool importPoints);
+    // Writes the whole drawing as a DXF file; a failure leaves any previous file.
+    bool ExportDXF(const QString& fileName);
     // The whole page as a Windows bitmap of nearest(4 × WorkWidth) ×
     // nearest(4 × WorkHeight) pixels; failures as with ExportAsWmf.
     bool SaveAsBitmap(const QString& fileName);

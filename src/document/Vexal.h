@@ -145,7 +145,7 @@ public:
     // application then ends through OnExitApplication (when installed).
     bool ExitApplication();
     bool ExportDrawing();
-    // A DXF file (refused until DXF can be read) or a metafile.
+    // A DXF file (its entities on a new layer, grouped) or a metafile.
     bool ImportDrawing();
     // Loads / saves one file as the file commands do: a failure is reported,
     // the drawing, its name and its modified flag stay.

@@ -210,23 +210,16 @@ bool TVexal::ExportDrawing() {
     switch (format->Kind) {
     case TExportKind::Wmf: return ExportAsWmf(fileName);
     case TExportKind::Bitmap: return SaveAsBitmap(fileName);
-    case TExportKind::Dxf: break;
+    case TExportKind::Dxf: return ExportDXF(fileName);
     }
-    ShowError(QStringLiteral("Der Export im DXF-Format ist in dieser Version nicht verfügbar; "
-                             "es wurde keine Datei geschrieben."),
-              QStringLiteral("Export"));
     return false;
 }
 
 bool TVexal::ImportDrawing() {
     const QString fileName = UiServices().OpenFileName(QStringLiteral("Import"), kImportFilter, {});
     if (fileName.isEmpty()) return false;
-    if (QFileInfo(fileName).suffix().compare(QStringLiteral("dxf"), Qt::CaseInsensitive) == 0) {
-        ShowError(QStringLiteral("Der Import von DXF-Dateien ist in dieser Version nicht verfügbar; "
-                                 "die Zeichnung bleibt unverändert."),
-                  QStringLiteral("Import"));
-        return false;
-    }
     CancelActions();
+    if (QFileInfo(fileName).suffix().compare(QStringLiteral("dxf"), Qt::CaseInsensitive) == 0)
+        return ImportDXF(fileName, false, false);
     return ImportWMF(ActiveLayer(), fileName, true) != nullptr;
 }
