@@ -1,5 +1,6 @@
 #include "app/BatchCommands.h"
 
+#include "app/BatchUiServices.h"
 #include "app/DocumentIO.h"
 #include "app/NumberFormat.h"
 #include "document/PageExport.h"
@@ -133,8 +134,9 @@ QString ExportDrawing(TVXDrawing& drawing, const QString& path) {
     if (suffix == QLatin1String("png")) return WritePng(RenderPage(drawing), path);
     if (suffix == QLatin1String("bmp")) return PageExport::WriteBitmap(drawing, path);
     if (suffix == QLatin1String("emf") || suffix == QLatin1String("wmf")) return PageExport::WriteMetafile(drawing, path);
-    return QStringLiteral(
-               "Das Ausgabeformat \"%1\" wird nicht unterstützt (erlaubt: .qld, .qlb, .png, .bmp, .emf, .wmf).")
+    if (suffix == QLatin1String("dxf")) return WriteDxfFile(drawing, path);
+    return QStringLiteral("Das Ausgabeformat \"%1\" wird nicht unterstützt "
+                          "(erlaubt: .qld, .qlb, .png, .bmp, .emf, .wmf, .dxf).")
         .arg(suffix.isEmpty() ? path : QLatin1Char('.') + suffix);
 }
 
@@ -146,14 +148,30 @@ int ListDrawingFile(const QString& path, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
-int ConvertDrawingFile(const QString& input, const QString& output, QTextStream& err) {
+int ConvertDrawingFile(const QString& input, const QString& output, QTextStream& err,
+                       const TConvertOptions& options) {
     TVXDrawing drawing;
     drawing.setObjectName(QStringLiteral("Vexal1"));
     const QString suffix = QFileInfo(output).suffix().toLower();
     static const QStringList kFormats{QStringLiteral("qld"), QStringLiteral("qlb"), QStringLiteral("png"),
-                                      QStringLiteral("bmp"), QStringLiteral("emf"), QStringLiteral("wmf")};
+                                      QStringLiteral("bmp"), QStringLiteral("emf"), QStringLiteral("wmf"),
+                                      QStringLiteral("dxf")};
     if (!kFormats.contains(suffix)) return Fail(err, ExportDrawing(drawing, output));
-    if (const QString error = ReadDrawingFile(drawing, input); !error.isEmpty()) return Fail(err, error);
+    if (QFileInfo(input).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) == 0) {
+        // The import's notes and warnings are printed as they come.
+        if (!QFileInfo(input).isFile())
+            return Fail(err, QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(input));
+        TBatchUiServices services(err, false);
+        TUiServicesScope scope(services);
+        if (!drawing.ImportDXF(input, options.DxfLayers, options.DxfPoints) || services.Failed()) {
+            err << "quellin: " << QStringLiteral("Die DXF-Datei \"%1\" wurde nicht vollständig gelesen; "
+                                                 "es wurde nichts geschrieben.").arg(input)
+                << Qt::endl;
+            return 1;
+        }
+    } else if (const QString error = ReadDrawingFile(drawing, input); !error.isEmpty()) {
+        return Fail(err, error);
+    }
     if (const QString error = ExportDrawing(drawing, output); !error.isEmpty()) return Fail(err, error);
     return 0;
 }

@@ -2,7 +2,8 @@
 // The drawing commands of quellin's batch mode (options: BatchOptions.h);
 // they work without a display and never create a window.
 //   quellin --list FILE        prints page, layers and figures
-//   quellin --convert IN OUT   writes IN as .qld, .qlb, .png or .bmp (by OUT's extension)
+//   quellin --convert IN OUT   writes IN (.qld or .dxf) as .qld, .qlb, .png, .bmp,
+//                              .emf, .wmf or .dxf (by OUT's extension)
 // Failures print one German line on stderr and give exit status 1; nothing
 // is written then.
 
@@ -13,9 +14,17 @@
 class QTextStream;
 class TVXDrawing;
 
+// How --convert reads a DXF file: with the file's own layers (--dxf-layers)
+// instead of one group on a new layer, and with its points (--dxf-points).
+struct TConvertOptions {
+    bool DxfLayers = false;
+    bool DxfPoints = false;
+};
+
 // --list and --convert; they return the exit status.
 int ListDrawingFile(const QString& path, QTextStream& out, QTextStream& err);
-int ConvertDrawingFile(const QString& input, const QString& output, QTextStream& err);
+int ConvertDrawingFile(const QString& input, const QString& output, QTextStream& err,
+                       const TConvertOptions& options = {});
 
 // The listing of --list.
 void ListDrawing(const TVXDrawing& drawing, QTextStream& out);

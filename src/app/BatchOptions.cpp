@@ -154,11 +154,15 @@ const std::vector<TBatchOption>& BatchOptions() {
          }},
         {"--convert",
          {{"EINGABE"}, {"AUSGABE"}},
-         "schreibt die Zeichnung als .qld, .qlb, .png, .bmp, .emf oder .wmf (nach der Endung der Ausgabe)",
+         "liest eine Zeichnung (.qld) oder eine DXF-Datei (.dxf) und schreibt sie als .qld, .qlb, .png, .bmp, "
+         ".emf, .wmf oder .dxf (nach der Endung der Ausgabe)",
          nullptr,
          [](const TBatchCall& call, QTextStream&, QTextStream& err) {
              ApplyDimensionOptions(call);
-             return ConvertDrawingFile(call.Arguments.at(0), call.Arguments.at(1), err);
+             TConvertOptions dxf;
+             dxf.DxfLayers = call.Has(QStringLiteral("--dxf-layers"));
+             dxf.DxfPoints = call.Has(QStringLiteral("--dxf-points"));
+             return ConvertDrawingFile(call.Arguments.at(0), call.Arguments.at(1), err, dxf);
          }},
         {"--import-metafile",
          {{"METAFILE"}, {"AUSGABE"}},
@@ -167,6 +171,9 @@ const std::vector<TBatchOption>& BatchOptions() {
          [](const TBatchCall& call, QTextStream&, QTextStream& err) {
              return ImportMetafileFile(call.Arguments.at(0), call.Arguments.at(1), err);
          }},
+        {"--dxf-layers", {}, "übernimmt die Ebenen der DXF-Datei (sonst eine Gruppe auf der neuen Ebene \"DXFLayer\")",
+         "--convert"},
+        {"--dxf-points", {}, "übernimmt auch die Punkte (POINT) der DXF-Datei", "--convert"},
         {"--dimension-decimals",
          {{"N", TArgumentKind::Text, false, "0|1|2|3"}},
          "Nachkommastellen der Bemaßungen (0 bis 3, sonst 0)",

@@ -2,6 +2,7 @@
 
 #include "app/BatchCommands.h"
 #include "app/BatchOptions.h"
+#include "app/BatchUiServices.h"
 #include "document/Vexal.h"
 #include "platform/UiServices.h"
 
@@ -10,52 +11,6 @@
 #include <limits>
 
 namespace {
-
-// The dialogs of the control in a run without a display: every message is
-// a line on stderr and counts as an error; nothing is asked.
-class TBatchUiServices : public TUiServices {
-public:
-    explicit TBatchUiServices(QTextStream& err) : FErr(err) {}
-
-    bool Failed() const { return FFailed; }
-
-    void MessageBox(const QString& text, const QString&, TMessageKind) override { Report(text); }
-    TAnswer Question(const QString& text, const QString&, TQuestionButtons buttons) override {
-        const bool cancel = buttons == TQuestionButtons::YesNoCancel;
-        Report(QStringLiteral("%1 (%2)").arg(text, cancel ? QStringLiteral("Abbrechen") : QStringLiteral("Nein")));
-        return cancel ? TAnswer::Cancel : TAnswer::No;
-    }
-    bool InputText(const QString& caption, const QString&, QString&) override { return Refuse(caption); }
-    bool InputFloat(const QString& caption, const QString&, double&) override { return Refuse(caption); }
-    bool InputInteger(const QString& caption, const QString&, int&) override { return Refuse(caption); }
-    QString OpenFileName(const QString& caption, const QString&, const QString&) override {
-        Refuse(caption);
-        return {};
-    }
-    QString SaveFileName(const QString& caption, const QString&, const QString&) override {
-        Refuse(caption);
-        return {};
-    }
-    QString BrowseForFolder(const QString& title) override {
-        Refuse(title);
-        return {};
-    }
-
-private:
-    void Report(const QString& text) {
-        QString line = text;
-        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        FErr << "quellin: " << line << Qt::endl;
-        FFailed = true;
-    }
-    bool Refuse(const QString& caption) {
-        Report(QStringLiteral("\"%1\" fragt nach einer Eingabe, die es ohne Fenster nicht gibt.").arg(caption));
-        return false;
-    }
-
-    QTextStream& FErr;
-    bool FFailed = false;
-};
 
 bool ParseInteger(const QString& text, qlonglong& value) {
     bool ok = false;

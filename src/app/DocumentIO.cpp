@@ -85,3 +85,8 @@ QString WriteBlockFile(TVXDrawing& drawing, const QString& path) {
     return Captured(QStringLiteral("Der Block \"%1\" kann nicht geschrieben werden.").arg(path),
                     [&] { return drawing.MakeSelectionBlock(path); });
 }
+
+QString WriteDxfFile(TVXDrawing& drawing, const QString& path) {
+    return Captured(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path),
+                    [&] { return drawing.ExportDXF(path); });
+}

@@ -14,3 +14,5 @@ QString ReadDrawingFile(TVXDrawing& drawing, const QString& path);
 QString WriteDrawingFile(TVXDrawing& drawing, const QString& path);
 // Writes all figures of `drawing` as a ".qlb" block file (one block holding them).
 QString WriteBlockFile(TVXDrawing& drawing, const QString& path);
+// Writes `drawing` as a DXF file.
+QString WriteDxfFile(TVXDrawing& drawing, const QString& path);

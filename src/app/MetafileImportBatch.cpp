@@ -21,7 +21,7 @@ int ImportMetafileFile(const QString& input, const QString& output, QTextStream&
     TVXDrawing drawing;
     drawing.setObjectName(QStringLiteral("Vexal1"));
     static const QStringList kFormats{QStringLiteral("qld"), QStringLiteral("qlb"), QStringLiteral("png"),
-                                      QStringLiteral("bmp")};
+                                      QStringLiteral("bmp"), QStringLiteral("dxf")};
     // An output format that cannot be written is told before anything is read.
     if (!kFormats.contains(QFileInfo(output).suffix().toLower())) return Fail(err, ExportDrawing(drawing, output));
     if (!QFileInfo(input).isFile()) return Fail(err, QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(input));
