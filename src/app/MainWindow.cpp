@@ -154,14 +154,7 @@ void TMainWindow::BuildStatusBar() {
     }
 }
 
-bool TMainWindow::ImportWithDialog() {
-    // Both spellings of the extensions: file names are case-sensitive here.
-    const QString path = UiServices().OpenFileName(
-        QStringLiteral("Import"), QStringLiteral("Metafile (*.emf *.wmf *.EMF *.WMF)"), {});
-    if (path.isEmpty()) return false;
-    FDrawing->CancelActions();
-    return FDrawing->ImportWMF(FDrawing->ActiveLayer(), path, true) != nullptr;
-}
+bool TMainWindow::ImportWithDialog() { return FDrawing->ImportDrawing(); }
 
 bool TMainWindow::NewDrawing() {
     const bool made = FDrawing->NewDrawing();

@@ -2,6 +2,8 @@
 // the question about unsaved changes and the names of unnamed drawings.
 #include "document/Vexal.h"
 
+#include "document/ExportChoice.h"
+
 #include "platform/UiServices.h"
 
 #include <QFileInfo>
@@ -17,17 +19,10 @@ const QString kDrawingFilter = QStringLiteral("Zeichnungen (*.qld);;Alle Dateien
 // Larger files are refused before they are read into memory.
 constexpr qint64 kMaxDrawingSize = 1024LL * 1024 * 1024;
 
-enum class TExportKind { Wmf, Bitmap, Dxf };
-struct TExportFormat {
-    QString Filter;
-    QString Suffix;
-    TExportKind Kind;
-};
-
 // The first format stands for a dialog that cannot tell the chosen filter.
 const std::array<TExportFormat, 3>& ExportFormats() {
     static const std::array<TExportFormat, 3> formats{{
-        {QStringLiteral("Windows Meta File (*.wmf *.WMF)"), QStringLiteral("wmf"), TExportKind::Wmf},
+        {QStringLiteral("Windows Meta File (*.wmf *.WMF)"), QStringLiteral("wmf"), TExportKind::Metafile},
         {QStringLiteral("Windows Bitmap (*.bmp *.BMP)"), QStringLiteral("bmp"), TExportKind::Bitmap},
         {QStringLiteral("Autocad Exchange Format (*.dxf *.DXF)"), QStringLiteral("dxf"), TExportKind::Dxf},
     }};
@@ -189,30 +184,8 @@ bool TVexal::ExitApplication() {
 }
 
 bool TVexal::ExportDrawing() {
-    QStringList filters;
-    for (const TExportFormat& format : ExportFormats()) filters << format.Filter;
-    QString chosenFilter;
-    QString fileName = UiServices().SaveFileNameAndFilter(QStringLiteral("Zeichnung exportieren"),
-                                                          filters.join(QStringLiteral(";;")),
-                                                          IsUnNamed() ? QString() : FolderOf(ActiveFile()),
-                                                          chosenFilter);
-    if (fileName.isEmpty()) return false;
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    const TExportFormat* format = nullptr;
-    for (const TExportFormat& candidate : ExportFormats())
-        if (candidate.Filter == chosenFilter) format = &candidate;
-    // Without the chosen filter the name's own extension decides, if it is one of ours.
-    if (!format)
-        for (const TExportFormat& candidate : ExportFormats())
-            if (candidate.Suffix == suffix) format = &candidate;
-    if (!format) format = &ExportFormats().front();
-    if (suffix != format->Suffix) fileName += QLatin1Char('.') + format->Suffix;
-    switch (format->Kind) {
-    case TExportKind::Wmf: return ExportAsWmf(fileName);
-    case TExportKind::Bitmap: return SaveAsBitmap(fileName);
-    case TExportKind::Dxf: return ExportDXF(fileName);
-    }
-    return false;
+    const auto target = AskExportTarget(ExportFormats(), IsUnNamed() ? QString() : FolderOf(ActiveFile()));
+    return target && ExportToTarget(*this, *target);
 }
 
 bool TVexal::ImportDrawing() {

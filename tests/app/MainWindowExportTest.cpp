@@ -73,7 +73,7 @@ TEST_F(MainWindowExportTest, ChosenFilterDecidesTheFormat) {
         EXPECT_EQ(Ui.Calls()[0].Kind, TUiCallKind::SaveFile);
         EXPECT_EQ(Ui.Calls()[0].Caption, QStringLiteral("Zeichnung exportieren"));
         EXPECT_EQ(Ui.Calls()[0].Text, QStringLiteral("Enhanced Metafile (*.emf);;Windows Meta File (*.wmf);;"
-                                                     "Windows Bitmap (*.bmp)"));
+                                                     "Windows Bitmap (*.bmp);;Autocad Exchange Format (*.dxf)"));
         EXPECT_EQ(Head(QString::fromUtf8(c.Written)).left(c.Head.size()), c.Head);
     }
     EXPECT_EQ(Files().size(), std::size(cases));

@@ -72,7 +72,8 @@ TEST(MetafileImportMenu, ImportAsksForAMetafileAndImportsItIntoTheActiveLayer) {
     window.ImportWithDialog();
     ASSERT_EQ(ui.Calls().size(), 2u);
     EXPECT_EQ(ui.Calls()[1].Caption, QStringLiteral("Import"));
-    EXPECT_EQ(ui.Calls()[1].Text, QStringLiteral("Metafile (*.emf *.wmf *.EMF *.WMF)"));
+    EXPECT_EQ(ui.Calls()[1].Text,
+              QStringLiteral("AutoCad DXF12 File (*.dxf *.DXF);;Metafile (*.emf *.wmf *.EMF *.WMF)"));
     ASSERT_EQ(doc.FigureCount(), 1);
     auto* group = dynamic_cast<TFigureGrp*>(doc.GetFigure(0));
     ASSERT_NE(group, nullptr);
