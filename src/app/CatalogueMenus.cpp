@@ -118,10 +118,12 @@ void AddColorCells(QMenu& cells, TVXColorCommand* color) {
     cells.setToolTipsVisible(true);
     for (int index = 0; index < ColorPalette::kCells; ++index) {
         const std::int32_t value = ColorPalette::CellValue(index);
-        QAction* cell = cells.addAction(SwatchIcon(value), QString::number(index % ColorPalette::kRows + 1));
-        cell->setCheckable(true);
+        // Named by the colour (or by what a marker cell stands for), as its tip says.
         const QString hint = ColorPalette::CellHint(index, true);
-        cell->setToolTip(hint.isEmpty() ? PaletteColorName(value) : hint);
+        const QString name = hint.isEmpty() ? PaletteColorName(value) : hint;
+        QAction* cell = cells.addAction(SwatchIcon(value), name);
+        cell->setCheckable(true);
+        cell->setToolTip(name);
         cell->setObjectName(QStringLiteral("color%1").arg(index));
         QObject::connect(cell, &QAction::triggered, &cells, [color, value] { color->PickColor(value); });
     }

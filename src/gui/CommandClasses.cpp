@@ -39,12 +39,7 @@ void TVXColorCommand::PickColor(std::int32_t value) {
     }
     PopUpIndex = ColorPalette::CellOf(value);
     Color = value;
-    if (CadControl) {
-        Listening = false;
-        CadControl->CurrentColor = value;
-        Send(CommandID);
-        Listening = true;
-    }
+    SendWithParameter([&](TVexal& control) { control.CurrentColor = value; });
     UpdateState();
 }
 
@@ -57,12 +52,7 @@ void TVXColorCommand::TakeEventValue(int numVal, const QString& /*strVal*/, doub
 
 void TVXToggleCommand::Execute(TCommandInstance* /*sender*/) {
     State = !State;
-    if (CadControl) {
-        Listening = false;
-        CadControl->CurrentFlag = State ? 1 : 0;
-        Send(CommandID);
-        Listening = true;
-    }
+    SendWithParameter([&](TVexal& control) { control.CurrentFlag = State ? 1 : 0; });
     UpdateState();
 }
 
@@ -92,12 +82,7 @@ void TVXOptionsCommand::Execute(TCommandInstance* sender) {
 void TVXOptionsCommand::ChooseOption(int index) {
     if (index < 0 || index > 255) return;
     ItemIndex = static_cast<std::uint8_t>(index);
-    if (CadControl) {
-        Listening = false;
-        CadControl->CurrentStyle = ItemIndex;
-        Send(CommandID);
-        Listening = true;
-    }
+    SendWithParameter([&](TVexal& control) { control.CurrentStyle = ItemIndex; });
     UpdateState();
 }
 
@@ -118,12 +103,7 @@ void TEditCommand::Enter(const QString& text) {
         History.append(Text);
         HistoryIndex = static_cast<std::int32_t>(History.size() - 1);
     }
-    if (CadControl) {
-        Listening = false;
-        CadControl->CurrentString = Text;
-        Send(CommandID);
-        Listening = true;
-    }
+    SendWithParameter([&](TVexal& control) { control.CurrentString = Text; });
     UpdateState();
 }
 
@@ -154,12 +134,7 @@ QString TEditCommand::KeyDown() {
 void TStyleCommand::Choose(int index) {
     if (index < 0 || index > 255) return;
     ItemIndex = static_cast<std::uint8_t>(index);
-    if (CadControl) {
-        Listening = false;
-        CadControl->CurrentStyle = ItemIndex;
-        Send(CommandID);
-        Listening = true;
-    }
+    SendWithParameter([&](TVexal& control) { control.CurrentStyle = ItemIndex; });
     UpdateState();
 }
 
@@ -169,12 +144,7 @@ void TStyleCommand::TakeEventValue(int numVal, const QString& /*strVal*/, double
 
 void TVXFontNameCommand::Choose(const QString& fontName) {
     FontName = fontName;
-    if (CadControl) {
-        Listening = false;
-        CadControl->CurrentString = fontName;
-        Send(CommandID);
-        Listening = true;
-    }
+    SendWithParameter([&](TVexal& control) { control.CurrentString = fontName; });
     UpdateState();
 }
 
@@ -187,12 +157,7 @@ void TVXTextSizeCommand::Choose(const QString& text) {
     const double size = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(size)) return;
     TextSize = size;
-    if (CadControl) {
-        Listening = false;
-        CadControl->CurrentValue = size;
-        Send(CommandID);
-        Listening = true;
-    }
+    SendWithParameter([&](TVexal& control) { control.CurrentValue = size; });
     UpdateState();
 }
 

@@ -162,6 +162,16 @@ protected:
     // Hands the command number to the control (through the interface's
     // send hook); false without a control.
     bool Send(int id);
+    // Sets the control's command parameter and sends the command number,
+    // deaf meanwhile to the state the control publishes in answer (the
+    // command already holds it). Nothing without a control.
+    template <typename TSetParameter> void SendWithParameter(TSetParameter setParameter) {
+        if (!CadControl) return;
+        Listening = false;
+        setParameter(*CadControl);
+        Send(CommandID);
+        Listening = true;
+    }
 };
 
 // Sets a tool on the control; Active while that tool is the control's.

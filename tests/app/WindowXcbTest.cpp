@@ -156,7 +156,7 @@ TEST_F(WindowXcb, CatalogueMenuOpensWithTheColourOfThePen) {
     const QList<QAction*> cells = pen->actions();
     ASSERT_EQ(cells.size(), 50);
     EXPECT_TRUE(cells[41]->isChecked());
-    EXPECT_EQ(cells[41]->text(), QStringLiteral("2"));
+    EXPECT_EQ(cells[41]->text(), QStringLiteral("#ff0000"));
     const QString shot = qEnvironmentVariable("KELDRA_SCREENSHOT");
     if (!shot.isEmpty()) {
         const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
