@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <locale>
 
 using namespace DxfTest;
 
@@ -42,11 +43,18 @@ TEST(DxfWriterNumbers, GeneralFormatWithFifteenDigits) {
 }
 
 TEST(DxfWriterNumbers, IgnoreTheLocale) {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale installed";
+    // A process-wide locale with a decimal comma, as a German desktop may set.
+    struct TComma : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+    };
+    const std::locale old = std::locale::global(std::locale(std::locale::classic(), new TComma));
+    const char* c = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = c ? c : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     EXPECT_EQ(Dxf::RealText(0.5), "0.5");
+    EXPECT_EQ(Dxf::RealText(1e-7), "1E-7");
     std::setlocale(LC_NUMERIC, saved.c_str());
+    std::locale::global(old);
 }
 
 TEST(DxfWriterNumbers, GroupCodesRightAlignedAndHandlesInHex) {
