@@ -9,6 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iomanip>
+#include <random>
 #include <locale>
 
 using namespace DxfTest;
@@ -40,6 +46,56 @@ TEST(DxfWriterNumbers, GeneralFormatWithFifteenDigits) {
         {static_cast<double>(1.0f / 12.0f), "0.0833333358168602"},
     };
     for (const TCase& c : cases) EXPECT_EQ(Dxf::RealText(c.Value), c.Text) << c.Value;
+}
+
+// The value rounded to 15 significant digits by the C library, laid out in
+// the file's general format.
+std::string ReferenceText(double v) {
+    if (v == 0) return "0";
+    char b[64];
+    std::snprintf(b, sizeof b, "%.14e", v);
+    std::string m;
+    const char* p = b;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.') m += *p;
+    const int e = std::atoi(p + 1);
+    while (m.size() > 1 && m.back() == '0') m.pop_back();
+    std::string out = negative ? "-" : "";
+    if (e < -5 || e >= 15) {
+        out += m[0];
+        if (m.size() > 1) out += "." + m.substr(1);
+        return out + "E" + std::to_string(e);
+    }
+    if (e < 0) return out + "0." + std::string(static_cast<std::size_t>(-e - 1), '0') + m;
+    const std::size_t whole = static_cast<std::size_t>(e) + 1;
+    for (std::size_t i = 0; i < whole; ++i) out += i < m.size() ? m[i] : '0';
+    if (m.size() > whole) out += "." + m.substr(whole);
+    return out;
+}
+
+TEST(DxfWriterNumbers, RoundedLikeTheCLibraryOnManyValues) {
+    std::mt19937_64 random(7);
+    int checked = 0;
+    for (int i = 0; i < 400000; ++i) {
+        double v = 0;
+        switch (i % 5) {
+        case 0: {
+            const std::uint64_t bits = random();
+            std::memcpy(&v, &bits, sizeof v);
+            if (!std::isfinite(v)) continue;
+            break;
+        }
+        case 1: v = std::uniform_real_distribution<double>(-1000, 1000)(random); break;
+        case 2: v = static_cast<float>(std::uniform_real_distribution<double>(0, 1)(random)); break;
+        case 3: v = std::uniform_real_distribution<double>(-1e-300, 1e-300)(random) * 1e-10; break; // subnormal
+        default: v = std::nearbyint(std::uniform_real_distribution<double>(-1e6, 1e6)(random)) / 100.0; break;
+        }
+        ASSERT_EQ(Dxf::RealText(v), ReferenceText(v)) << std::setprecision(17) << v;
+        ++checked;
+    }
+    EXPECT_GT(checked, 390000);
 }
 
 TEST(DxfWriterNumbers, IgnoreTheLocale) {

@@ -50,6 +50,14 @@ int ColorNumber(std::uint32_t colorRef) {
     colorRef &= 0xFFFFFFu;
     if (colorRef == 0) return 7;
     if (colorRef == 0xFFFFFFu) return 255;
+    // Drawings use few colours: the answers are remembered in a small table.
+    struct TSlot {
+        std::uint32_t Color = 0xFFFFFFFFu;
+        int Number = 0;
+    };
+    thread_local std::array<TSlot, 256> cache;
+    TSlot& slot = cache[(colorRef ^ (colorRef >> 8) ^ (colorRef >> 16)) & 0xFF];
+    if (slot.Color == colorRef) return slot.Number;
     const int r = static_cast<int>(colorRef & 0xFF);
     const int g = static_cast<int>((colorRef >> 8) & 0xFF);
     const int b = static_cast<int>((colorRef >> 16) & 0xFF);
@@ -65,7 +73,8 @@ int ColorNumber(std::uint32_t colorRef) {
             best = i;
         }
     }
-    return best >= 1 && best <= 255 ? best : 7;
+    slot = {colorRef, best >= 1 && best <= 255 ? best : 7};
+    return slot.Number;
 }
 
 } // namespace Dxf

@@ -125,6 +125,15 @@ void TDxDXFExport::WriteEntities() {
 }
 
 std::string TDxDXFExport::FileText() {
+    std::string head, tail;
+    Assemble(head, tail);
+    head.reserve(head.size() + FEntitiesText.Size() + tail.size());
+    head += FEntitiesText.Buffer();
+    head += tail;
+    return head;
+}
+
+void TDxDXFExport::Assemble(std::string& head, std::string& tail) {
     WriteEntities();
     const bool ac1015 = Version == 1;
     TDxText layers;
@@ -162,7 +171,7 @@ std::string TDxDXFExport::FileText() {
     }
 
     TDxText file;
-    file.Buffer().reserve(FEntitiesText.Size() + FTablesText.Size() + 8192);
+    file.Buffer().reserve(FTablesText.Size() + 8192);
     Lines(file, Templates::HeaderStart());
     file.Str(9, "$ACADVER");
     file.Str(1, ac1015 ? "AC1015" : "AC1014");
@@ -197,14 +206,18 @@ std::string TDxDXFExport::FileText() {
     file.Line("SECTION");
     file.Line("  2");
     file.Line("ENTITIES");
-    file.Append(FEntitiesText);
-    Lines(file, ac1015 ? Templates::Objects15() : Templates::Objects14());
-    Lines(file, Templates::FileEnd());
-    return std::move(file.Buffer());
+    head = std::move(file.Buffer());
+    TDxText end;
+    Lines(end, ac1015 ? Templates::Objects15() : Templates::Objects14());
+    Lines(end, Templates::FileEnd());
+    tail = std::move(end.Buffer());
 }
 
 bool TDxDXFExport::SaveToFile(const QString& fileName, QString* error) {
-    const std::string text = FileText();
+    // The parts before and after the entities are written around them: the
+    // entities text is not copied once more.
+    std::string head, tail;
+    Assemble(head, tail);
     QSaveFile file(fileName);
     const auto fail = [&](const QString& reason) {
         file.cancelWriting();
@@ -213,8 +226,9 @@ bool TDxDXFExport::SaveToFile(const QString& fileName, QString* error) {
         return false;
     };
     if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-        return fail(file.errorString());
+    for (const std::string* part : {&head, &FEntitiesText.Buffer(), &tail})
+        if (file.write(part->data(), static_cast<qint64>(part->size())) != static_cast<qint64>(part->size()))
+            return fail(file.errorString());
     if (!file.commit()) return fail(file.errorString());
     return true;
 }

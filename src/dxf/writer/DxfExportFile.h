@@ -64,6 +64,8 @@ public:
     const TDxFigureList& Figures() const { return FFigures; }
     const TDxExtents& Extents() const { return FExtents; }
     const QStringList& UndefinedInsertNames() const { return FUndefinedInserts; }
+    // The records the canvas recorded, once converted.
+    const std::vector<std::uint8_t>& MetafileBytes() const { return FMetafile; }
 
     // TDxFigureSink
     void AddFigure(std::unique_ptr<TDxExpDXFFigure> figure) override;
@@ -73,6 +75,8 @@ public:
 private:
     void Reset();
     void WriteEntities();
+    // Writes the entities and the text before and after them.
+    void Assemble(std::string& head, std::string& tail);
     void WriteLineType(std::string_view name, std::span<const double> dashes);
 
     TDxText FBlocksText;
