@@ -123,7 +123,8 @@ TEST(DxfWriterNumbers, GroupCodesRightAlignedAndHandlesInHex) {
     text.Handle(5, 0xA);
     text.Handle(5, 0x1FF);
     text.Int(70, -3);
-    EXPECT_EQ(text.Buffer(), "  0\n 10\n370\n1071\n  5\n20\n  5\n0A\n  5\n1FF\n 70\n-3\n");
+    text.Code(1071);
+    EXPECT_EQ(text.View(), "  0\n 10\n370\n1071\n  5\n20\n  5\n0A\n  5\n1FF\n 70\n-3\n1071\n");
 }
 
 TEST(DxfWriterColors, ColorNumbers) {
