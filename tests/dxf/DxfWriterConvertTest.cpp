@@ -353,3 +353,31 @@ TEST(DxfWriterConvert, StockObjectsSelectTheirColourNumbers) {
         }
     }
 }
+
+TEST(DxfWriterConvert, WhiteFillsCutOutlinesOpenInOrder) {
+    const std::vector<QPoint> square = {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
+    const auto entities = Entities(ExportDrawn([&](TCanvas& c) {
+        c.SetBrush({0, TBrushStyle::bsClear});
+        c.Polygon(square);                            // a closed outline
+        c.MoveTo(0, 5000);
+        c.LineTo(10000, 5000);                        // a line through both fills
+        c.SetPen({0, 0, TPenStyle::psClear});
+        c.SetBrush({0xFFFFFF, TBrushStyle::bsSolid});
+        c.Rectangle(4000, -1000, 6000, 1000);         // over the outline's bottom edge
+        c.Rectangle(2000, 4000, 3000, 6000);          // over the line only
+        c.SetPen({0x0000FF, 0, TPenStyle::psSolid});
+        c.MoveTo(2500, 4500);
+        c.LineTo(2600, 4500);                         // drawn after: stays
+    }));
+    std::vector<std::string> kinds;
+    for (const TEntity& e : entities) kinds.push_back(e.Kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"LWPOLYLINE", "LINE", "LINE", "LINE"}));
+    ASSERT_EQ(entities.size(), 4u);
+    // The outline opened at the cut and running once around.
+    EXPECT_EQ(entities[0].First(70), "0");
+    EXPECT_EQ(entities[0].All(10), (std::vector<std::string>{"60", "100", "100", "0", "0", "40"}));
+    EXPECT_EQ(entities[0].All(20), (std::vector<std::string>{"0", "0", "-100", "-100", "0", "0"}));
+    EXPECT_EQ(entities[1].All(11), std::vector<std::string>{"20"});
+    EXPECT_EQ(entities[2].All(10), std::vector<std::string>{"30"});
+    EXPECT_EQ(entities[3].First(62), "1");
+}

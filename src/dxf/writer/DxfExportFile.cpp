@@ -119,21 +119,23 @@ std::string TDxDXFExport::UseTextStyle(double widthFactor) {
 void TDxDXFExport::WriteEntities() {
     FEntitiesText.Clear();
     if (ClipToFillOption) ClipToFill(FFigures);
-    FEntitiesText.Buffer().reserve(FFigures.size() * 160);
+    FEntitiesText.Reserve(FFigures.size() * 160);
     TDxEntityWriter out(FEntitiesText, FNextHandle, FExtents, Version == 1, LineScaleFactor);
     for (const auto& figure : FFigures) figure->Write(out);
 }
 
 std::string TDxDXFExport::FileText() {
-    std::string head, tail;
+    TDxText head, tail;
     Assemble(head, tail);
-    head.reserve(head.size() + FEntitiesText.Size() + tail.size());
-    head += FEntitiesText.Buffer();
-    head += tail;
-    return head;
+    std::string text;
+    text.reserve(head.Size() + FEntitiesText.Size() + tail.Size());
+    text += head.View();
+    text += FEntitiesText.View();
+    text += tail.View();
+    return text;
 }
 
-void TDxDXFExport::Assemble(std::string& head, std::string& tail) {
+void TDxDXFExport::Assemble(TDxText& head, TDxText& tail) {
     WriteEntities();
     const bool ac1015 = Version == 1;
     TDxText layers;
@@ -171,7 +173,7 @@ void TDxDXFExport::Assemble(std::string& head, std::string& tail) {
     }
 
     TDxText file;
-    file.Buffer().reserve(FTablesText.Size() + 8192);
+    file.Reserve(FTablesText.Size() + 8192);
     Lines(file, Templates::HeaderStart());
     file.Str(9, "$ACADVER");
     file.Str(1, ac1015 ? "AC1015" : "AC1014");
@@ -206,17 +208,17 @@ void TDxDXFExport::Assemble(std::string& head, std::string& tail) {
     file.Line("SECTION");
     file.Line("  2");
     file.Line("ENTITIES");
-    head = std::move(file.Buffer());
+    head = std::move(file);
     TDxText end;
     Lines(end, ac1015 ? Templates::Objects15() : Templates::Objects14());
     Lines(end, Templates::FileEnd());
-    tail = std::move(end.Buffer());
+    tail = std::move(end);
 }
 
 bool TDxDXFExport::SaveToFile(const QString& fileName, QString* error) {
     // The parts before and after the entities are written around them: the
     // entities text is not copied once more.
-    std::string head, tail;
+    TDxText head, tail;
     Assemble(head, tail);
     QSaveFile file(fileName);
     const auto fail = [&](const QString& reason) {
@@ -226,8 +228,8 @@ bool TDxDXFExport::SaveToFile(const QString& fileName, QString* error) {
         return false;
     };
     if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    for (const std::string* part : {&head, &FEntitiesText.Buffer(), &tail})
-        if (file.write(part->data(), static_cast<qint64>(part->size())) != static_cast<qint64>(part->size()))
+    for (const std::string_view part : {head.View(), FEntitiesText.View(), tail.View()})
+        if (file.write(part.data(), static_cast<qint64>(part.size())) != static_cast<qint64>(part.size()))
             return fail(file.errorString());
     if (!file.commit()) return fail(file.errorString());
     return true;

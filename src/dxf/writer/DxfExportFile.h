@@ -76,7 +76,7 @@ private:
     void Reset();
     void WriteEntities();
     // Writes the entities and the text before and after them.
-    void Assemble(std::string& head, std::string& tail);
+    void Assemble(TDxText& head, TDxText& tail);
     void WriteLineType(std::string_view name, std::span<const double> dashes);
 
     TDxText FBlocksText;

@@ -73,21 +73,20 @@ void SplitPath(const std::vector<TDxPoint>& points, bool closed, const TDxExpDat
         outside.push_back(original.Clone());
         return;
     }
+    std::vector<std::vector<TDxPoint>> runs;
+    for (const auto& [a, b] : parts) {
+        if (runs.empty() || !(runs.back().back() == a)) runs.push_back({a});
+        runs.back().push_back(b);
+    }
+    // A closed outline cut open: its last piece runs on into its first.
+    if (closed && runs.size() > 1 && runs.back().back() == runs.front().front()) {
+        runs.back().insert(runs.back().end(), runs.front().begin() + 1, runs.front().end());
+        runs.erase(runs.begin());
+    }
     TDxExpData open = data;
     open.Closed = false;
-    std::vector<TDxPoint> run;
-    const auto flush = [&] {
+    for (auto& run : runs)
         if (run.size() >= 2) outside.push_back(std::make_unique<TDxExpDXFPolyline>(open, std::move(run)));
-        run.clear();
-    };
-    for (const auto& [a, b] : parts) {
-        if (run.empty() || !(run.back() == a)) {
-            flush();
-            run.push_back(a);
-        }
-        run.push_back(b);
-    }
-    flush();
 }
 
 double NormalizedRadians(double r) {
@@ -384,24 +383,42 @@ TDxBox TDxExpDXFHatch::Bounds() const {
 }
 
 void ClipToFill(TDxFigureList& figures) {
+    // The figures kept so far with their bounds: an eraser passes over the
+    // figures far from it with one box test each and rebuilds the list only
+    // when it cuts something.
     TDxFigureList result;
+    std::vector<TDxBox> bounds;
     result.reserve(figures.size());
+    bounds.reserve(figures.size());
     for (auto& figure : figures) {
         TDxBox box;
         const auto* hatch = dynamic_cast<const TDxExpDXFHatch*>(figure.get());
         if (!hatch || !hatch->IsEraser(box)) {
+            bounds.push_back(figure->Bounds());
             result.push_back(std::move(figure));
             continue;
         }
-        const TDxBox& clip = box;
-        if (clip.MinX >= clip.MaxX || clip.MinY >= clip.MaxY) continue;
+        if (box.MinX >= box.MaxX || box.MinY >= box.MaxY) continue;
+        bool touched = false;
+        for (std::size_t i = 0; i < result.size() && !touched; ++i)
+            touched = bounds[i].Meets(box) && result[i]->Intersects(box);
+        if (!touched) continue;
         TDxFigureList kept;
+        std::vector<TDxBox> keptBounds;
         kept.reserve(result.size());
-        for (auto& earlier : result) {
-            if (earlier->Intersects(clip)) earlier->Split(clip, kept);
-            else kept.push_back(std::move(earlier));
+        keptBounds.reserve(result.size());
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            if (!bounds[i].Meets(box) || !result[i]->Intersects(box)) {
+                kept.push_back(std::move(result[i]));
+                keptBounds.push_back(bounds[i]);
+                continue;
+            }
+            const std::size_t before = kept.size();
+            result[i]->Split(box, kept);
+            for (std::size_t j = before; j < kept.size(); ++j) keptBounds.push_back(kept[j]->Bounds());
         }
         result = std::move(kept);
+        bounds = std::move(keptBounds);
     }
     figures = std::move(result);
 }

@@ -1,5 +1,6 @@
 #include "dxf/writer/DxfText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -149,42 +150,56 @@ const TCodeLines kCodeLines;
 
 } // namespace
 
+void TDxText::Reserve(std::size_t bytes) {
+    if (bytes > FCapacity) Grow(bytes - FSize);
+}
+
+void TDxText::Grow(std::size_t bytes) {
+    const std::size_t capacity = std::max(FSize + bytes, FCapacity + FCapacity / 2 + 4096);
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (FSize) std::memcpy(data.get(), FData.get(), FSize);
+    FData = std::move(data);
+    FCapacity = capacity;
+}
+
 void TDxText::Code(int code) {
+    char* p = Room(16);
     if (code >= 0 && code < 1000) {
-        FText.append(kCodeLines.Text[code], 4);
+        std::memcpy(p, kCodeLines.Text[code], 4);
+        FSize += 4;
         return;
     }
-    char buffer[16];
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, code).ptr;
-    const auto length = static_cast<std::size_t>(end - buffer);
-    if (length < 3) FText.append(3 - length, ' ');
-    FText.append(buffer, length);
-    FText.push_back('\n');
+    char* end = std::to_chars(p, p + 12, code).ptr;
+    *end++ = '\n';
+    FSize += static_cast<std::size_t>(end - p);
 }
 
 void TDxText::Int(int code, long long value) {
     Code(code);
-    char buffer[24];
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    FText.append(buffer, static_cast<std::size_t>(end - buffer));
-    FText.push_back('\n');
+    char* p = Room(24);
+    char* end = std::to_chars(p, p + 22, value).ptr;
+    *end++ = '\n';
+    FSize += static_cast<std::size_t>(end - p);
 }
 
 void TDxText::Real(int code, double value) {
     Code(code);
-    char buffer[40];
-    char* end = FormatReal(value, buffer);
-    FText.append(buffer, static_cast<std::size_t>(end - buffer));
-    FText.push_back('\n');
+    char* p = Room(40);
+    char* end = FormatReal(value, p);
+    *end++ = '\n';
+    FSize += static_cast<std::size_t>(end - p);
 }
 
 void TDxText::Handle(int code, std::uint32_t value) {
     Code(code);
-    char buffer[16];
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, value, 16).ptr;
-    if (end - buffer < 2) FText.push_back('0');
-    for (char* p = buffer; p < end; ++p) FText.push_back(*p >= 'a' ? static_cast<char>(*p - 'a' + 'A') : *p);
-    FText.push_back('\n');
+    char* p = Room(16);
+    char* q = p;
+    if (value < 16) *q++ = '0';
+    char* end = std::to_chars(q, q + 10, value, 16).ptr;
+    for (; q < end; ++q)
+        if (*q >= 'a') *q = static_cast<char>(*q - 'a' + 'A');
+    *end++ = '\n';
+    FSize += static_cast<std::size_t>(end - p);
 }
 
 } // namespace Dxf

@@ -4,6 +4,8 @@
 // without any locale and without temporary strings.
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,15 +20,27 @@ std::string RealText(double value);
 
 class TDxText {
 public:
-    std::string& Buffer() { return FText; }
-    const std::string& Buffer() const { return FText; }
-    void Clear() { FText.clear(); }
-    std::size_t Size() const { return FText.size(); }
+    TDxText() = default;
+    TDxText(TDxText&&) noexcept = default;
+    TDxText& operator=(TDxText&&) noexcept = default;
 
+    std::string_view View() const { return {FData.get(), FSize}; }
+    std::size_t Size() const { return FSize; }
+    void Clear() { FSize = 0; }
+    void Reserve(std::size_t bytes);
+
+    // Text as it stands (whole lines with their breaks).
+    void Raw(std::string_view text) {
+        char* p = Room(text.size());
+        if (!text.empty()) std::memcpy(p, text.data(), text.size());
+        FSize += text.size();
+    }
     // A line as it stands, with its line break.
     void Line(std::string_view text) {
-        FText.append(text);
-        FText.push_back('\n');
+        char* p = Room(text.size() + 1);
+        if (!text.empty()) std::memcpy(p, text.data(), text.size());
+        p[text.size()] = '\n';
+        FSize += text.size() + 1;
     }
     // A group code right-aligned in three characters.
     void Code(int code);
@@ -38,10 +52,19 @@ public:
     void Real(int code, double value);
     // Hexadecimal, at least two digits.
     void Handle(int code, std::uint32_t value);
-    void Append(const TDxText& other) { FText.append(other.FText); }
+    void Append(const TDxText& other) { Raw(other.View()); }
 
 private:
-    std::string FText;
+    // Space for `bytes` more at the end; the caller moves FSize on.
+    char* Room(std::size_t bytes) {
+        if (FCapacity - FSize < bytes) Grow(bytes);
+        return FData.get() + FSize;
+    }
+    void Grow(std::size_t bytes);
+
+    std::unique_ptr<char[]> FData;
+    std::size_t FSize = 0;
+    std::size_t FCapacity = 0;
 };
 
 } // namespace Dxf
