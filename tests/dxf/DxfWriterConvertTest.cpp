@@ -381,3 +381,18 @@ TEST(DxfWriterConvert, WhiteFillsCutOutlinesOpenInOrder) {
     EXPECT_EQ(entities[2].All(10), std::vector<std::string>{"30"});
     EXPECT_EQ(entities[3].First(62), "1");
 }
+
+TEST(DxfWriterConvert, LineScaleFactorOnlyWhenNotOne) {
+    for (const float scale : {1.0f, 1.0000001f, 2.5f}) {
+        Dxf::TDxDXFExport exporter;
+        exporter.Hundredths = true;
+        exporter.LineScaleFactor = scale;
+        TCanvas& c = exporter.Canvas(1000, 1000);
+        Line(c, 0, 0, 100, 100);
+        exporter.Convert();
+        const auto entities = Entities(exporter.FileText());
+        ASSERT_EQ(entities.size(), 1u);
+        EXPECT_EQ(entities[0].All(48), scale == 2.5f ? std::vector<std::string>{"2.5"} : std::vector<std::string>{})
+            << scale;
+    }
+}

@@ -77,7 +77,6 @@ private:
     void WriteEntities();
     // Writes the entities and the text before and after them.
     void Assemble(TDxText& head, TDxText& tail);
-    void WriteLineType(std::string_view name, std::span<const double> dashes);
 
     TDxText FBlocksText;
     TDxText FBlockRecordsText;
