@@ -62,17 +62,23 @@ TVXDrawing& Drawing(TMix mix) {
         const double y = pos(random);
         const double s = size(random);
         switch (mix == TMix::Lines ? 0 : i % 5) {
-        case 0: d.Line(0, x, y, x + s, y + s / 2, 1, 0, static_cast<TColor>(i % 7) * 0x203040, 0, false); break;
+        case 0:
+            d.Line(0, x, y, x + s, y + s / 2, 1, 0, static_cast<TColor>(i % 7) * 0x203040, 0, false);
+            break;
         case 1: {
-            const TDoublePointArr pts{DoublePoint(x, y), DoublePoint(x + s, y - s), DoublePoint(x + 2 * s, y + s),
-                                      DoublePoint(x + 3 * s, y)};
-            d.AddFigure(TPolyline::CreateBezierPolyline(pts, 1, &d, true, d.LayerAt(0), false, TRowStyle::rsNone, 0,
-                                                        1, 0, 0),
+            const TDoublePointArr pts{DoublePoint(x, y), DoublePoint(x + s, y - s),
+                                      DoublePoint(x + 2 * s, y + s), DoublePoint(x + 3 * s, y)};
+            d.AddFigure(TPolyline::CreateBezierPolyline(pts, 1, &d, true, d.LayerAt(0), false,
+                                                        TRowStyle::rsNone, 0, 1, 0, 0),
                         false, TInsertReason::irCreate);
             break;
         }
-        case 2: d.DrawCircle(0, x, y, s, 1, 0, 0, 1, 0, false); break;
-        case 3: d.Arc(0, x, y, s, 0, std::numbers::pi / 2, 1, 0, 0, 1, 0, 0, false); break;
+        case 2:
+            d.DrawCircle(0, x, y, s, 1, 0, 0, 1, 0, false);
+            break;
+        case 3:
+            d.Arc(0, x, y, s, 0, std::numbers::pi / 2, 1, 0, 0, 1, 0, 0, false);
+            break;
         default:
             d.TextOut(0, x, y, 0, 3, 0, QStringLiteral("T%1").arg(i), QStringLiteral("Arial"), 0, 0, false);
             break;
@@ -125,9 +131,13 @@ void Export(benchmark::State& state, TMix mix) {
     state.counters["bytes"] = static_cast<double>(QFileInfo(file).size());
 }
 
-void BM_DxfExportLines(benchmark::State& state) { Export(state, TMix::Lines); }
+void BM_DxfExportLines(benchmark::State& state) {
+    Export(state, TMix::Lines);
+}
 BENCHMARK(BM_DxfExportLines)->Unit(benchmark::kMillisecond)->Iterations(5);
-void BM_DxfExportMixed(benchmark::State& state) { Export(state, TMix::Mixed); }
+void BM_DxfExportMixed(benchmark::State& state) {
+    Export(state, TMix::Mixed);
+}
 BENCHMARK(BM_DxfExportMixed)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The converter and the file text alone, from the recorded records.
@@ -152,9 +162,13 @@ void ConvertWrite(benchmark::State& state, TMix mix) {
     state.counters["records_bytes"] = static_cast<double>(probe.MetafileBytes().size());
 }
 
-void BM_DxfConvertWriteLines(benchmark::State& state) { ConvertWrite(state, TMix::Lines); }
+void BM_DxfConvertWriteLines(benchmark::State& state) {
+    ConvertWrite(state, TMix::Lines);
+}
 BENCHMARK(BM_DxfConvertWriteLines)->Unit(benchmark::kMillisecond)->Iterations(5);
-void BM_DxfConvertWriteMixed(benchmark::State& state) { ConvertWrite(state, TMix::Mixed); }
+void BM_DxfConvertWriteMixed(benchmark::State& state) {
+    ConvertWrite(state, TMix::Mixed);
+}
 BENCHMARK(BM_DxfConvertWriteMixed)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // ezdxf building and writing the entities of our export's file.
@@ -180,12 +194,17 @@ void Ezdxf(benchmark::State& state, TMix mix) {
         state.SetIterationTime(seconds);
     }
     state.counters["entities"] = entities;
-    if (gExportSeconds.count(mix) && gExportSeconds[mix] > 0) state.counters["ratio"] = seconds / gExportSeconds[mix];
+    if (gExportSeconds.count(mix) && gExportSeconds[mix] > 0)
+        state.counters["ratio"] = seconds / gExportSeconds[mix];
 }
 
-void BM_EzdxfWriteLines(benchmark::State& state) { Ezdxf(state, TMix::Lines); }
+void BM_EzdxfWriteLines(benchmark::State& state) {
+    Ezdxf(state, TMix::Lines);
+}
 BENCHMARK(BM_EzdxfWriteLines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-void BM_EzdxfWriteMixed(benchmark::State& state) { Ezdxf(state, TMix::Mixed); }
+void BM_EzdxfWriteMixed(benchmark::State& state) {
+    Ezdxf(state, TMix::Mixed);
+}
 BENCHMARK(BM_EzdxfWriteMixed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         exporter.LineWeightFactor = 0.3;
         exporter.ConvertBytes({data, size});
         const std::string text = exporter.FileText();
-        if (!text.starts_with("  0\nSECTION\n  2\nHEADER\n") || !text.ends_with("  0\nENDSEC\n  0\nEOF\n")) std::abort();
+        if (!text.starts_with("  0\nSECTION\n  2\nHEADER\n") || !text.ends_with("  0\nENDSEC\n  0\nEOF\n"))
+            std::abort();
         std::size_t at = 0;
         bool codeLine = true;
         while (at < text.size()) {
@@ -39,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (end == std::string::npos) std::abort();
             std::string_view line(text.data() + at, end - at);
             if (codeLine) {
-                while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+                while (!line.empty() && line.front() == ' ')
+                    line.remove_prefix(1);
                 int code = 0;
                 const auto res = std::from_chars(line.data(), line.data() + line.size(), code);
                 if (res.ec != std::errc() || res.ptr != line.data() + line.size()) std::abort();

@@ -77,7 +77,8 @@ TEST_F(DxfExportEntry, FiguresInMillimetresWithTheirColours) {
 }
 
 TEST_F(DxfExportEntry, AFailedWriteKeepsTheOldFileAndSaysSo) {
-    for (int i = 0; i < 200; ++i) Doc.Line(0, i, 0, i, 100, 1, 0, 0, 0, false);
+    for (int i = 0; i < 200; ++i)
+        Doc.Line(0, i, 0, i, 100, 1, 0, 0, 0, false);
     Write(Path("alt.dxf"), "vorher");
     bool written = true;
     {

@@ -37,8 +37,8 @@ QString SourcePath(const char* relative) {
     QProcess process;
     process.start(kPython, {SourcePath("dxf/check_dxf.py"), file});
     if (!process.waitForFinished(120000))
-        return ::testing::AssertionFailure() << "could not run " << kPython.toStdString() << ": "
-                                             << process.errorString().toStdString();
+        return ::testing::AssertionFailure()
+               << "could not run " << kPython.toStdString() << ": " << process.errorString().toStdString();
     const QByteArray out = process.readAllStandardOutput();
     if (process.exitCode() == 2)
         return ::testing::AssertionFailure()
@@ -47,9 +47,9 @@ QString SourcePath(const char* relative) {
                << out.toStdString();
     const QJsonDocument json = QJsonDocument::fromJson(out);
     if (process.exitCode() != 0 || !json.isObject())
-        return ::testing::AssertionFailure() << "check_dxf.py failed (" << process.exitCode()
-                                             << "): " << out.toStdString()
-                                             << process.readAllStandardError().toStdString();
+        return ::testing::AssertionFailure()
+               << "check_dxf.py failed (" << process.exitCode() << "): " << out.toStdString()
+               << process.readAllStandardError().toStdString();
     result = json.object();
     return ::testing::AssertionSuccess();
 }
@@ -63,8 +63,12 @@ std::vector<std::array<double, 2>> Points(const QJsonObject& entity) {
 
 constexpr double kTolerance = 0.001;
 
-bool Near(double a, double b) { return std::fabs(a - b) <= kTolerance; }
-bool Near(const std::array<double, 2>& p, const Dxf::TDxPoint& q) { return Near(p[0], q.X) && Near(p[1], q.Y); }
+bool Near(double a, double b) {
+    return std::fabs(a - b) <= kTolerance;
+}
+bool Near(const std::array<double, 2>& p, const Dxf::TDxPoint& q) {
+    return Near(p[0], q.X) && Near(p[1], q.Y);
+}
 
 // The entity ezdxf read for one converted figure: its kind, colour and coordinates.
 void ExpectSame(const Dxf::TDxExpDXFFigure& figure, const QJsonObject& entity, const std::string& where) {
@@ -87,12 +91,14 @@ void ExpectSame(const Dxf::TDxExpDXFFigure& figure, const QJsonObject& entity, c
             if (spline && i % 3 == 0 && i != 0 && i != n - 1) expected.push_back(bezier->Points[i]);
         }
         ASSERT_EQ(points.size(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(Near(points[i], expected[i])) << i;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(Near(points[i], expected[i])) << i;
     } else if (const auto* poly = dynamic_cast<const TDxExpDXFPolyline*>(&figure)) {
         EXPECT_EQ(kind, "LWPOLYLINE");
         EXPECT_EQ(entity.value(QStringLiteral("closed")).toBool(), poly->Data.Closed);
         ASSERT_EQ(points.size(), poly->Points.size());
-        for (std::size_t i = 0; i < points.size(); ++i) EXPECT_TRUE(Near(points[i], poly->Points[i])) << i;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            EXPECT_TRUE(Near(points[i], poly->Points[i])) << i;
     } else if (const auto* rect = dynamic_cast<const TDxExpDXFRectangle*>(&figure)) {
         EXPECT_EQ(kind, "LWPOLYLINE");
         ASSERT_EQ(points.size(), 5u);
@@ -168,7 +174,8 @@ void ExpectDrawingFigures(TVXDrawing& doc, const QJsonArray& json) {
         const QJsonObject o = v.toObject();
         entities.push_back({o.value(QStringLiteral("kind")).toString().toStdString(),
                             o.value(QStringLiteral("color")).toInt(), Points(o),
-                            o.value(QStringLiteral("closed")).toBool(), o.value(QStringLiteral("radius")).toDouble(),
+                            o.value(QStringLiteral("closed")).toBool(),
+                            o.value(QStringLiteral("radius")).toDouble(),
                             o.value(QStringLiteral("plain")).toString().toStdString()});
     }
     std::vector<bool> used(entities.size(), false);
@@ -195,7 +202,8 @@ void ExpectDrawingFigures(TVXDrawing& doc, const QJsonArray& json) {
         if (pen == kLayerColor && f->FLayer) pen = f->FLayer->PenColor;
         const int color = Dxf::ColorNumber(static_cast<std::uint32_t>(pen));
         std::vector<std::array<double, 2>> pts;
-        for (const TDoublePoint& p : f->FPoints) pts.push_back(toFile(p));
+        for (const TDoublePoint& p : f->FPoints)
+            pts.push_back(toFile(p));
         if (cls == "TLine") {
             ++checked;
             EXPECT_TRUE(take([&](const TFileEntity& e) {
@@ -215,7 +223,8 @@ void ExpectDrawingFigures(TVXDrawing& doc, const QJsonArray& json) {
         } else if (cls == "TCircle") {
             ++checked;
             EXPECT_TRUE(take([&](const TFileEntity& e) {
-                return e.Color == color && e.Kind == "CIRCLE" && !e.Points.empty() && Within(e.Points[0], pts[0]);
+                return e.Color == color && e.Kind == "CIRCLE" && !e.Points.empty() &&
+                       Within(e.Points[0], pts[0]);
             }));
         } else if (cls == "TArc" && pts.size() == 3) {
             // An arc figure draws Bézier pieces: a spline between its two end points.
@@ -224,7 +233,8 @@ void ExpectDrawingFigures(TVXDrawing& doc, const QJsonArray& json) {
                 if (e.Color != color || e.Kind != "SPLINE" || e.Points.size() < 4) return false;
                 const auto& first = e.Points.front();
                 const auto& last = e.Points.back();
-                return (Within(first, pts[1]) && Within(last, pts[2])) || (Within(first, pts[2]) && Within(last, pts[1]));
+                return (Within(first, pts[1]) && Within(last, pts[2])) ||
+                       (Within(first, pts[2]) && Within(last, pts[1]));
             }));
         } else if (cls == "TText") {
             ++checked;
@@ -238,7 +248,8 @@ void ExpectDrawingFigures(TVXDrawing& doc, const QJsonArray& json) {
                     minY = std::min(minY, p[1]), maxY = std::max(maxY, p[1]);
                 }
                 const auto& a = e.Points[0];
-                return a[0] >= minX - 0.01 && a[0] <= maxX + 0.01 && a[1] >= minY - 0.01 && a[1] <= maxY + 0.01;
+                return a[0] >= minX - 0.01 && a[0] <= maxX + 0.01 && a[1] >= minY - 0.01 &&
+                       a[1] <= maxY + 0.01;
             }));
         }
     }
@@ -275,7 +286,8 @@ QByteArray ReadBytes(const QString& path) {
 } // namespace
 
 TEST_F(DxfExportRoundTrip, EverySampleDrawingReadsBackAsItsPrimitives) {
-    const QStringList samples = QDir(SourcePath("../samples")).entryList({QStringLiteral("*.qld")}, QDir::Files);
+    const QStringList samples =
+        QDir(SourcePath("../samples")).entryList({QStringLiteral("*.qld")}, QDir::Files);
     ASSERT_FALSE(samples.isEmpty());
     for (const QString& name : samples) {
         SCOPED_TRACE(name.toStdString());
@@ -301,12 +313,14 @@ TEST_F(DxfExportRoundTrip, EverySampleDrawingReadsBackAsItsPrimitives) {
         std::vector<const Dxf::TDxExpDXFFigure*> written;
         for (const auto& figure : exporter.Figures()) {
             const auto* hatch = dynamic_cast<const Dxf::TDxExpDXFHatch*>(figure.get());
-            if (hatch && hatch->Shape == Dxf::TDxExpDXFHatch::TShape::Polygons && hatch->Paths.empty()) continue;
+            if (hatch && hatch->Shape == Dxf::TDxExpDXFHatch::TShape::Polygons && hatch->Paths.empty())
+                continue;
             written.push_back(figure.get());
         }
         ASSERT_EQ(static_cast<std::size_t>(entities.size()), written.size());
         for (std::size_t i = 0; i < written.size(); ++i)
-            ExpectSame(*written[i], entities.at(static_cast<qsizetype>(i)).toObject(), "entity " + std::to_string(i));
+            ExpectSame(*written[i], entities.at(static_cast<qsizetype>(i)).toObject(),
+                       "entity " + std::to_string(i));
         ExpectDrawingFigures(doc, entities);
     }
 }

@@ -63,14 +63,16 @@ TEST(DxfWriterConvert, PenColoursBecomeColourNumbers) {
         }
     });
     std::vector<std::string> expected;
-    for (const TCase& k : cases) expected.push_back(k.Number);
+    for (const TCase& k : cases)
+        expected.push_back(k.Number);
     EXPECT_EQ(Values(Entities(text), "LINE", 62), expected);
 }
 
 TEST(DxfWriterConvert, EachDashStyleMakesOneLinetypeRecord) {
     const std::string text = ExportDrawn([](TCanvas& c) {
         c.SetPen({0, 1, TPenStyle::psDash});
-        for (int i = 0; i < 5; ++i) Line(c, 0, i * 100, 1000, i * 100);
+        for (int i = 0; i < 5; ++i)
+            Line(c, 0, i * 100, 1000, i * 100);
         c.SetPen({0, 1, TPenStyle::psDashDotDot});
         Line(c, 0, 900, 1000, 900);
         c.SetPen({0, 1, TPenStyle::psDash});
@@ -89,8 +91,8 @@ TEST(DxfWriterConvert, EachDashStyleMakesOneLinetypeRecord) {
             EXPECT_EQ(r.All(49), (std::vector<std::string>{"8", "-2", "2", "-2", "2", "-2"}));
         }
     }
-    EXPECT_EQ(Values(Entities(text), "LINE", 6),
-              (std::vector<std::string>{"_DASH", "_DASH", "_DASH", "_DASH", "_DASH", "_DASHDOTDOT", "_DASH"}));
+    EXPECT_EQ(Values(Entities(text), "LINE", 6), (std::vector<std::string>{"_DASH", "_DASH", "_DASH", "_DASH",
+                                                                           "_DASH", "_DASHDOTDOT", "_DASH"}));
 }
 
 TEST(DxfWriterConvert, PenWidthsAsLineweights) {
@@ -106,10 +108,10 @@ TEST(DxfWriterConvert, PenWidthsAsLineweights) {
 
 TEST(DxfWriterConvert, WhiteFillCutsAwayWhatLiesUnderIt) {
     const std::string text = ExportDrawn([](TCanvas& c) {
-        Line(c, 0, 0, 10000, 0);                                    // crosses the fill
-        Line(c, 2500, -500, 3500, 500);                              // wholly under it
-        Line(c, 0, 5000, 10000, 5000);                               // far from it
-        c.SetBrush({0x0000FF, TBrushStyle::bsSolid});                // a red fill does not erase
+        Line(c, 0, 0, 10000, 0);                      // crosses the fill
+        Line(c, 2500, -500, 3500, 500);               // wholly under it
+        Line(c, 0, 5000, 10000, 5000);                // far from it
+        c.SetBrush({0x0000FF, TBrushStyle::bsSolid}); // a red fill does not erase
         c.SetPen({0, 0, TPenStyle::psClear});
         c.Rectangle(6000, -1000, 7000, 1000);
         c.SetBrush({0xFFFFFF, TBrushStyle::bsSolid});
@@ -119,7 +121,8 @@ TEST(DxfWriterConvert, WhiteFillCutsAwayWhatLiesUnderIt) {
     });
     const auto entities = Entities(text);
     std::vector<std::string> kinds;
-    for (const TEntity& e : entities) kinds.push_back(e.Kind);
+    for (const TEntity& e : entities)
+        kinds.push_back(e.Kind);
     EXPECT_EQ(kinds, (std::vector<std::string>{"LINE", "LINE", "LINE", "HATCH", "MTEXT"}));
     // The crossing line in two pieces, the rest kept, the white fill gone, the red one and the text kept.
     EXPECT_EQ(Values(entities, "LINE", 10), (std::vector<std::string>{"0", "40", "0"}));
@@ -150,7 +153,7 @@ TEST(DxfWriterConvert, WhiteFillKeepsTheOutlineOnItsEdge) {
 }
 
 TEST(DxfWriterConvert, BezierPiecesBecomeASplineWithFourfoldKnots) {
-    const std::vector<QPoint> points = {{0, 0}, {100, 0}, {200, 100}, {300, 100},
+    const std::vector<QPoint> points = {{0, 0},     {100, 0}, {200, 100}, {300, 100},
                                         {400, 100}, {500, 0}, {600, 0}};
     const auto entities = Entities(ExportDrawn([&](TCanvas& c) { c.PolyBezier(points); }));
     ASSERT_EQ(entities.size(), 1u);
@@ -163,8 +166,8 @@ TEST(DxfWriterConvert, BezierPiecesBecomeASplineWithFourfoldKnots) {
     EXPECT_EQ(s.First(74), "0");
     EXPECT_EQ(s.First(42), "1E-7");
     EXPECT_EQ(s.First(43), "1E-7");
-    EXPECT_EQ(s.All(40), (std::vector<std::string>{"0", "0", "0", "0", "0.125", "0.125", "0.125", "0.125", "1", "1",
-                                                   "1", "1"}));
+    EXPECT_EQ(s.All(40), (std::vector<std::string>{"0", "0", "0", "0", "0.125", "0.125", "0.125", "0.125",
+                                                   "1", "1", "1", "1"}));
     EXPECT_EQ(s.All(10), (std::vector<std::string>{"0", "1", "2", "3", "3", "4", "5", "6"}));
     EXPECT_EQ(s.All(20), (std::vector<std::string>{"0", "0", "-1", "-1", "-1", "-1", "0", "0"}));
     EXPECT_EQ(s.All(210), std::vector<std::string>{"0"});
@@ -173,7 +176,8 @@ TEST(DxfWriterConvert, BezierPiecesBecomeASplineWithFourfoldKnots) {
 
 TEST(DxfWriterConvert, SplineKnotsAccumulateInSinglePrecision) {
     std::vector<QPoint> points;
-    for (int i = 0; i < 10; ++i) points.push_back({i * 100, (i % 2) * 100}); // k = 3, m = 12
+    for (int i = 0; i < 10; ++i)
+        points.push_back({i * 100, (i % 2) * 100}); // k = 3, m = 12
     const auto entities = Entities(ExportDrawn([&](TCanvas& c) { c.PolyBezier(points); }));
     ASSERT_EQ(entities.size(), 1u);
     const auto knots = entities[0].All(40);
@@ -311,7 +315,8 @@ TEST(DxfWriterConvert, NonFiniteCoordinatesNeverReachTheFile) {
         b.PointRecord(Emf::EMR_MOVETOEX, 0, 0);
         b.PointRecord(Emf::EMR_LINETO, 100, 100); // sound
         b.Begin(Emf::EMR_SETWORLDTRANSFORM);
-        for (const float v : {bad, 0.0f, 0.0f, bad, 0.0f, 0.0f}) b.Out().F32(v);
+        for (const float v : {bad, 0.0f, 0.0f, bad, 0.0f, 0.0f})
+            b.Out().F32(v);
         b.End();
         b.PointRecord(Emf::EMR_LINETO, 2000000000, 2000000000);
         b.RectRecord(Emf::EMR_ELLIPSE, {0, 0, 2000000000, 2000000000});
@@ -322,7 +327,8 @@ TEST(DxfWriterConvert, NonFiniteCoordinatesNeverReachTheFile) {
         const std::string text = exporter.FileText();
         const auto entities = Entities(text);
         EXPECT_EQ(Count(entities, "LINE"), 1) << bad;
-        for (const char* word : {"inf", "nan", "INF", "NAN"}) EXPECT_EQ(text.find(word), std::string::npos) << word;
+        for (const char* word : {"inf", "nan", "INF", "NAN"})
+            EXPECT_EQ(text.find(word), std::string::npos) << word;
     }
 }
 
@@ -332,9 +338,9 @@ TEST(DxfWriterConvert, StockObjectsSelectTheirColourNumbers) {
         const char* Kind;
         const char* Color; // empty: nothing drawn
     };
-    const TCase cases[] = {{Emf::WHITE_BRUSH, "HATCH", "255"},  {Emf::LTGRAY_BRUSH, "HATCH", "254"},
-                           {Emf::GRAY_BRUSH, "HATCH", "8"},     {Emf::DKGRAY_BRUSH, "HATCH", "251"},
-                           {Emf::BLACK_BRUSH, "HATCH", "7"},    {Emf::NULL_BRUSH, "HATCH", ""},
+    const TCase cases[] = {{Emf::WHITE_BRUSH, "HATCH", "255"},    {Emf::LTGRAY_BRUSH, "HATCH", "254"},
+                           {Emf::GRAY_BRUSH, "HATCH", "8"},       {Emf::DKGRAY_BRUSH, "HATCH", "251"},
+                           {Emf::BLACK_BRUSH, "HATCH", "7"},      {Emf::NULL_BRUSH, "HATCH", ""},
                            {Emf::WHITE_PEN, "LWPOLYLINE", "255"}, {Emf::BLACK_PEN, "LWPOLYLINE", "7"},
                            {Emf::NULL_PEN, "LWPOLYLINE", ""}};
     for (const TCase& k : cases) {
@@ -358,19 +364,20 @@ TEST(DxfWriterConvert, WhiteFillsCutOutlinesOpenInOrder) {
     const std::vector<QPoint> square = {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
     const auto entities = Entities(ExportDrawn([&](TCanvas& c) {
         c.SetBrush({0, TBrushStyle::bsClear});
-        c.Polygon(square);                            // a closed outline
+        c.Polygon(square); // a closed outline
         c.MoveTo(0, 5000);
-        c.LineTo(10000, 5000);                        // a line through both fills
+        c.LineTo(10000, 5000); // a line through both fills
         c.SetPen({0, 0, TPenStyle::psClear});
         c.SetBrush({0xFFFFFF, TBrushStyle::bsSolid});
-        c.Rectangle(4000, -1000, 6000, 1000);         // over the outline's bottom edge
-        c.Rectangle(2000, 4000, 3000, 6000);          // over the line only
+        c.Rectangle(4000, -1000, 6000, 1000); // over the outline's bottom edge
+        c.Rectangle(2000, 4000, 3000, 6000);  // over the line only
         c.SetPen({0x0000FF, 0, TPenStyle::psSolid});
         c.MoveTo(2500, 4500);
-        c.LineTo(2600, 4500);                         // drawn after: stays
+        c.LineTo(2600, 4500); // drawn after: stays
     }));
     std::vector<std::string> kinds;
-    for (const TEntity& e : entities) kinds.push_back(e.Kind);
+    for (const TEntity& e : entities)
+        kinds.push_back(e.Kind);
     EXPECT_EQ(kinds, (std::vector<std::string>{"LWPOLYLINE", "LINE", "LINE", "LINE"}));
     ASSERT_EQ(entities.size(), 4u);
     // The outline opened at the cut and running once around.
@@ -392,7 +399,8 @@ TEST(DxfWriterConvert, LineScaleFactorOnlyWhenNotOne) {
         exporter.Convert();
         const auto entities = Entities(exporter.FileText());
         ASSERT_EQ(entities.size(), 1u);
-        EXPECT_EQ(entities[0].All(48), scale == 2.5f ? std::vector<std::string>{"2.5"} : std::vector<std::string>{})
+        EXPECT_EQ(entities[0].All(48),
+                  scale == 2.5f ? std::vector<std::string>{"2.5"} : std::vector<std::string>{})
             << scale;
     }
 }

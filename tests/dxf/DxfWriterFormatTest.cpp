@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iomanip>
-#include <random>
 #include <locale>
+#include <random>
 
 using namespace DxfTest;
 
@@ -45,7 +45,8 @@ TEST(DxfWriterNumbers, GeneralFormatWithFifteenDigits) {
         {12.34, "12.34"},
         {static_cast<double>(1.0f / 12.0f), "0.0833333358168602"},
     };
-    for (const TCase& c : cases) EXPECT_EQ(Dxf::RealText(c.Value), c.Text) << c.Value;
+    for (const TCase& c : cases)
+        EXPECT_EQ(Dxf::RealText(c.Value), c.Text) << c.Value;
 }
 
 // The value rounded to 15 significant digits by the C library, laid out in
@@ -61,7 +62,8 @@ std::string ReferenceText(double v) {
     for (; *p && *p != 'e'; ++p)
         if (*p != '.') m += *p;
     const int e = std::atoi(p + 1);
-    while (m.size() > 1 && m.back() == '0') m.pop_back();
+    while (m.size() > 1 && m.back() == '0')
+        m.pop_back();
     std::string out = negative ? "-" : "";
     if (e < -5 || e >= 15) {
         out += m[0];
@@ -70,7 +72,8 @@ std::string ReferenceText(double v) {
     }
     if (e < 0) return out + "0." + std::string(static_cast<std::size_t>(-e - 1), '0') + m;
     const std::size_t whole = static_cast<std::size_t>(e) + 1;
-    for (std::size_t i = 0; i < whole; ++i) out += i < m.size() ? m[i] : '0';
+    for (std::size_t i = 0; i < whole; ++i)
+        out += i < m.size() ? m[i] : '0';
     if (m.size() > whole) out += "." + m.substr(whole);
     return out;
 }
@@ -87,10 +90,18 @@ TEST(DxfWriterNumbers, RoundedLikeTheCLibraryOnManyValues) {
             if (!std::isfinite(v)) continue;
             break;
         }
-        case 1: v = std::uniform_real_distribution<double>(-1000, 1000)(random); break;
-        case 2: v = static_cast<float>(std::uniform_real_distribution<double>(0, 1)(random)); break;
-        case 3: v = std::uniform_real_distribution<double>(-1e-300, 1e-300)(random) * 1e-10; break; // subnormal
-        default: v = std::nearbyint(std::uniform_real_distribution<double>(-1e6, 1e6)(random)) / 100.0; break;
+        case 1:
+            v = std::uniform_real_distribution<double>(-1000, 1000)(random);
+            break;
+        case 2:
+            v = static_cast<float>(std::uniform_real_distribution<double>(0, 1)(random));
+            break;
+        case 3:
+            v = std::uniform_real_distribution<double>(-1e-300, 1e-300)(random) * 1e-10;
+            break; // subnormal
+        default:
+            v = std::nearbyint(std::uniform_real_distribution<double>(-1e6, 1e6)(random)) / 100.0;
+            break;
         }
         ASSERT_EQ(Dxf::RealText(v), ReferenceText(v)) << std::setprecision(17) << v;
         ++checked;
@@ -133,11 +144,12 @@ TEST(DxfWriterColors, ColorNumbers) {
         int Number;
     };
     const TCase cases[] = {
-        {0x0000FF, 1},   {0x00FFFF, 2},   {0x00FF00, 3},   {0xFFFF00, 4},    {0xFF0000, 5}, {0xFF00FF, 6},
-        {0x000000, 7},   {0xFFFFFF, 255}, {Dxf::kNoColor, 7}, {0x808080, 8}, {0xC0C0C0, 9},
-        {0x0000FE, 1},   {0x003F7F, 36},  {0x333333, 250},
+        {0x0000FF, 1}, {0x00FFFF, 2}, {0x00FF00, 3},   {0xFFFF00, 4},      {0xFF0000, 5},
+        {0xFF00FF, 6}, {0x000000, 7}, {0xFFFFFF, 255}, {Dxf::kNoColor, 7}, {0x808080, 8},
+        {0xC0C0C0, 9}, {0x0000FE, 1}, {0x003F7F, 36},  {0x333333, 250},
     };
-    for (const TCase& c : cases) EXPECT_EQ(Dxf::ColorNumber(c.ColorRef), c.Number) << std::hex << c.ColorRef;
+    for (const TCase& c : cases)
+        EXPECT_EQ(Dxf::ColorNumber(c.ColorRef), c.Number) << std::hex << c.ColorRef;
 }
 
 TEST(DxfWriterColors, PaletteHasTheStandardEntries) {
@@ -146,10 +158,10 @@ TEST(DxfWriterColors, PaletteHasTheStandardEntries) {
         int Index;
         int R, G, B;
     };
-    const TCase cases[] = {{1, 255, 0, 0},     {7, 255, 255, 255}, {10, 255, 0, 0},   {11, 255, 127, 127},
-                           {12, 204, 0, 0},    {14, 153, 0, 0},    {18, 76, 0, 0},    {20, 255, 63, 0},
-                           {21, 255, 159, 127}, {30, 255, 127, 0}, {50, 255, 255, 0}, {90, 0, 255, 0},
-                           {130, 0, 255, 255}, {170, 0, 0, 255},   {210, 255, 0, 255}, {250, 51, 51, 51},
+    const TCase cases[] = {{1, 255, 0, 0},      {7, 255, 255, 255}, {10, 255, 0, 0},    {11, 255, 127, 127},
+                           {12, 204, 0, 0},     {14, 153, 0, 0},    {18, 76, 0, 0},     {20, 255, 63, 0},
+                           {21, 255, 159, 127}, {30, 255, 127, 0},  {50, 255, 255, 0},  {90, 0, 255, 0},
+                           {130, 0, 255, 255},  {170, 0, 0, 255},   {210, 255, 0, 255}, {250, 51, 51, 51},
                            {255, 255, 255, 255}};
     for (const TCase& c : cases) {
         const auto& e = p[static_cast<std::size_t>(c.Index)];
@@ -163,9 +175,10 @@ TEST(DxfWriterLineWeights, PenWidthToLineWeight) {
         int Weight;
     };
     // Factor 0.3 as the application exports: width × 30.
-    const TCase cases[] = {{0, -1}, {0.1, -1}, {0.2, 5}, {1, 30}, {2, 60}, {3, 90}, {1.5, 40},
-                           {5, 140}, {6, 158}, {7, 200}, {7.03, 211}, {8, 211}, {100, 211}};
-    for (const TCase& c : cases) EXPECT_EQ(Dxf::LineWeightOf(c.Width, 0.3), c.Weight) << c.Width;
+    const TCase cases[] = {{0, -1},  {0.1, -1}, {0.2, 5}, {1, 30},     {2, 60},  {3, 90},   {1.5, 40},
+                           {5, 140}, {6, 158},  {7, 200}, {7.03, 211}, {8, 211}, {100, 211}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(Dxf::LineWeightOf(c.Width, 0.3), c.Weight) << c.Width;
 }
 
 TEST(DxfWriterFile, EmptyDrawingIsACompleteFile) {
@@ -181,7 +194,8 @@ TEST(DxfWriterFile, EmptyDrawingIsACompleteFile) {
         std::vector<std::string> values;
         for (std::size_t i = 0; i < groups.size(); ++i)
             if (groups[i].Code == 9 && groups[i].Value == name)
-                for (std::size_t j = i + 1; j < groups.size() && groups[j].Code != 9 && groups[j].Code != 0; ++j)
+                for (std::size_t j = i + 1; j < groups.size() && groups[j].Code != 9 && groups[j].Code != 0;
+                     ++j)
                     values.push_back(groups[j].Value);
         return values;
     };
@@ -194,11 +208,13 @@ TEST(DxfWriterFile, EmptyDrawingIsACompleteFile) {
     EXPECT_TRUE(Entities(text).empty());
     const auto tables = Records(text, "TABLES");
     std::vector<std::string> kinds;
-    for (const TEntity& r : tables) kinds.push_back(r.Kind);
-    EXPECT_EQ(kinds, (std::vector<std::string>{"TABLE", "ENDTAB", "TABLE", "LTYPE", "LTYPE", "ENDTAB", "TABLE",
-                                               "LAYER", "ENDTAB", "TABLE", "STYLE", "ENDTAB", "TABLE", "ENDTAB",
-                                               "TABLE", "ENDTAB", "TABLE", "APPID", "ENDTAB", "TABLE", "DIMSTYLE",
-                                               "ENDTAB", "TABLE", "BLOCK_RECORD", "BLOCK_RECORD", "ENDTAB"}));
+    for (const TEntity& r : tables)
+        kinds.push_back(r.Kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{
+                         "TABLE",  "ENDTAB", "TABLE",        "LTYPE",        "LTYPE",  "ENDTAB", "TABLE",
+                         "LAYER",  "ENDTAB", "TABLE",        "STYLE",        "ENDTAB", "TABLE",  "ENDTAB",
+                         "TABLE",  "ENDTAB", "TABLE",        "APPID",        "ENDTAB", "TABLE",  "DIMSTYLE",
+                         "ENDTAB", "TABLE",  "BLOCK_RECORD", "BLOCK_RECORD", "ENDTAB"}));
     EXPECT_EQ(Count(Records(text, "BLOCKS"), "BLOCK"), 2);
     EXPECT_EQ(Count(Records(text, "OBJECTS"), "DICTIONARY"), 4);
     // Without the hundredths option the initial extents stand as they are.
@@ -208,12 +224,17 @@ TEST(DxfWriterFile, EmptyDrawingIsACompleteFile) {
 
 TEST(DxfWriterFile, LayerRecordAndTemplatesLineByLine) {
     const std::string text = ExportDrawn([](TCanvas&) {});
-    EXPECT_NE(text.find("  0\nLAYER\n  5\n20\n330\n 1A\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n"
-                        "  2\n0\n 70\n0\n 62\n7\n  6\nContinuous\n370\n-3\n390\n 19\n  0\nENDTAB\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("  2\nSTANDARD\n 70\n     0\n 40\n0.0\n 41\n1.0\n 50\n0.0\n 71\n     0\n 42\n10.0\n  3\ntxt\n"
-                        "  4\n\n  0\nENDTAB\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("  0\nACDBPLACEHOLDER\n  5\n 19\n102\n{ACAD_REACTORS\n330\n 18\n102\n}\n330\n 18\n  0\nENDSEC\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("  0\nLAYER\n  5\n20\n330\n 1A\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n"
+                  "  2\n0\n 70\n0\n 62\n7\n  6\nContinuous\n370\n-3\n390\n 19\n  0\nENDTAB\n"),
+        std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "  2\nSTANDARD\n 70\n     0\n 40\n0.0\n 41\n1.0\n 50\n0.0\n 71\n     0\n 42\n10.0\n  3\ntxt\n"
+            "  4\n\n  0\nENDTAB\n"),
+        std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "  0\nACDBPLACEHOLDER\n  5\n 19\n102\n{ACAD_REACTORS\n330\n 18\n102\n}\n330\n 18\n  0\nENDSEC\n"),
+        std::string::npos);
 }

@@ -26,7 +26,8 @@ std::string Convert(const std::function<void(TEmfBuilder&)>& build, bool hundred
 
 std::vector<std::string> Kinds(const std::string& text) {
     std::vector<std::string> kinds;
-    for (const TEntity& e : Entities(text)) kinds.push_back(e.Kind);
+    for (const TEntity& e : Entities(text))
+        kinds.push_back(e.Kind);
     return kinds;
 }
 
@@ -63,7 +64,9 @@ TEST(DxfWriterRecords, EachDrawingRecordAndItsEntities) {
         std::vector<std::string> Kinds;
     };
     const TCase cases[] = {
-        {"polyline", [](TEmfBuilder& b) { b.Points(EMR_POLYLINE, EMR_POLYLINE16, {}, kTriangle); }, {"LWPOLYLINE"}},
+        {"polyline",
+         [](TEmfBuilder& b) { b.Points(EMR_POLYLINE, EMR_POLYLINE16, {}, kTriangle); },
+         {"LWPOLYLINE"}},
         {"polyline 32",
          [](TEmfBuilder& b) {
              const std::vector<QPoint> far = {{0, 0}, {100000, 0}, {0, 100000}};
@@ -108,9 +111,14 @@ TEST(DxfWriterRecords, EachDrawingRecordAndItsEntities) {
              b.Points(EMR_POLYBEZIERTO, EMR_POLYBEZIERTO16, {}, pts);
          },
          {"SPLINE"}},
-        {"bezier with a wrong count", [](TEmfBuilder& b) { b.Points(EMR_POLYBEZIER, EMR_POLYBEZIER16, {}, kTriangle); },
+        {"bezier with a wrong count",
+         [](TEmfBuilder& b) { b.Points(EMR_POLYBEZIER, EMR_POLYBEZIER16, {}, kTriangle); },
          {"LWPOLYLINE"}},
-        {"rectangle", [](TEmfBuilder& b) { b.RectRecord(EMR_RECTANGLE, {0, 0, 100, 100}); }, {"LWPOLYLINE"}},
+        {"rectangle",
+         [](TEmfBuilder& b) {
+             b.RectRecord(EMR_RECTANGLE, {0, 0, 100, 100});
+         },
+         {"LWPOLYLINE"}},
         {"ellipse with brush",
          [](TEmfBuilder& b) {
              SolidBrush(b, 1, 0x00FF00);
@@ -126,12 +134,25 @@ TEST(DxfWriterRecords, EachDrawingRecordAndItsEntities) {
              b.End();
          },
          {"LWPOLYLINE", "LWPOLYLINE", "LWPOLYLINE", "LWPOLYLINE", "ARC", "ARC", "ARC", "ARC"}},
-        {"arc", [](TEmfBuilder& b) { b.ArcRecord(EMR_ARC, {0, 0, 100, 100}, {100, 50}, {50, 0}); }, {"ARC"}},
-        {"elliptic arc", [](TEmfBuilder& b) { b.ArcRecord(EMR_ARC, {0, 0, 200, 100}, {200, 50}, {100, 0}); },
+        {"arc",
+         [](TEmfBuilder& b) {
+             b.ArcRecord(EMR_ARC, {0, 0, 100, 100}, {100, 50}, {50, 0});
+         },
+         {"ARC"}},
+        {"elliptic arc",
+         [](TEmfBuilder& b) {
+             b.ArcRecord(EMR_ARC, {0, 0, 200, 100}, {200, 50}, {100, 0});
+         },
          {"ELLIPSE"}},
-        {"chord", [](TEmfBuilder& b) { b.ArcRecord(EMR_CHORD, {0, 0, 100, 100}, {100, 50}, {50, 0}); },
+        {"chord",
+         [](TEmfBuilder& b) {
+             b.ArcRecord(EMR_CHORD, {0, 0, 100, 100}, {100, 50}, {50, 0});
+         },
          {"ARC", "LWPOLYLINE"}},
-        {"pie", [](TEmfBuilder& b) { b.ArcRecord(EMR_PIE, {0, 0, 100, 100}, {100, 50}, {50, 0}); },
+        {"pie",
+         [](TEmfBuilder& b) {
+             b.ArcRecord(EMR_PIE, {0, 0, 100, 100}, {100, 50}, {50, 0});
+         },
          {"ARC", "LWPOLYLINE"}},
         {"arcto",
          [](TEmfBuilder& b) {
@@ -176,7 +197,8 @@ TEST(DxfWriterRecords, EachDrawingRecordAndItsEntities) {
          },
          {}},
     };
-    for (const TCase& c : cases) EXPECT_EQ(Kinds(Convert(c.Build)), c.Kinds) << c.Name;
+    for (const TCase& c : cases)
+        EXPECT_EQ(Kinds(Convert(c.Build)), c.Kinds) << c.Name;
 }
 
 TEST(DxfWriterRecords, ArcsRunCounterClockwiseWithYUp) {
@@ -209,7 +231,8 @@ TEST(DxfWriterRecords, MappingRecordsMoveAndScale) {
         b.PointRecord(EMR_LINETO, 150, 200);
         b.Simple(EMR_SAVEDC);
         b.Begin(EMR_MODIFYWORLDTRANSFORM);
-        for (const float v : {1.0f, 0.0f, 0.0f, 1.0f, 50.0f, 0.0f}) b.Out().F32(v);
+        for (const float v : {1.0f, 0.0f, 0.0f, 1.0f, 50.0f, 0.0f})
+            b.Out().F32(v);
         b.Out().U32(MWT_LEFTMULTIPLY);
         b.End();
         b.PointRecord(EMR_MOVETOEX, 100, 100);
@@ -266,7 +289,7 @@ TEST(DxfWriterRecords, PenObjectsAndTheirDeletion) {
         b.PointRecord(EMR_LINETO, 100, 0);
         b.U32Record(EMR_SELECTOBJECT, kStockObject | BLACK_PEN);
         b.U32Record(EMR_DELETEOBJECT, 1);
-        b.U32Record(EMR_SELECTOBJECT, 1); // deleted: ignored, the black pen stays
+        b.U32Record(EMR_SELECTOBJECT, 1);  // deleted: ignored, the black pen stays
         b.U32Record(EMR_SELECTOBJECT, 99); // never created
         b.PointRecord(EMR_LINETO, 200, 0);
     }));

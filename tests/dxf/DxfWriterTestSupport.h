@@ -35,7 +35,8 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
 inline std::vector<TGroup> Groups(const std::string& text) {
     const std::vector<std::string> lines = SplitLines(text);
     std::vector<TGroup> groups;
-    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) groups.push_back({std::stoi(lines[i]), lines[i + 1]});
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2)
+        groups.push_back({std::stoi(lines[i]), lines[i + 1]});
     return groups;
 }
 
@@ -81,11 +82,14 @@ inline std::vector<TEntity> Records(const std::string& text, const std::string& 
     return records;
 }
 
-inline std::vector<TEntity> Entities(const std::string& text) { return Records(text, "ENTITIES"); }
+inline std::vector<TEntity> Entities(const std::string& text) {
+    return Records(text, "ENTITIES");
+}
 
 inline int Count(const std::vector<TEntity>& records, const std::string& kind) {
     int n = 0;
-    for (const TEntity& e : records) n += e.Kind == kind;
+    for (const TEntity& e : records)
+        n += e.Kind == kind;
     return n;
 }
 

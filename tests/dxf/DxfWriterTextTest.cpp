@@ -52,8 +52,10 @@ TEST(DxfWriterText, OneStylePerWidthFactor) {
     });
     const auto entities = Entities(text);
     std::vector<std::string> styles;
-    for (const TEntity& e : entities) styles.push_back(e.First(7));
-    EXPECT_EQ(styles, (std::vector<std::string>{"STANDARD", "SG_STYLE_0", "SG_STYLE_0", "SG_STYLE_1", "SG_STYLE_0"}));
+    for (const TEntity& e : entities)
+        styles.push_back(e.First(7));
+    EXPECT_EQ(styles,
+              (std::vector<std::string>{"STANDARD", "SG_STYLE_0", "SG_STYLE_0", "SG_STYLE_1", "SG_STYLE_0"}));
     const auto records = TableRecords(text, "STYLE");
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[1].First(2), "SG_STYLE_0");
@@ -86,16 +88,16 @@ TEST(DxfWriterText, AttachmentFromTheTextAlignment) {
         const QString text = QStringLiteral("ab");
         b.Begin(Emf::EMR_EXTTEXTOUTW);
         b.Rect32({});
-        b.Out().U32(1);   // graphics mode
-        b.Out().F32(0);   // scales
+        b.Out().U32(1); // graphics mode
+        b.Out().F32(0); // scales
         b.Out().F32(0);
         b.Out().I32(100); // reference point
         b.Out().I32(200);
         b.Out().U32(static_cast<std::uint32_t>(text.size()));
-        b.Out().U32(76);  // string offset
-        b.Out().U32(0);   // options
+        b.Out().U32(76); // string offset
+        b.Out().U32(0);  // options
         b.Rect32({});
-        b.Out().U32(0);   // no advances
+        b.Out().U32(0); // no advances
         b.Out().Utf16(text);
         b.Out().PadTo4();
         b.End();
@@ -113,7 +115,8 @@ TEST(DxfWriterText, AttachmentFromTheTextAlignment) {
 
 TEST(DxfWriterText, LongTextsInPiecesThatKeepTheirCodes) {
     QString text;
-    for (int i = 0; i < 120; ++i) text += QStringLiteral("a\u20AC");
+    for (int i = 0; i < 120; ++i)
+        text += QStringLiteral("a\u20AC");
     const auto entities = Entities(ExportDrawn([&](TCanvas& c) {
         c.SetFont(Font());
         c.TextOut(0, 0, text);
@@ -127,7 +130,8 @@ TEST(DxfWriterText, LongTextsInPiecesThatKeepTheirCodes) {
     EXPECT_FALSE(entities[0].All(3).empty());
     whole += entities[0].First(1);
     std::string expected = "{\\fArial|b0|i0;";
-    for (int i = 0; i < 120; ++i) expected += "a\\U+20AC";
+    for (int i = 0; i < 120; ++i)
+        expected += "a\\U+20AC";
     EXPECT_EQ(whole, expected + "}");
 }
 

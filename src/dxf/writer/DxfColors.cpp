@@ -7,9 +7,10 @@ namespace {
 // five brightness levels, each in a full and a pale (half-saturated) form.
 std::array<TAciRgb, 256> BuildPalette() {
     std::array<TAciRgb, 256> p{};
-    const TAciRgb first[10] = {{0, 0, 0},     {255, 0, 0},   {255, 255, 0}, {0, 255, 0},     {0, 255, 255},
-                               {0, 0, 255},   {255, 0, 255}, {255, 255, 255}, {128, 128, 128}, {192, 192, 192}};
-    for (int i = 0; i < 10; ++i) p[static_cast<std::size_t>(i)] = first[i];
+    const TAciRgb first[10] = {{0, 0, 0},   {255, 0, 0},   {255, 255, 0},   {0, 255, 0},     {0, 255, 255},
+                               {0, 0, 255}, {255, 0, 255}, {255, 255, 255}, {128, 128, 128}, {192, 192, 192}};
+    for (int i = 0; i < 10; ++i)
+        p[static_cast<std::size_t>(i)] = first[i];
     const double levels[5] = {255, 204, 153, 127, 76};
     for (int hue = 0; hue < 24; ++hue) {
         // The hue's fully bright colour, components in 0..255 as exact quarters.
@@ -17,12 +18,24 @@ std::array<TAciRgb, 256> BuildPalette() {
         double r = 0, g = 0, b = 0;
         const double f = (h - static_cast<int>(h)) * 255.0;
         switch (static_cast<int>(h)) {
-        case 0: r = 255, g = f; break;
-        case 1: r = 255 - f, g = 255; break;
-        case 2: g = 255, b = f; break;
-        case 3: g = 255 - f, b = 255; break;
-        case 4: r = f, b = 255; break;
-        default: r = 255, b = 255 - f; break;
+        case 0:
+            r = 255, g = f;
+            break;
+        case 1:
+            r = 255 - f, g = 255;
+            break;
+        case 2:
+            g = 255, b = f;
+            break;
+        case 3:
+            g = 255 - f, b = 255;
+            break;
+        case 4:
+            r = f, b = 255;
+            break;
+        default:
+            r = 255, b = 255 - f;
+            break;
         }
         for (int level = 0; level < 5; ++level) {
             const double k = levels[level] / 255.0;
@@ -34,7 +47,8 @@ std::array<TAciRgb, 256> BuildPalette() {
         }
     }
     const std::uint8_t grays[6] = {51, 91, 132, 173, 214, 255};
-    for (int i = 0; i < 6; ++i) p[static_cast<std::size_t>(250 + i)] = {grays[i], grays[i], grays[i]};
+    for (int i = 0; i < 6; ++i)
+        p[static_cast<std::size_t>(250 + i)] = {grays[i], grays[i], grays[i]};
     return p;
 }
 

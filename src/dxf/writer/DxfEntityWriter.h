@@ -28,7 +28,8 @@ struct TDxExtents {
 
 class TDxEntityWriter {
 public:
-    TDxEntityWriter(TDxText& text, std::uint32_t& nextHandle, TDxExtents& extents, bool ac1015, float lineScale)
+    TDxEntityWriter(TDxText& text, std::uint32_t& nextHandle, TDxExtents& extents, bool ac1015,
+                    float lineScale)
         : FText(text), FNextHandle(nextHandle), FExtents(extents), FAc1015(ac1015), FLineScale(lineScale) {}
 
     TDxText& Text() { return FText; }

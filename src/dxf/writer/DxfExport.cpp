@@ -25,7 +25,8 @@ bool DxfExport(TVXDrawing& drawing, const QString& fileName) {
     const double width = std::ceil(drawing.WorkWidth() * kUnitsPerMM);
     const double height = std::ceil(drawing.WorkHeight() * kUnitsPerMM);
     if (!(width >= 0 && height >= 0 && width <= kMaxUnits && height <= kMaxUnits))
-        return fail(QStringLiteral("Die Seite ist für den DXF-Export zu groß; es wurde keine Datei geschrieben."));
+        return fail(
+            QStringLiteral("Die Seite ist für den DXF-Export zu groß; es wurde keine Datei geschrieben."));
 
     Dxf::TDxDXFExport exporter;
     exporter.ClipToFillOption = true;
@@ -34,9 +35,10 @@ bool DxfExport(TVXDrawing& drawing, const QString& fileName) {
     drawing.DrawToCanvas(exporter.Canvas(static_cast<int>(width), static_cast<int>(height)), 0, kZoom, 0);
     QString error;
     if (!exporter.Convert(&error))
-        return fail(QStringLiteral("Die Zeichnung konnte nicht in DXF umgesetzt werden (%1); es wurde keine Datei "
-                                   "geschrieben.")
-                        .arg(error));
+        return fail(
+            QStringLiteral("Die Zeichnung konnte nicht in DXF umgesetzt werden (%1); es wurde keine Datei "
+                           "geschrieben.")
+                .arg(error));
     if (!exporter.SaveToFile(fileName, &error))
         return fail(error + QStringLiteral(" Eine vorhandene Datei bleibt unverändert."));
     if (!exporter.UndefinedInsertNames().isEmpty())

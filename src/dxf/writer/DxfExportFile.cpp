@@ -10,7 +10,8 @@ namespace Dxf {
 namespace {
 
 void Lines(TDxText& text, Templates::TLines lines) {
-    for (const std::string_view line : lines) text.Line(line);
+    for (const std::string_view line : lines)
+        text.Line(line);
 }
 
 struct TLineTypeDef {
@@ -34,7 +35,9 @@ const TLineTypeDef kLineTypes[] = {
 
 } // namespace
 
-TDxDXFExport::TDxDXFExport() { FLayers.push_back({}); }
+TDxDXFExport::TDxDXFExport() {
+    FLayers.push_back({});
+}
 
 TDxDXFExport::~TDxDXFExport() = default;
 
@@ -74,14 +77,17 @@ bool TDxDXFExport::ConvertBytes(std::span<const std::uint8_t> emfBytes, QString*
     return converter.Convert(emfBytes, error);
 }
 
-void TDxDXFExport::AddFigure(std::unique_ptr<TDxExpDXFFigure> figure) { FFigures.push_back(std::move(figure)); }
+void TDxDXFExport::AddFigure(std::unique_ptr<TDxExpDXFFigure> figure) {
+    FFigures.push_back(std::move(figure));
+}
 
 std::string TDxDXFExport::UseLineType(std::uint32_t penStyle) {
     for (const TLineTypeDef& def : kLineTypes) {
         if (def.Style != penStyle) continue;
         const std::string name(def.Name);
         bool written = false;
-        for (const std::string& done : FLineTypesWritten) written = written || done == name;
+        for (const std::string& done : FLineTypesWritten)
+            written = written || done == name;
         if (!written) {
             FLineTypesWritten.push_back(name);
             TDxText& t = FTablesText;
@@ -96,7 +102,8 @@ std::string TDxDXFExport::UseLineType(std::uint32_t penStyle) {
             t.Int(72, 65);
             t.Int(73, static_cast<long long>(def.Dashes.size()));
             double total = 0;
-            for (const double d : def.Dashes) total += std::fabs(d);
+            for (const double d : def.Dashes)
+                total += std::fabs(d);
             t.Real(40, total);
             for (const double d : def.Dashes) {
                 t.Real(49, d);
@@ -121,7 +128,8 @@ void TDxDXFExport::WriteEntities() {
     if (ClipToFillOption) ClipToFill(FFigures);
     FEntitiesText.Reserve(FFigures.size() * 160);
     TDxEntityWriter out(FEntitiesText, FNextHandle, FExtents, Version == 1, LineScaleFactor);
-    for (const auto& figure : FFigures) figure->Write(out);
+    for (const auto& figure : FFigures)
+        figure->Write(out);
 }
 
 std::string TDxDXFExport::FileText() {
@@ -224,7 +232,8 @@ bool TDxDXFExport::SaveToFile(const QString& fileName, QString* error) {
     const auto fail = [&](const QString& reason) {
         file.cancelWriting();
         if (error)
-            *error = QStringLiteral("Die DXF-Datei \"%1\" konnte nicht geschrieben werden: %2").arg(fileName, reason);
+            *error = QStringLiteral("Die DXF-Datei \"%1\" konnte nicht geschrieben werden: %2")
+                         .arg(fileName, reason);
         return false;
     };
     if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());

@@ -19,7 +19,8 @@ TDxBox BoxOf(const std::vector<TDxPoint>& points) {
 }
 
 bool WhollyInside(const TDxBox& inner, const TDxBox& clip) {
-    return inner.MinX >= clip.MinX && inner.MaxX <= clip.MaxX && inner.MinY >= clip.MinY && inner.MaxY <= clip.MaxY;
+    return inner.MinX >= clip.MinX && inner.MaxX <= clip.MaxX && inner.MinY >= clip.MinY &&
+           inner.MaxY <= clip.MaxY;
 }
 
 // The part of a segment inside the box as parameters t0 < t1; false when
@@ -36,8 +37,10 @@ bool ClipParameters(const TDxPoint& a, const TDxPoint& b, const TDxBox& box, dou
             continue;
         }
         const double r = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, r);
-        else t1 = std::min(t1, r);
+        if (p[i] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
         if (t0 >= t1) return false;
     }
     return true;
@@ -48,8 +51,8 @@ TDxPoint At(const TDxPoint& a, const TDxPoint& b, double t) {
 }
 
 // The outside parts of a segment; `clipped` turns true when a part was cut away.
-void OutsideParts(const TDxPoint& a, const TDxPoint& b, const TDxBox& box, std::vector<std::pair<TDxPoint, TDxPoint>>& parts,
-                  bool& clipped) {
+void OutsideParts(const TDxPoint& a, const TDxPoint& b, const TDxBox& box,
+                  std::vector<std::pair<TDxPoint, TDxPoint>>& parts, bool& clipped) {
     double t0 = 0, t1 = 0;
     // A part running along the box's edge is not under it.
     if (!ClipParameters(a, b, box, t0, t1) || !box.ContainsInside(At(a, b, (t0 + t1) / 2))) {
@@ -67,7 +70,8 @@ void SplitPath(const std::vector<TDxPoint>& points, bool closed, const TDxExpDat
     std::vector<std::pair<TDxPoint, TDxPoint>> parts;
     bool clipped = false;
     const std::size_t n = points.size();
-    for (std::size_t i = 1; i < n; ++i) OutsideParts(points[i - 1], points[i], clip, parts, clipped);
+    for (std::size_t i = 1; i < n; ++i)
+        OutsideParts(points[i - 1], points[i], clip, parts, clipped);
     if (closed && n > 2) OutsideParts(points[n - 1], points[0], clip, parts, clipped);
     if (!clipped) {
         outside.push_back(original.Clone());
@@ -97,8 +101,10 @@ double NormalizedRadians(double r) {
 
 void WriteEllipseAxes(TDxEntityWriter& out, const TDxPoint& centre, double rx, double ry) {
     out.Point(10, centre.X, centre.Y);
-    if (rx >= ry) out.Point(11, rx, 0);
-    else out.Point(11, 0, ry);
+    if (rx >= ry)
+        out.Point(11, rx, 0);
+    else
+        out.Point(11, 0, ry);
     out.Text().Real(40, rx >= ry ? ry / rx : rx / ry);
 }
 
@@ -141,7 +147,8 @@ void TDxExpDXFLine::Split(const TDxBox& clip, TDxFigureList& outside) const {
     std::vector<std::pair<TDxPoint, TDxPoint>> parts;
     bool clipped = false;
     OutsideParts(A, B, clip, parts, clipped);
-    for (const auto& [a, b] : parts) outside.push_back(std::make_unique<TDxExpDXFLine>(Data, a, b));
+    for (const auto& [a, b] : parts)
+        outside.push_back(std::make_unique<TDxExpDXFLine>(Data, a, b));
 }
 
 void TDxExpDXFLine::Write(TDxEntityWriter& out) const {
@@ -150,7 +157,9 @@ void TDxExpDXFLine::Write(TDxEntityWriter& out) const {
     out.Point(11, B.X, B.Y);
 }
 
-TDxBox TDxExpDXFLine::Bounds() const { return BoxOf({A, B}); }
+TDxBox TDxExpDXFLine::Bounds() const {
+    return BoxOf({A, B});
+}
 
 void TDxExpDXFPolyline::Split(const TDxBox& clip, TDxFigureList& outside) const {
     SplitPath(Points, Data.Closed, Data, clip, outside, *this);
@@ -162,10 +171,13 @@ void TDxExpDXFPolyline::Write(TDxEntityWriter& out) const {
     t.Int(90, static_cast<long long>(Points.size()));
     t.Int(70, Data.Closed ? 1 : 0);
     if (Data.ConstWidth != 0) t.Real(43, Data.ConstWidth);
-    for (const TDxPoint& p : Points) out.Point(10, p.X, p.Y);
+    for (const TDxPoint& p : Points)
+        out.Point(10, p.X, p.Y);
 }
 
-TDxBox TDxExpDXFPolyline::Bounds() const { return BoxOf(Points); }
+TDxBox TDxExpDXFPolyline::Bounds() const {
+    return BoxOf(Points);
+}
 
 void TDxExpDXFPolyBezier::Write(TDxEntityWriter& out) const {
     const std::size_t n = Points.size();
@@ -189,10 +201,12 @@ void TDxExpDXFPolyBezier::Write(TDxEntityWriter& out) const {
     const float step = 1.0f / static_cast<float>(m);
     float knot = 0.0f;
     for (std::size_t j = 0; j < k; ++j) {
-        for (int r = 0; r < 4; ++r) t.Real(40, knot);
+        for (int r = 0; r < 4; ++r)
+            t.Real(40, knot);
         knot += step;
     }
-    for (int r = 0; r < 4; ++r) t.Real(40, 1.0);
+    for (int r = 0; r < 4; ++r)
+        t.Real(40, 1.0);
     for (std::size_t i = 0; i < n; ++i) {
         const int times = (i % 3 == 0 && i != 0 && i != n - 1) ? 2 : 1;
         for (int r = 0; r < times; ++r) {
@@ -221,7 +235,9 @@ void TDxExpDXFRectangle::Write(TDxEntityWriter& out) const {
     out.Point(10, A.X, A.Y);
 }
 
-TDxBox TDxExpDXFRectangle::Bounds() const { return BoxOf({A, B}); }
+TDxBox TDxExpDXFRectangle::Bounds() const {
+    return BoxOf({A, B});
+}
 
 void TDxExpDXFEllipse::Write(TDxEntityWriter& out) const {
     if (Rx == Ry) {
@@ -287,7 +303,9 @@ void TDxExpDXFMText::Write(TDxEntityWriter& out) const {
     t.Str(7, Style);
 }
 
-TDxBox TDxExpDXFMText::Bounds() const { return {At.X, At.Y - Height, At.X, At.Y + Height}; }
+TDxBox TDxExpDXFMText::Bounds() const {
+    return {At.X, At.Y - Height, At.X, At.Y + Height};
+}
 
 // --- hatches ---
 
@@ -378,7 +396,8 @@ void TDxExpDXFHatch::Write(TDxEntityWriter& out) const {
 TDxBox TDxExpDXFHatch::Bounds() const {
     if (Shape != TShape::Polygons) return {Centre.X - Rx, Centre.Y - Ry, Centre.X + Rx, Centre.Y + Ry};
     std::vector<TDxPoint> all;
-    for (const auto& path : Paths) all.insert(all.end(), path.begin(), path.end());
+    for (const auto& path : Paths)
+        all.insert(all.end(), path.begin(), path.end());
     return all.empty() ? TDxBox{} : BoxOf(all);
 }
 
@@ -415,7 +434,8 @@ void ClipToFill(TDxFigureList& figures) {
             }
             const std::size_t before = kept.size();
             result[i]->Split(box, kept);
-            for (std::size_t j = before; j < kept.size(); ++j) keptBounds.push_back(kept[j]->Bounds());
+            for (std::size_t j = before; j < kept.size(); ++j)
+                keptBounds.push_back(kept[j]->Bounds());
         }
         result = std::move(kept);
         bounds = std::move(keptBounds);

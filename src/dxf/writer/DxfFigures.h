@@ -89,7 +89,9 @@ public:
     void Split(const TDxBox& clip, TDxFigureList& outside) const override;
     void Write(TDxEntityWriter& out) const override;
     TDxBox Bounds() const override;
-    std::unique_ptr<TDxExpDXFFigure> Clone() const override { return std::make_unique<TDxExpDXFPolyline>(*this); }
+    std::unique_ptr<TDxExpDXFFigure> Clone() const override {
+        return std::make_unique<TDxExpDXFPolyline>(*this);
+    }
     std::vector<TDxPoint> Points;
 };
 
@@ -97,9 +99,13 @@ public:
 class TDxExpDXFPolyBezier : public TDxExpDXFPolyline {
 public:
     using TDxExpDXFPolyline::TDxExpDXFPolyline;
-    void Split(const TDxBox& clip, TDxFigureList& outside) const override { TDxExpDXFFigure::Split(clip, outside); }
+    void Split(const TDxBox& clip, TDxFigureList& outside) const override {
+        TDxExpDXFFigure::Split(clip, outside);
+    }
     void Write(TDxEntityWriter& out) const override;
-    std::unique_ptr<TDxExpDXFFigure> Clone() const override { return std::make_unique<TDxExpDXFPolyBezier>(*this); }
+    std::unique_ptr<TDxExpDXFFigure> Clone() const override {
+        return std::make_unique<TDxExpDXFPolyBezier>(*this);
+    }
 };
 
 class TDxExpDXFRectangle : public TDxExpDXFFigure {
@@ -108,7 +114,9 @@ public:
     void Split(const TDxBox& clip, TDxFigureList& outside) const override;
     void Write(TDxEntityWriter& out) const override;
     TDxBox Bounds() const override;
-    std::unique_ptr<TDxExpDXFFigure> Clone() const override { return std::make_unique<TDxExpDXFRectangle>(*this); }
+    std::unique_ptr<TDxExpDXFFigure> Clone() const override {
+        return std::make_unique<TDxExpDXFRectangle>(*this);
+    }
     TDxPoint A, B;
 };
 
@@ -119,7 +127,9 @@ public:
         : TDxExpDXFFigure(data), Centre(centre), Rx(rx), Ry(ry) {}
     void Write(TDxEntityWriter& out) const override;
     TDxBox Bounds() const override;
-    std::unique_ptr<TDxExpDXFFigure> Clone() const override { return std::make_unique<TDxExpDXFEllipse>(*this); }
+    std::unique_ptr<TDxExpDXFFigure> Clone() const override {
+        return std::make_unique<TDxExpDXFEllipse>(*this);
+    }
     TDxPoint Centre;
     double Rx, Ry;
 };
@@ -128,7 +138,8 @@ public:
 // two directions in degrees (as seen from the centre).
 class TDxExpDXFArc : public TDxExpDXFEllipse {
 public:
-    TDxExpDXFArc(const TDxExpData& data, TDxPoint centre, double rx, double ry, double startDeg, double endDeg)
+    TDxExpDXFArc(const TDxExpData& data, TDxPoint centre, double rx, double ry, double startDeg,
+                 double endDeg)
         : TDxExpDXFEllipse(data, centre, rx, ry), StartDeg(startDeg), EndDeg(endDeg) {}
     void Write(TDxEntityWriter& out) const override;
     std::unique_ptr<TDxExpDXFFigure> Clone() const override { return std::make_unique<TDxExpDXFArc>(*this); }
@@ -140,7 +151,9 @@ public:
     TDxExpDXFPixel(const TDxExpData& data, TDxPoint at) : TDxExpDXFFigure(data), At(at) {}
     void Write(TDxEntityWriter& out) const override;
     TDxBox Bounds() const override { return {At.X, At.Y, At.X, At.Y}; }
-    std::unique_ptr<TDxExpDXFFigure> Clone() const override { return std::make_unique<TDxExpDXFPixel>(*this); }
+    std::unique_ptr<TDxExpDXFFigure> Clone() const override {
+        return std::make_unique<TDxExpDXFPixel>(*this);
+    }
     TDxPoint At;
 };
 
@@ -149,7 +162,9 @@ public:
     using TDxExpDXFFigure::TDxExpDXFFigure;
     void Write(TDxEntityWriter& out) const override;
     TDxBox Bounds() const override;
-    std::unique_ptr<TDxExpDXFFigure> Clone() const override { return std::make_unique<TDxExpDXFMText>(*this); }
+    std::unique_ptr<TDxExpDXFFigure> Clone() const override {
+        return std::make_unique<TDxExpDXFMText>(*this);
+    }
     TDxPoint At;
     double Height = 0;
     double RotationDeg = 0;
@@ -164,7 +179,9 @@ public:
     using TDxExpDXFFigure::TDxExpDXFFigure;
     void Write(TDxEntityWriter& out) const override;
     TDxBox Bounds() const override;
-    std::unique_ptr<TDxExpDXFFigure> Clone() const override { return std::make_unique<TDxExpDXFHatch>(*this); }
+    std::unique_ptr<TDxExpDXFFigure> Clone() const override {
+        return std::make_unique<TDxExpDXFHatch>(*this);
+    }
     // Drops degenerate points and paths as the fill is recorded.
     void SetPolygons(const std::vector<std::vector<TDxPoint>>& polygons);
     // A white solid fill of one four-corner path: the eraser of the white-fill clipping.

@@ -15,7 +15,8 @@ void AppendCode(std::string& out, char32_t c) {
         return;
     }
     out += "\\U+";
-    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(hex[(c >> shift) & 0xF]);
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out.push_back(hex[(c >> shift) & 0xF]);
 }
 
 // The file is read as Windows-1252: Latin-1 above 0xA0 is the same byte.
@@ -37,7 +38,8 @@ void AppendChar(std::string& out, char32_t c, bool inName) {
 }
 
 void AppendText(std::string& out, const QString& text, bool inName) {
-    for (const char32_t c : text.toUcs4()) AppendChar(out, c, inName);
+    for (const char32_t c : text.toUcs4())
+        AppendChar(out, c, inName);
 }
 
 } // namespace

@@ -19,7 +19,8 @@ namespace {
 // More object slots than this are not kept: such an index is ignored.
 constexpr std::uint32_t kMaxObjects = 1u << 16;
 
-constexpr int kLineWeights[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+constexpr int kLineWeights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                                53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
 
 TDxPen DefaultPen(int colorNumber) {
     TDxPen pen;
@@ -34,8 +35,8 @@ TDxBrush StockBrush(int colorNumber) {
 }
 
 TDxMetafile::TXForm Multiply(const TDxMetafile::TXForm& a, const TDxMetafile::TXForm& b) {
-    return {a.M11 * b.M11 + a.M12 * b.M21, a.M11 * b.M12 + a.M12 * b.M22,
-            a.M21 * b.M11 + a.M22 * b.M21, a.M21 * b.M12 + a.M22 * b.M22,
+    return {a.M11 * b.M11 + a.M12 * b.M21,      a.M11 * b.M12 + a.M12 * b.M22,
+            a.M21 * b.M11 + a.M22 * b.M21,      a.M21 * b.M12 + a.M22 * b.M22,
             a.Dx * b.M11 + a.Dy * b.M21 + b.Dx, a.Dx * b.M12 + a.Dy * b.M22 + b.Dy};
 }
 
@@ -70,7 +71,8 @@ int LineWeightOf(double penWidth, double factor) {
     return result;
 }
 
-TDxMetafile::TDxMetafile(TDxFigureSink& sink, const TDxConvertOptions& options) : FSink(sink), FOptions(options) {
+TDxMetafile::TDxMetafile(TDxFigureSink& sink, const TDxConvertOptions& options)
+    : FSink(sink), FOptions(options) {
     FState.Pen = DefaultPen(7);
 }
 
@@ -83,7 +85,8 @@ bool TDxMetafile::Convert(std::span<const std::uint8_t> emfBytes, QString* error
     FObjects.clear();
     TRecordReader reader(emfBytes);
     TRecord record;
-    while (reader.Next(record)) Record(record);
+    while (reader.Next(record))
+        Record(record);
     if (!reader.Error().isEmpty()) {
         if (error) *error = reader.Error();
         return false;
@@ -109,16 +112,19 @@ bool TDxMetafile::Map(double x, double y, TDxPoint& out) const {
 
 double TDxMetafile::ScaleX() const {
     const TXForm& w = FState.World;
-    return std::hypot(w.M11, w.M12) * std::fabs(FState.VpExtX / FState.WinExtX) / (FOptions.Hundredths ? 100.0 : 1.0);
+    return std::hypot(w.M11, w.M12) * std::fabs(FState.VpExtX / FState.WinExtX) /
+           (FOptions.Hundredths ? 100.0 : 1.0);
 }
 
 double TDxMetafile::ScaleY() const {
     const TXForm& w = FState.World;
-    return std::hypot(w.M21, w.M22) * std::fabs(FState.VpExtY / FState.WinExtY) / (FOptions.Hundredths ? 100.0 : 1.0);
+    return std::hypot(w.M21, w.M22) * std::fabs(FState.VpExtY / FState.WinExtY) /
+           (FOptions.Hundredths ? 100.0 : 1.0);
 }
 
 bool TDxMetafile::ReadPoints(const TRecord& r, bool sixteen, std::size_t offset, std::size_t count,
-                             std::vector<TDxPoint>& out, std::vector<std::pair<double, double>>* logical) const {
+                             std::vector<TDxPoint>& out,
+                             std::vector<std::pair<double, double>>* logical) const {
     const std::size_t size = sixteen ? 4 : 8;
     if (!r.Bytes.Has(offset, static_cast<std::uint64_t>(count) * size)) return false;
     out.resize(count);
@@ -153,12 +159,24 @@ TDxExpData TDxMetafile::BrushData() const {
     const float s = FOptions.Hundredths ? 0.05f : 0.05f * FOptions.HatchScaleBase;
     data.SolidFill = false;
     switch (brush.Hatch) {
-    case 0: data.Pattern = "LINE", data.PatternLines = {{0, 0, 0, 0, s}}; break;
-    case 1: data.Pattern = "LINE", data.PatternLines = {{90, 0, 0, -s, 0}}; break;
-    case 2: data.Pattern = "ANSI31", data.PatternLines = {{135, 0, 0, -s, -s}}; break;
-    case 3: data.Pattern = "ANSI31", data.PatternLines = {{45, 0, 0, -s, s}}; break;
-    case 4: data.Pattern = "NET", data.PatternLines = {{0, 0, 0, 0, s}, {90, 0, 0, -s, s}}; break;
-    default: data.Pattern = "ANSI37", data.PatternLines = {{45, 0, 0, -s, s}, {135, 0, 0, -s, -s}}; break;
+    case 0:
+        data.Pattern = "LINE", data.PatternLines = {{0, 0, 0, 0, s}};
+        break;
+    case 1:
+        data.Pattern = "LINE", data.PatternLines = {{90, 0, 0, -s, 0}};
+        break;
+    case 2:
+        data.Pattern = "ANSI31", data.PatternLines = {{135, 0, 0, -s, -s}};
+        break;
+    case 3:
+        data.Pattern = "ANSI31", data.PatternLines = {{45, 0, 0, -s, s}};
+        break;
+    case 4:
+        data.Pattern = "NET", data.PatternLines = {{0, 0, 0, 0, s}, {90, 0, 0, -s, s}};
+        break;
+    default:
+        data.Pattern = "ANSI37", data.PatternLines = {{45, 0, 0, -s, s}, {135, 0, 0, -s, -s}};
+        break;
     }
     return data;
 }
@@ -206,8 +224,12 @@ void TDxMetafile::Poly(const TRecord& r, std::uint32_t kind, bool sixteen) {
         AddFill({points});
         break;
     case EMR_POLYBEZIER:
-    case EMR_POLYBEZIERTO: AddBezier(std::move(points)); break;
-    default: AddPolyline(std::move(points), false); break;
+    case EMR_POLYBEZIERTO:
+        AddBezier(std::move(points));
+        break;
+    default:
+        AddPolyline(std::move(points), false);
+        break;
     }
 }
 
@@ -228,7 +250,8 @@ void TDxMetafile::PolyPoly(const TRecord& r, bool polygon) {
         offset += static_cast<std::size_t>(n) * 4;
         shapes.push_back(std::move(points));
     }
-    for (const auto& shape : shapes) AddPolyline(shape, polygon);
+    for (const auto& shape : shapes)
+        AddPolyline(shape, polygon);
     if (polygon) AddFill(shapes);
 }
 
@@ -266,7 +289,8 @@ void TDxMetafile::RoundRect(const TRecord& r) {
     if (!(rx >= 0 && ry >= 0)) return;
     const TDxExpData data = PenData();
     const auto edge = [&](TDxPoint p, TDxPoint q) {
-        if (!(p == q)) FSink.AddFigure(std::make_unique<TDxExpDXFPolyline>(data, std::vector<TDxPoint>{p, q}));
+        if (!(p == q))
+            FSink.AddFigure(std::make_unique<TDxExpDXFPolyline>(data, std::vector<TDxPoint>{p, q}));
     };
     edge({left + rx, top}, {right - rx, top});
     edge({right, top - ry}, {right, bottom + ry});
@@ -295,11 +319,13 @@ void TDxMetafile::ArcRecord(const TRecord& r, std::uint32_t type) {
         TDxPoint from;
         if (Map(FState.PosX, FState.PosY, from) && !(from == onStart)) AddPolyline({from, onStart}, false);
         // The current position moves to the arc's end, in logical units.
-        const double lcx = (r.Bytes.I32(8) + r.Bytes.I32(16)) / 2.0, lcy = (r.Bytes.I32(12) + r.Bytes.I32(20)) / 2.0;
+        const double lcx = (r.Bytes.I32(8) + r.Bytes.I32(16)) / 2.0,
+                     lcy = (r.Bytes.I32(12) + r.Bytes.I32(20)) / 2.0;
         const double lrx = std::fabs(r.Bytes.I32(16) - r.Bytes.I32(8)) / 2.0;
         const double lry = std::fabs(r.Bytes.I32(20) - r.Bytes.I32(12)) / 2.0;
         const double dir = std::atan2(r.Bytes.I32(36) - lcy, r.Bytes.I32(32) - lcx);
-        const double t = std::atan2(std::sin(dir) / std::max(lry, 1e-300), std::cos(dir) / std::max(lrx, 1e-300));
+        const double t =
+            std::atan2(std::sin(dir) / std::max(lry, 1e-300), std::cos(dir) / std::max(lrx, 1e-300));
         FState.PosX = lcx + lrx * std::cos(t);
         FState.PosY = lcy + lry * std::sin(t);
     }
@@ -328,7 +354,8 @@ void TDxMetafile::AngleArc(const TRecord& r) {
     if (!FState.Pen || FState.Pen->IsNull() || sweep == 0) return;
     const double lo = sweep >= 0 ? start : start + sweep;
     const double hi = sweep >= 0 ? start + sweep : start;
-    FSink.AddFigure(std::make_unique<TDxExpDXFArc>(PenData(), c, radius * ScaleX(), radius * ScaleY(), lo, hi));
+    FSink.AddFigure(
+        std::make_unique<TDxExpDXFArc>(PenData(), c, radius * ScaleX(), radius * ScaleY(), lo, hi));
 }
 
 void TDxMetafile::Text(const TRecord& r) {
@@ -337,7 +364,8 @@ void TDxMetafile::Text(const TRecord& r) {
     const std::uint32_t offString = v.U32(48);
     if (chars == 0 || !v.Has(offString, static_cast<std::uint64_t>(chars) * 2)) return;
     QString text(static_cast<qsizetype>(chars), Qt::Uninitialized);
-    for (std::uint32_t i = 0; i < chars; ++i) text[static_cast<qsizetype>(i)] = QChar(v.U16(offString + i * 2));
+    for (std::uint32_t i = 0; i < chars; ++i)
+        text[static_cast<qsizetype>(i)] = QChar(v.U16(offString + i * 2));
     double x = v.I32(36), y = v.I32(40);
     if (FState.TextAlign & TA_UPDATECP) {
         x = FState.PosX;
@@ -390,16 +418,35 @@ void TDxMetafile::ClipRegion(const TRecord& r) {
 void TDxMetafile::SelectObject(std::uint32_t index) {
     if (index & kStockObject) {
         switch (index & ~kStockObject) {
-        case WHITE_BRUSH: FState.Brush = StockBrush(255); break;
-        case LTGRAY_BRUSH: FState.Brush = StockBrush(254); break;
-        case GRAY_BRUSH: FState.Brush = StockBrush(8); break;
-        case DKGRAY_BRUSH: FState.Brush = StockBrush(251); break;
-        case BLACK_BRUSH: FState.Brush = StockBrush(7); break;
-        case NULL_BRUSH: FState.Brush.reset(); break;
-        case WHITE_PEN: FState.Pen = DefaultPen(255); break;
-        case BLACK_PEN: FState.Pen = DefaultPen(7); break;
-        case NULL_PEN: FState.Pen.reset(); break;
-        default: break;
+        case WHITE_BRUSH:
+            FState.Brush = StockBrush(255);
+            break;
+        case LTGRAY_BRUSH:
+            FState.Brush = StockBrush(254);
+            break;
+        case GRAY_BRUSH:
+            FState.Brush = StockBrush(8);
+            break;
+        case DKGRAY_BRUSH:
+            FState.Brush = StockBrush(251);
+            break;
+        case BLACK_BRUSH:
+            FState.Brush = StockBrush(7);
+            break;
+        case NULL_BRUSH:
+            FState.Brush.reset();
+            break;
+        case WHITE_PEN:
+            FState.Pen = DefaultPen(255);
+            break;
+        case BLACK_PEN:
+            FState.Pen = DefaultPen(7);
+            break;
+        case NULL_PEN:
+            FState.Pen.reset();
+            break;
+        default:
+            break;
         }
         return;
     }
@@ -407,10 +454,17 @@ void TDxMetafile::SelectObject(std::uint32_t index) {
     const TDxGDI* object = FObjects[index].get();
     switch (object->Kind) {
     case TDxGDIKind::Pen:
-    case TDxGDIKind::ExtPen: FState.Pen = *static_cast<const TDxPen*>(object); break;
-    case TDxGDIKind::Brush: FState.Brush = *static_cast<const TDxBrush*>(object); break;
-    case TDxGDIKind::Font: FState.Font = *static_cast<const TDxFont*>(object); break;
-    default: break;
+    case TDxGDIKind::ExtPen:
+        FState.Pen = *static_cast<const TDxPen*>(object);
+        break;
+    case TDxGDIKind::Brush:
+        FState.Brush = *static_cast<const TDxBrush*>(object);
+        break;
+    case TDxGDIKind::Font:
+        FState.Font = *static_cast<const TDxFont*>(object);
+        break;
+    default:
+        break;
     }
 }
 
@@ -426,29 +480,47 @@ void TDxMetafile::Record(const TRecord& r) {
         if (v.I32(8) != 0 && v.I32(12) != 0 && FState.MapMode >= MM_ISOTROPIC)
             FState.WinExtX = v.I32(8), FState.WinExtY = v.I32(12);
         break;
-    case EMR_SETWINDOWORGEX: FState.WinOrgX = v.I32(8), FState.WinOrgY = v.I32(12); break;
+    case EMR_SETWINDOWORGEX:
+        FState.WinOrgX = v.I32(8), FState.WinOrgY = v.I32(12);
+        break;
     case EMR_SETVIEWPORTEXTEX:
         if (v.I32(8) != 0 && v.I32(12) != 0 && FState.MapMode >= MM_ISOTROPIC)
             FState.VpExtX = v.I32(8), FState.VpExtY = v.I32(12);
         break;
-    case EMR_SETVIEWPORTORGEX: FState.VpOrgX = v.I32(8), FState.VpOrgY = v.I32(12); break;
+    case EMR_SETVIEWPORTORGEX:
+        FState.VpOrgX = v.I32(8), FState.VpOrgY = v.I32(12);
+        break;
     case EMR_SETMAPMODE:
         FState.MapMode = v.U32(8);
-        if (FState.MapMode < MM_ISOTROPIC) FState.WinExtX = FState.WinExtY = FState.VpExtX = FState.VpExtY = 1;
+        if (FState.MapMode < MM_ISOTROPIC)
+            FState.WinExtX = FState.WinExtY = FState.VpExtX = FState.VpExtY = 1;
         break;
-    case EMR_SETWORLDTRANSFORM: FState.World = ReadXForm(r, 8); break;
+    case EMR_SETWORLDTRANSFORM:
+        FState.World = ReadXForm(r, 8);
+        break;
     case EMR_MODIFYWORLDTRANSFORM: {
         const TXForm x = ReadXForm(r, 8);
         switch (v.U32(32)) {
-        case MWT_IDENTITY: FState.World = TXForm{}; break;
-        case MWT_LEFTMULTIPLY: FState.World = Multiply(x, FState.World); break;
-        case MWT_RIGHTMULTIPLY: FState.World = Multiply(FState.World, x); break;
-        case MWT_SET: FState.World = x; break;
-        default: break;
+        case MWT_IDENTITY:
+            FState.World = TXForm{};
+            break;
+        case MWT_LEFTMULTIPLY:
+            FState.World = Multiply(x, FState.World);
+            break;
+        case MWT_RIGHTMULTIPLY:
+            FState.World = Multiply(FState.World, x);
+            break;
+        case MWT_SET:
+            FState.World = x;
+            break;
+        default:
+            break;
         }
         break;
     }
-    case EMR_SAVEDC: FSaved.push_back(FState); break;
+    case EMR_SAVEDC:
+        FSaved.push_back(FState);
+        break;
     case EMR_RESTOREDC: {
         const std::int32_t n = v.I32(8);
         std::size_t target = FSaved.size();
@@ -456,7 +528,8 @@ void TDxMetafile::Record(const TRecord& r) {
             target = FSaved.size() - static_cast<std::size_t>(-static_cast<std::int64_t>(n));
         else if (n > 0 && static_cast<std::size_t>(n) <= FSaved.size())
             target = static_cast<std::size_t>(n) - 1;
-        else break;
+        else
+            break;
         FState = FSaved[target];
         FSaved.resize(target);
         break;
@@ -502,13 +575,21 @@ void TDxMetafile::Record(const TRecord& r) {
         store(v.U32(8), std::move(font));
         break;
     }
-    case EMR_SELECTOBJECT: SelectObject(v.U32(8)); break;
+    case EMR_SELECTOBJECT:
+        SelectObject(v.U32(8));
+        break;
     case EMR_DELETEOBJECT:
         if (v.U32(8) < FObjects.size()) FObjects[v.U32(8)].reset();
         break;
-    case EMR_SETTEXTCOLOR: FState.TextColor = v.U32(8); break;
-    case EMR_SETTEXTALIGN: FState.TextAlign = v.U32(8); break;
-    case EMR_MOVETOEX: FState.PosX = v.I32(8), FState.PosY = v.I32(12); break;
+    case EMR_SETTEXTCOLOR:
+        FState.TextColor = v.U32(8);
+        break;
+    case EMR_SETTEXTALIGN:
+        FState.TextAlign = v.U32(8);
+        break;
+    case EMR_MOVETOEX:
+        FState.PosX = v.I32(8), FState.PosY = v.I32(12);
+        break;
     case EMR_LINETO: {
         TDxPoint a, b;
         const bool ok = Map(FState.PosX, FState.PosY, a) && Map(v.I32(8), v.I32(12), b);
@@ -517,26 +598,60 @@ void TDxMetafile::Record(const TRecord& r) {
             FSink.AddFigure(std::make_unique<TDxExpDXFLine>(PenData(), a, b));
         break;
     }
-    case EMR_POLYLINE: Poly(r, EMR_POLYLINE, false); break;
-    case EMR_POLYLINE16: Poly(r, EMR_POLYLINE, true); break;
-    case EMR_POLYLINETO: Poly(r, EMR_POLYLINETO, false); break;
-    case EMR_POLYLINETO16: Poly(r, EMR_POLYLINETO, true); break;
-    case EMR_POLYPOLYLINE16: PolyPoly(r, false); break;
-    case EMR_POLYGON: Poly(r, EMR_POLYGON, false); break;
-    case EMR_POLYGON16: Poly(r, EMR_POLYGON, true); break;
-    case EMR_POLYPOLYGON16: PolyPoly(r, true); break;
-    case EMR_POLYBEZIER: Poly(r, EMR_POLYBEZIER, false); break;
-    case EMR_POLYBEZIER16: Poly(r, EMR_POLYBEZIER, true); break;
-    case EMR_POLYBEZIERTO: Poly(r, EMR_POLYBEZIERTO, false); break;
-    case EMR_POLYBEZIERTO16: Poly(r, EMR_POLYBEZIERTO, true); break;
-    case EMR_RECTANGLE: Box(r, false); break;
-    case EMR_ELLIPSE: Box(r, true); break;
-    case EMR_ROUNDRECT: RoundRect(r); break;
+    case EMR_POLYLINE:
+        Poly(r, EMR_POLYLINE, false);
+        break;
+    case EMR_POLYLINE16:
+        Poly(r, EMR_POLYLINE, true);
+        break;
+    case EMR_POLYLINETO:
+        Poly(r, EMR_POLYLINETO, false);
+        break;
+    case EMR_POLYLINETO16:
+        Poly(r, EMR_POLYLINETO, true);
+        break;
+    case EMR_POLYPOLYLINE16:
+        PolyPoly(r, false);
+        break;
+    case EMR_POLYGON:
+        Poly(r, EMR_POLYGON, false);
+        break;
+    case EMR_POLYGON16:
+        Poly(r, EMR_POLYGON, true);
+        break;
+    case EMR_POLYPOLYGON16:
+        PolyPoly(r, true);
+        break;
+    case EMR_POLYBEZIER:
+        Poly(r, EMR_POLYBEZIER, false);
+        break;
+    case EMR_POLYBEZIER16:
+        Poly(r, EMR_POLYBEZIER, true);
+        break;
+    case EMR_POLYBEZIERTO:
+        Poly(r, EMR_POLYBEZIERTO, false);
+        break;
+    case EMR_POLYBEZIERTO16:
+        Poly(r, EMR_POLYBEZIERTO, true);
+        break;
+    case EMR_RECTANGLE:
+        Box(r, false);
+        break;
+    case EMR_ELLIPSE:
+        Box(r, true);
+        break;
+    case EMR_ROUNDRECT:
+        RoundRect(r);
+        break;
     case EMR_ARC:
     case EMR_ARCTO:
     case EMR_CHORD:
-    case EMR_PIE: ArcRecord(r, r.Type); break;
-    case EMR_ANGLEARC: AngleArc(r); break;
+    case EMR_PIE:
+        ArcRecord(r, r.Type);
+        break;
+    case EMR_ANGLEARC:
+        AngleArc(r);
+        break;
     case EMR_SETPIXELV: {
         TDxPoint at;
         if (!Map(v.I32(8), v.I32(12), at)) break;
@@ -545,9 +660,14 @@ void TDxMetafile::Record(const TRecord& r) {
         FSink.AddFigure(std::make_unique<TDxExpDXFPixel>(data, at));
         break;
     }
-    case EMR_EXTTEXTOUTW: Text(r); break;
-    case EMR_EXTSELECTCLIPRGN: ClipRegion(r); break;
-    default: break;
+    case EMR_EXTTEXTOUTW:
+        Text(r);
+        break;
+    case EMR_EXTSELECTCLIPRGN:
+        ClipRegion(r);
+        break;
+    default:
+        break;
     }
 }
 

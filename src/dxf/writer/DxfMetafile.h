@@ -74,7 +74,8 @@ private:
     double ScaleX() const;
     double ScaleY() const;
     bool ReadPoints(const Emf::TRecord& r, bool sixteen, std::size_t offset, std::size_t count,
-                    std::vector<TDxPoint>& out, std::vector<std::pair<double, double>>* logical = nullptr) const;
+                    std::vector<TDxPoint>& out,
+                    std::vector<std::pair<double, double>>* logical = nullptr) const;
 
     TDxExpData PenData();
     TDxExpData BrushData() const;

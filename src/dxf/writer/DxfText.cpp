@@ -30,12 +30,14 @@ char* FormatReal(double value, char* out) {
             if (scaled / kPowers[decimals] != value) continue;
             char integer[24];
             const long long n = static_cast<long long>(std::fabs(scaled));
-            const int length = static_cast<int>(std::to_chars(integer, integer + sizeof integer, n).ptr - integer);
+            const int length =
+                static_cast<int>(std::to_chars(integer, integer + sizeof integer, n).ptr - integer);
             if (value < 0) *out++ = '-';
             if (length <= decimals) {
                 *out++ = '0';
                 *out++ = '.';
-                for (int i = length; i < decimals; ++i) *out++ = '0';
+                for (int i = length; i < decimals; ++i)
+                    *out++ = '0';
                 std::memcpy(out, integer, static_cast<std::size_t>(length));
                 return out + length;
             }
@@ -82,7 +84,8 @@ char* FormatReal(double value, char* out) {
             count = 15;
             if (tail > 50) {
                 int i = 14;
-                while (i >= 0 && mantissa[i] == '9') mantissa[i--] = '0';
+                while (i >= 0 && mantissa[i] == '9')
+                    mantissa[i--] = '0';
                 if (i >= 0) {
                     ++mantissa[i];
                 } else {
@@ -96,7 +99,8 @@ char* FormatReal(double value, char* out) {
         }
     }
     const bool negative = value < 0;
-    while (count > 1 && mantissa[count - 1] == '0') --count;
+    while (count > 1 && mantissa[count - 1] == '0')
+        --count;
 
     if (negative) *out++ = '-';
     if (exponent < -5 || exponent >= 15) {
@@ -112,13 +116,15 @@ char* FormatReal(double value, char* out) {
     if (exponent < 0) {
         *out++ = '0';
         *out++ = '.';
-        for (int i = -1; i > exponent; --i) *out++ = '0';
+        for (int i = -1; i > exponent; --i)
+            *out++ = '0';
         std::memcpy(out, mantissa, static_cast<std::size_t>(count));
         return out + count;
     }
     // exponent + 1 digits before the point.
     const int whole = exponent + 1;
-    for (int i = 0; i < whole; ++i) *out++ = i < count ? mantissa[i] : '0';
+    for (int i = 0; i < whole; ++i)
+        *out++ = i < count ? mantissa[i] : '0';
     if (count > whole) {
         *out++ = '.';
         std::memcpy(out, mantissa + whole, static_cast<std::size_t>(count - whole));
