@@ -301,3 +301,33 @@ TEST(DxfWriterRecords, PenObjectsAndTheirDeletion) {
     EXPECT_EQ(entities[1].First(6), "Continuous");
     EXPECT_FALSE(entities[1].Has(370));
 }
+
+TEST(DxfWriterRecords, DamagedRecordsConvertWhatIsSound) {
+    // Saved states nested far too deep, a restore to a level that was never
+    // saved, short point lists and object numbers out of range.
+    const auto entities = Entities(Convert([](TEmfBuilder& b) {
+        for (int i = 0; i < 20000; ++i)
+            b.Simple(EMR_SAVEDC);
+        b.U32Record(EMR_RESTOREDC, static_cast<std::uint32_t>(-30000));
+        b.U32Record(EMR_RESTOREDC, 50000);
+        b.Begin(EMR_POLYLINE16);
+        b.Rect32({});
+        b.Out().U32(1000000); // far more points than the record holds
+        b.Out().I16(0);
+        b.Out().I16(0);
+        b.End();
+        b.Begin(EMR_POLYPOLYGON16);
+        b.Rect32({});
+        b.Out().U32(0x40000000); // polygon count beyond the record
+        b.Out().U32(3);
+        b.End();
+        b.U32Record(EMR_SELECTOBJECT, 0x7FFFFFFF);
+        b.U32Record(EMR_DELETEOBJECT, 0x7FFFFFFF);
+        Pen(b, 0x7FFFFFF0, PS_DASH, 1, 0x0000FF); // an object number far beyond the table: not kept
+        b.PointRecord(EMR_MOVETOEX, 0, 0);
+        b.PointRecord(EMR_LINETO, 100, 100);
+    }));
+    ASSERT_EQ(entities.size(), 1u);
+    EXPECT_EQ(entities[0].Kind, "LINE");
+    EXPECT_EQ(entities[0].First(62), "7");
+}

@@ -18,6 +18,8 @@ namespace {
 
 // More object slots than this are not kept: such an index is ignored.
 constexpr std::uint32_t kMaxObjects = 1u << 16;
+// Saved states kept at most.
+constexpr std::size_t kMaxSavedStates = 4096;
 
 constexpr int kLineWeights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
                                 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
@@ -519,7 +521,8 @@ void TDxMetafile::Record(const TRecord& r) {
         break;
     }
     case EMR_SAVEDC:
-        FSaved.push_back(FState);
+        // Deeper nesting than any drawing needs is a damaged file: nothing more is kept.
+        if (FSaved.size() < kMaxSavedStates) FSaved.push_back(FState);
         break;
     case EMR_RESTOREDC: {
         const std::int32_t n = v.I32(8);
