@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -307,6 +308,9 @@ TEST_F(DxfExportRoundTrip, EverySampleDrawingReadsBackAsItsPrimitives) {
         EXPECT_EQ(result.value(QStringLiteral("version")).toString(), QStringLiteral("AC1015"));
         EXPECT_TRUE(result.value(QStringLiteral("errors")).toArray().isEmpty())
             << QJsonDocument(result.value(QStringLiteral("errors")).toArray()).toJson().toStdString();
+        // Nothing in the file needed mending either.
+        EXPECT_TRUE(result.value(QStringLiteral("fixes")).toArray().isEmpty())
+            << QJsonDocument(result.value(QStringLiteral("fixes")).toArray()).toJson().toStdString();
         const QJsonArray entities = result.value(QStringLiteral("entities")).toArray();
 
         // Every written figure once, in order (polygon fills without a path write nothing).
@@ -323,4 +327,86 @@ TEST_F(DxfExportRoundTrip, EverySampleDrawingReadsBackAsItsPrimitives) {
                        "entity " + std::to_string(i));
         ExpectDrawingFigures(doc, entities);
     }
+}
+
+TEST_F(DxfExportRoundTrip, EveryEntityKindReadsBackClean) {
+    Dxf::TDxDXFExport exporter;
+    exporter.ClipToFillOption = true;
+    exporter.Hundredths = true;
+    exporter.LineWeightFactor = 0.3;
+    TCanvas& c = exporter.Canvas(30000, 30000);
+    const TPenStyle styles[] = {TPenStyle::psSolid, TPenStyle::psDash, TPenStyle::psDot, TPenStyle::psDashDot,
+                                TPenStyle::psDashDotDot};
+    int y = 500;
+    for (const TPenStyle style : styles) {
+        c.SetPen({0x3366CC, 3, style});
+        c.MoveTo(500, y);
+        c.LineTo(9000, y + 300);
+        y += 500;
+    }
+    c.SetPen({0, 1, TPenStyle::psSolid});
+    const TBrushStyle brushes[] = {TBrushStyle::bsSolid,     TBrushStyle::bsHorizontal,
+                                   TBrushStyle::bsVertical,  TBrushStyle::bsFDiagonal,
+                                   TBrushStyle::bsBDiagonal, TBrushStyle::bsCross,
+                                   TBrushStyle::bsDiagCross};
+    int x = 500;
+    for (const TBrushStyle brush : brushes) {
+        c.SetBrush({0x00AA00, brush});
+        const std::vector<QPoint> pts = {{x, 4000}, {x + 800, 4000}, {x + 400, 4800}};
+        c.Polygon(pts);
+        c.Rectangle(x, 5000, x + 800, 5600);
+        c.Ellipse(x, 6000, x + 800, 6800);
+        c.Ellipse(x, 7000, x + 800, 7400);
+        x += 1000;
+    }
+    c.SetBrush({0, TBrushStyle::bsClear});
+    c.Arc(500, 8000, 1500, 9000, 1500, 8500, 1000, 8000);
+    c.Arc(2000, 8000, 4000, 9000, 4000, 8500, 3000, 8000);
+    c.Chord(4500, 8000, 5500, 9000, 5500, 8500, 5000, 8000);
+    c.Pie(6000, 8000, 7000, 9000, 7000, 8500, 6500, 8000);
+    const std::vector<QPoint> bezier = {{500, 10000}, {1000, 9500},  {1500, 10500}, {2000, 10000},
+                                        {2500, 9500}, {3000, 10500}, {3500, 10000}};
+    c.PolyBezier(bezier);
+    const std::vector<QPoint> line = {{4000, 10000}, {5000, 10500}, {6000, 10000}};
+    c.Polyline(line);
+    TFontSpec font;
+    font.Height = -400;
+    font.Bold = true;
+    font.Underline = true;
+    font.Escapement = 300;
+    c.SetFont(font);
+    c.TextOut(500, 11000, QString::fromUtf8("Grüße {1} \\ € 中"));
+    font.Width = 500;
+    c.SetFont(font);
+    c.TextOut(500, 12000, QStringLiteral("breit"));
+    exporter.Convert();
+
+    const QString file = Path(QStringLiteral("alle.dxf"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(exporter.FileText()));
+    }
+    QJsonObject result;
+    ASSERT_TRUE(ReadWithEzdxf(file, result));
+    EXPECT_TRUE(result.value(QStringLiteral("errors")).toArray().isEmpty())
+        << QJsonDocument(result.value(QStringLiteral("errors")).toArray()).toJson().toStdString();
+    EXPECT_TRUE(result.value(QStringLiteral("fixes")).toArray().isEmpty())
+        << QJsonDocument(result.value(QStringLiteral("fixes")).toArray()).toJson().toStdString();
+    const QJsonArray entities = result.value(QStringLiteral("entities")).toArray();
+    ASSERT_EQ(static_cast<std::size_t>(entities.size()), exporter.Figures().size());
+    std::set<std::string> kinds;
+    for (std::size_t i = 0; i < exporter.Figures().size(); ++i) {
+        const QJsonObject entity = entities.at(static_cast<qsizetype>(i)).toObject();
+        kinds.insert(entity.value(QStringLiteral("kind")).toString().toStdString());
+        ExpectSame(*exporter.Figures()[i], entity, "entity " + std::to_string(i));
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"LINE", "LWPOLYLINE", "HATCH", "CIRCLE", "ELLIPSE", "ARC",
+                                            "SPLINE", "MTEXT"}));
+    // The text as ezdxf reads it, codes resolved.
+    bool found = false;
+    for (const QJsonValue v : entities)
+        found = found || v.toObject().value(QStringLiteral("plain")).toString() ==
+                             QString::fromUtf8("Grüße {1} \\ € 中");
+    EXPECT_TRUE(found);
 }

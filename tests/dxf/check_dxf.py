@@ -5,6 +5,7 @@ Each entity: kind, layer, colour number, linetype, lineweight and its
 coordinates by kind. Exit status 2 when ezdxf cannot be imported, 3 when the
 file cannot be read."""
 import json
+import re
 import sys
 
 try:
@@ -54,7 +55,9 @@ def describe(e):
         d["points"] = [xy(e.dxf.insert)]
         d["height"] = float(e.dxf.char_height)
         d["text"] = e.text
-        d["plain"] = e.plain_text()
+        # The text without its codes; \U+XXXX escapes (characters outside the
+        # file's code page) as the characters they stand for.
+        d["plain"] = re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), e.plain_text())
         d["style"] = e.dxf.style
     elif kind == "HATCH":
         d["pattern"] = e.dxf.pattern_name
