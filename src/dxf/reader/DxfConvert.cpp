@@ -343,7 +343,10 @@ private:
         // Attributes stand where the file puts them, not relative to the block.
         for (const auto& attrib : ins.Attribs) Convert(*attrib, outer, layer, depth);
         const Block_* block = ins.Block;
-        if (!block) return;
+        if (!block) {
+            ++FResult.Skipped;
+            return;
+        }
         const bool cycle = std::find(FStack.begin(), FStack.end(), block) != FStack.end();
         if (cycle || depth >= 16) {
             ++FResult.Skipped;

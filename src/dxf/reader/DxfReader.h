@@ -50,4 +50,8 @@ private:
     std::unique_ptr<DXF_Entity> ReadInsert(DXF_Object& object, TScratch& head);
 
     TDxfGroupReader FReader;
+    // While the blocks are read, an INSERT may name a block defined further
+    // on: it is looked up when all blocks are known.
+    bool FInBlocks = false;
+    std::vector<Insert_*> FPending;
 };

@@ -332,6 +332,10 @@ std::unique_ptr<DXF_Entity> DXF_Reader::ReadInsert(DXF_Object& object, TScratch&
         }
     }
     e->Block = object.FindBlock(e->BlockName);
+    if (!e->Block && FInBlocks) {
+        FPending.push_back(e.get());
+        return e;
+    }
     if (!e->Block)
         throw DXF_read_exception(QStringLiteral("Cannot reference an undefined BLOCK\n\n(File may not have been saved with BLOCKs)\n"),
                                  FReader.Line());

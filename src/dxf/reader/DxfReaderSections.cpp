@@ -20,7 +20,14 @@ void DXF_Reader::ReadMemory(std::string_view bytes, DXF_Object& object) {
 void DXF_Reader::Read(DXF_Object& object) {
     if (FindSection("HEADER")) ReadHeader(object);
     if (FindSection("TABLES")) ReadTables(object);
-    if (FindSection("BLOCKS")) ReadBlocks(object);
+    if (FindSection("BLOCKS")) {
+        FInBlocks = true;
+        ReadBlocks(object);
+        FInBlocks = false;
+        // A block that is still unknown leaves its INSERT empty (counted as skipped).
+        for (Insert_* insert : FPending) insert->Block = object.FindBlock(insert->BlockName);
+        FPending.clear();
+    }
     if (!FindSection("ENTITIES")) throw DXF_read_exception(kNoEntities);
     if (!ReadEntities(object, "ENDSEC", nullptr)) throw DXF_read_exception(kNoEntities, FReader.Line());
 }
