@@ -1,5 +1,6 @@
 #include "dxf/reader/DxfConvert.h"
 
+#include "dxf/reader/DxfReader.h"
 #include "model/RoundGeometry.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 // Arcs that cannot stay round (stretched by a block) become this many straight pieces per turn.
 constexpr int kPiecesPerTurn = 72;
 // Entities visited at most, with those inside blocks counted at every insert.
-constexpr std::size_t kMaxVisits = 8000000;
+constexpr std::size_t kMaxVisits = 4000000;
 // Coordinates farther out than this (mm) are taken as damage.
 constexpr double kMaxCoordinate = 1e9;
 
@@ -348,7 +349,7 @@ private:
             return;
         }
         const bool cycle = std::find(FStack.begin(), FStack.end(), block) != FStack.end();
-        if (cycle || depth >= 16) {
+        if (cycle || depth >= DXF_Reader::kMaxNesting) {
             ++FResult.Skipped;
             return;
         }

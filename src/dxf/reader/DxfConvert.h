@@ -53,6 +53,6 @@ struct TDxfConversion {
 };
 
 // More figures than this from one file are left out (nested blocks can multiply).
-constexpr std::size_t kMaxDxfFigures = 2000000;
+constexpr std::size_t kMaxDxfFigures = 1000000;
 
 TDxfConversion ConvertDxf(const DXF_Object& object, const TDxfPage& page, bool importPoints);

@@ -18,14 +18,17 @@ const QString kReadError = QStringLiteral("DXF Read Error");
 const QString kWarning = QStringLiteral("DXF read error warning");
 const QString kImportCaption = QStringLiteral("DXF-Import");
 
-// Reads the file; what was read before an error stays in `object`.
-void ReadDxf(const QString& fileName, DXF_Object& object) {
+// Reads the file (or the bytes); what was read before an error stays in `object`.
+void ReadDxf(const QString& fileName, const std::string_view* bytes, DXF_Object& object) {
     DXF_Reader reader;
     reader.OnEntityError = [](const QString& message) {
         return UiServices().Question(message, kWarning, TQuestionButtons::YesNo) == TAnswer::Yes;
     };
     try {
-        reader.ReadFile(fileName, object);
+        if (bytes)
+            reader.ReadMemory(*bytes, object);
+        else
+            reader.ReadFile(fileName, object);
     } catch (const DXF_read_exception& e) {
         UiServices().MessageBox(e.Message(), kReadError, TMessageKind::Warning);
     } catch (const std::bad_alloc&) {
@@ -36,9 +39,12 @@ void ReadDxf(const QString& fileName, DXF_Object& object) {
 
 } // namespace
 
-bool DxfImport(TVXDrawing& drawing, const QString& fileName, bool layersFromFile, bool importPoints) {
+namespace {
+
+bool Import(TVXDrawing& drawing, const QString& fileName, const std::string_view* bytes, bool layersFromFile,
+            bool importPoints) {
     DXF_Object object;
-    ReadDxf(fileName, object);
+    ReadDxf(fileName, bytes, object);
 
     TDxfPage page;
     page.WorkWidth = drawing.WorkWidth();
@@ -101,4 +107,14 @@ bool DxfImport(TVXDrawing& drawing, const QString& fileName, bool layersFromFile
                                     .arg(kMaxDxfFigures),
                                 kImportCaption, TMessageKind::Warning);
     return !groups.empty();
+}
+
+} // namespace
+
+bool DxfImport(TVXDrawing& drawing, const QString& fileName, bool layersFromFile, bool importPoints) {
+    return Import(drawing, fileName, nullptr, layersFromFile, importPoints);
+}
+
+bool DxfImportBytes(TVXDrawing& drawing, std::string_view bytes, bool layersFromFile, bool importPoints) {
+    return Import(drawing, QString(), &bytes, layersFromFile, importPoints);
 }
