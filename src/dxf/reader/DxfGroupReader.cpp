@@ -65,23 +65,29 @@ inline int TDxfGroupReader::ReadByte() {
 
 bool TDxfGroupReader::ReadLine(char* line, int& length) {
     length = 0;
-    int c = ReadByte();
-    if (c < 0) return false;
+    if (FBufferPos >= FBufferLength && !Fill()) return false;
     ++FLine;
     for (;;) {
-        if (c < 0 || c == '\n') break;
-        if (c == '\r') {
-            const int next = ReadByte();
-            if (next >= 0 && next != '\n') --FBufferPos; // the byte is still in the buffer
+        // The line's bytes inside the buffer, up to its end or the buffer's.
+        const char* from = FBuffer + FBufferPos;
+        const char* to = FBuffer + FBufferLength;
+        const char* stop = from;
+        while (stop < to && *stop != '\n' && *stop != '\r') ++stop;
+        const int take = std::min(static_cast<int>(stop - from), kMaxLine - length);
+        if (take > 0) {
+            std::memcpy(line + length, from, static_cast<std::size_t>(take));
+            length += take;
+        }
+        FBufferPos = static_cast<int>(stop - FBuffer);
+        if (stop < to) {
+            ++FBufferPos;
+            if (*stop == '\r') {
+                const int next = ReadByte();
+                if (next >= 0 && next != '\n') --FBufferPos; // the byte is still in the buffer
+            }
             break;
         }
-        if (length < kMaxLine) line[length++] = static_cast<char>(c);
-        // Long runs without a line end are scanned inside the buffer.
-        if (FBufferPos < FBufferLength) {
-            c = static_cast<unsigned char>(FBuffer[FBufferPos++]);
-        } else {
-            c = ReadByte();
-        }
+        if (!Fill()) break; // the last line of the input has no end
     }
     line[length] = '\0';
     return true;

@@ -54,7 +54,9 @@ Entity_List& DXF_Layer::ListOf(const QString& className) {
 
 DXF_Entity* DXF_Layer::Add(std::unique_ptr<DXF_Entity> entity) {
     if (entity->ColorNumber == 0 || entity->ColorNumber == 256) entity->SetColorNumber(FColorNumber);
-    Entity_List& list = ListOf(QString::fromLatin1(entity->ClassName()));
+    Entity_List*& byKind = FByKind[static_cast<std::size_t>(entity->Kind)];
+    if (!byKind) byKind = &ListOf(QString::fromLatin1(entity->ClassName()));
+    Entity_List& list = *byKind;
     list.Entities().push_back(std::move(entity));
     return list.Entities().back().get();
 }

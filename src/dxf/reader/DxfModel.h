@@ -174,6 +174,8 @@ private:
     QString FName;
     int FColorNumber = 7;
     std::vector<std::unique_ptr<Entity_List>> FLists;
+    // The list of each entity kind once it exists.
+    std::array<Entity_List*, 16> FByKind{};
 };
 
 struct Block_ : DXF_Entity {

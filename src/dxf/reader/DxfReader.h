@@ -41,7 +41,7 @@ private:
     bool ReadEntities(DXF_Object& object, std::string_view endWord, Block_* block);
     // One entity whose group 0 was just read; none for entities that are read
     // over (`skipped` set for those the import cannot show).
-    std::unique_ptr<DXF_Entity> ReadEntity(DXF_Object& object, std::string_view name, QString& layer,
+    std::unique_ptr<DXF_Entity> ReadEntity(DXF_Object& object, std::string_view name, std::string& layer,
                                            bool& skipped);
     void ReadScratch(TScratch& s);
     void SkipEntityGroups();

@@ -10,7 +10,8 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 } // namespace
 
 struct DXF_Reader::TScratch {
-    QString Text, Name, Prompt, Layer;
+    QString Text, Name, Prompt;
+    std::string Layer;
     TDxfVector P[4];
     bool Has[4] = {false, false, false, false};
     double Elevation = 0, Thickness = 0;
@@ -51,7 +52,7 @@ void DXF_Reader::ReadScratch(TScratch& s) {
         case 1: s.Text = FReader.Text(); break;
         case 2: s.Name = FReader.Text().trimmed(); break;
         case 3: s.Prompt = FReader.Text(); break;
-        case 8: s.Layer = FReader.Text().trimmed(); break;
+        case 8: s.Layer.assign(FReader.Trimmed()); break;
         case 10: case 11: case 12: case 13:
             s.P[code - 10].X = FReader.Real();
             s.Has[code - 10] = true;
@@ -97,7 +98,7 @@ void FillText(T& t, const auto& s) {
 
 } // namespace
 
-std::unique_ptr<DXF_Entity> DXF_Reader::ReadEntity(DXF_Object& object, std::string_view name, QString& layer,
+std::unique_ptr<DXF_Entity> DXF_Reader::ReadEntity(DXF_Object& object, std::string_view name, std::string& layer,
                                                    bool& skipped) {
     TScratch s;
     if (name == "LWPOLYLINE") {
@@ -325,7 +326,7 @@ std::unique_ptr<DXF_Entity> DXF_Reader::ReadInsert(DXF_Object& object, TScratch&
             attrib->Tag = a.Name;
             attrib->Flags = a.Int[0];
             if (attrib->ColorNumber == 0 || attrib->ColorNumber == 256) {
-                DXF_Layer& layer = object.LayerNamed(a.Layer.isEmpty() ? QStringLiteral("0") : a.Layer);
+                DXF_Layer& layer = object.LayerNamed(a.Layer.empty() ? QStringLiteral("0") : QString::fromStdString(a.Layer));
                 attrib->SetColorNumber(layer.ColorNumber());
             }
             e->Attribs.push_back(std::move(attrib));

@@ -168,6 +168,9 @@ void DXF_Reader::ReadBlocks(DXF_Object& object) {
 }
 
 bool DXF_Reader::ReadEntities(DXF_Object& object, std::string_view endWord, Block_* block) {
+    // Entities in a row mostly name the same layer: it is looked up once.
+    std::string lastName;
+    DXF_Layer* lastLayer = nullptr;
     for (;;) {
         const int code = FReader.Next();
         if (code == TDxfGroupReader::kEnd) return false;
@@ -182,7 +185,7 @@ bool DXF_Reader::ReadEntities(DXF_Object& object, std::string_view endWord, Bloc
             return block != nullptr;
         }
         const std::string name(FReader.Trimmed());
-        QString layerName;
+        std::string layerName;
         bool skipped = false;
         std::unique_ptr<DXF_Entity> entity;
         try {
@@ -204,7 +207,12 @@ bool DXF_Reader::ReadEntities(DXF_Object& object, std::string_view endWord, Bloc
                 ++object.Skipped;
         }
         if (!entity) continue;
-        DXF_Layer& layer = object.LayerNamed(layerName.isEmpty() ? QStringLiteral("0") : layerName);
+        if (layerName.empty()) layerName = "0";
+        if (!lastLayer || layerName != lastName) {
+            lastLayer = &object.LayerNamed(QString::fromStdString(layerName));
+            lastName = layerName;
+        }
+        DXF_Layer& layer = *lastLayer;
         if (block) {
             if (entity->ColorNumber == 0 || entity->ColorNumber == 256) entity->SetColorNumber(layer.ColorNumber());
             block->Entities.push_back({&layer, std::move(entity)});
