@@ -61,8 +61,10 @@ std::unique_ptr<TFigure> MakeDxfFigure(TVXDrawing& drawing, TLayer* layer, const
         return TElpArc::Create(layer, doc, true, p, f.A, f.B, f.Rotation, f.Start, f.End, TArcStyle::asOpen,
                                kPenWidth, f.Color, kSolid, kWhite, kClear);
     case TDxfFigureKind::Text:
-        if (f.Text.isEmpty() || !(f.Height > 0)) return nullptr;
-        return TText::Create(f.Text, doc, true, layer, f.Color, 1, kFont, 0, f.Height, p.X, p.Y);
+        if (f.Text.isEmpty()) return nullptr;
+        // A text without a height gets the usual default height of DXF texts.
+        return TText::Create(f.Text, doc, true, layer, f.Color, 1, kFont, 0, f.Height > 0 ? f.Height : 2.5, p.X,
+                             p.Y);
     }
     return nullptr;
 }

@@ -109,12 +109,23 @@ bool Import(TVXDrawing& drawing, const QString& fileName, const std::string_view
     return !groups.empty();
 }
 
+// Nothing escapes the import: what went wrong is shown, the drawing keeps what was added.
+bool Guarded(TVXDrawing& drawing, const QString& fileName, const std::string_view* bytes, bool layersFromFile,
+             bool importPoints) {
+    try {
+        return Import(drawing, fileName, bytes, layersFromFile, importPoints);
+    } catch (const std::exception& e) {
+        UiServices().MessageBox(QString::fromLocal8Bit(e.what()), kReadError, TMessageKind::Warning);
+    }
+    return false;
+}
+
 } // namespace
 
 bool DxfImport(TVXDrawing& drawing, const QString& fileName, bool layersFromFile, bool importPoints) {
-    return Import(drawing, fileName, nullptr, layersFromFile, importPoints);
+    return Guarded(drawing, fileName, nullptr, layersFromFile, importPoints);
 }
 
 bool DxfImportBytes(TVXDrawing& drawing, std::string_view bytes, bool layersFromFile, bool importPoints) {
-    return Import(drawing, QString(), &bytes, layersFromFile, importPoints);
+    return Guarded(drawing, QString(), &bytes, layersFromFile, importPoints);
 }

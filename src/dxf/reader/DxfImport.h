@@ -1,7 +1,8 @@
 #pragma once
 // Reading a DXF file into the drawing: its entities become figures on a new
-// layer (or on layers named as the file's), made through the document's
-// creation operations.
+// layer "DXFLayer" (or on new layers named as the file's), gathered in one
+// new selected group per layer; one undo takes the whole import back.
+// Entities the import cannot show are counted and reported once.
 
 #include <QString>
 #include <string_view>
