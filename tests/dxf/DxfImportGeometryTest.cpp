@@ -138,3 +138,11 @@ TEST_F(DxfImportTest, CirclesStretchedByABlockBecomeClosedOutlines) {
         EXPECT_NEAR(x * x + y * y, 1, 1e-9);
     }
 }
+
+TEST_F(DxfImportTest, ATextWithoutHeightGetsTheDefaultHeight) {
+    ASSERT_TRUE(Import(EntitiesOnly({{0, "TEXT"}, {8, "0"}, {10, "1"}, {20, "2"}, {1, "ohne Höhe"}})));
+    const auto texts = ImportedOf<TText>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_DOUBLE_EQ(texts[0]->FHeight, 2.5);
+    EXPECT_EQ(texts[0]->FText, QStringLiteral("ohne Höhe"));
+}

@@ -89,3 +89,34 @@ TEST(DxfReaderGroups, ConversionErrorsNameTheValueLine) {
     }
     EXPECT_EQ(DXF_read_exception(QStringLiteral("x")).Message(), QStringLiteral("x"));
 }
+
+TEST(DxfReaderGroups, LineEndsAcrossTheBufferBoundaryCountOnce) {
+    // Groups of 7 bytes: a CR falls on byte 4095 and its LF on byte 4096 (the next buffer).
+    for (const std::string eol : {"\r\n", "\r", "\n"}) {
+        std::string text;
+        for (int i = 0; i < 1000; ++i) text += "10" + eol + std::to_string(i % 10) + eol;
+        TDxfGroupReader r;
+        r.OpenMemory(text);
+        int groups = 0;
+        while (r.Next() == 10) {
+            ASSERT_EQ(r.Integer(), groups % 10) << groups;
+            ++groups;
+        }
+        EXPECT_EQ(groups, 1000);
+        EXPECT_EQ(r.Line(), 2000);
+    }
+}
+
+TEST(DxfReaderGroups, TextsOfEveryReleaseDecode) {
+    struct TCase {
+        std::string bytes;
+        QString text;
+    } const cases[] = {
+        {"Gr\xC3\xB6\xC3\x9F" "e", QStringLiteral("Größe")},          // UTF-8 of later releases
+        {"Gr\xF6\xDF" "e \x80", QStringLiteral("Größe €")},            // Windows code page of older files
+        {"Gr\\U+00F6\\U+00DFe", QStringLiteral("Größe")},               // escaped characters
+        {"\\U+00F", QStringLiteral("\\U+00F")},                          // too short to be one
+        {"\xC3", QStringLiteral("Ã")},                                   // a cut UTF-8 sequence
+    };
+    for (const TCase& c : cases) EXPECT_EQ(DxfDecodeText(c.bytes), c.text) << c.bytes;
+}

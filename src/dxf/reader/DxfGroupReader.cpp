@@ -17,6 +17,59 @@ std::string_view TrimView(std::string_view s) {
 
 } // namespace
 
+namespace {
+
+bool ValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int follow = 0;
+        if (c < 0x80) follow = 0;
+        else if ((c & 0xE0) == 0xC0 && c >= 0xC2) follow = 1;
+        else if ((c & 0xF0) == 0xE0) follow = 2;
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4) follow = 3;
+        else return false;
+        if (follow > 0 && i + static_cast<std::size_t>(follow) >= s.size()) return false;
+        for (int k = 1; k <= follow; ++k)
+            if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return false;
+        i += static_cast<std::size_t>(follow) + 1;
+    }
+    return true;
+}
+
+// Windows-1252 for the bytes 0x80–0x9F; the rest is Latin-1.
+QString FromWindows1252(std::string_view s) {
+    static constexpr char16_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                           0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    QString text(static_cast<qsizetype>(s.size()), Qt::Uninitialized);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        text[static_cast<qsizetype>(i)] = QChar(c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : char16_t(c));
+    }
+    return text;
+}
+
+} // namespace
+
+QString DxfDecodeText(std::string_view bytes) {
+    QString text = ValidUtf8(bytes) ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
+                                    : FromWindows1252(bytes);
+    qsizetype at = text.indexOf(QLatin1String("\\U+"));
+    while (at >= 0) {
+        bool ok = false;
+        const uint code = at + 7 <= text.size() ? text.mid(at + 3, 4).toUInt(&ok, 16) : 0;
+        if (ok) {
+            text.replace(at, 7, QChar(static_cast<char16_t>(code)));
+            at = text.indexOf(QLatin1String("\\U+"), at + 1);
+        } else {
+            at = text.indexOf(QLatin1String("\\U+"), at + 3);
+        }
+    }
+    return text;
+}
+
 TDxfGroupReader::TDxfGroupReader() = default;
 TDxfGroupReader::~TDxfGroupReader() = default;
 

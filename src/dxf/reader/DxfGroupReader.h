@@ -15,6 +15,11 @@
 
 class QFile;
 
+// Text of a DXF file: UTF-8 where the bytes are valid UTF-8 (later releases),
+// else the single-byte Windows code page of older files; "\U+XXXX" stands
+// for the character XXXX.
+QString DxfDecodeText(std::string_view bytes);
+
 // Where the reader stands: enough to come back to it.
 struct TDxfReadPosition {
     std::int64_t Offset = 0;
@@ -49,7 +54,8 @@ public:
     // The value without surrounding blanks.
     std::string_view Trimmed() const;
     bool Is(std::string_view word) const { return Trimmed() == word; }
-    QString Text() const { return QString::fromUtf8(FValue, FValueLength); }
+    // The value as text (see DxfDecodeText).
+    QString Text() const { return DxfDecodeText(Value()); }
     // Conversions of the value; DXF_read_exception with the line number when
     // the value is no number.
     double Real() const;

@@ -326,7 +326,7 @@ std::unique_ptr<DXF_Entity> DXF_Reader::ReadInsert(DXF_Object& object, TScratch&
             attrib->Tag = a.Name;
             attrib->Flags = a.Int[0];
             if (attrib->ColorNumber == 0 || attrib->ColorNumber == 256) {
-                DXF_Layer& layer = object.LayerNamed(a.Layer.empty() ? QStringLiteral("0") : QString::fromStdString(a.Layer));
+                DXF_Layer& layer = object.LayerNamed(a.Layer.empty() ? QStringLiteral("0") : DxfDecodeText(a.Layer));
                 attrib->SetColorNumber(layer.ColorNumber());
             }
             e->Attribs.push_back(std::move(attrib));

@@ -209,7 +209,7 @@ bool DXF_Reader::ReadEntities(DXF_Object& object, std::string_view endWord, Bloc
         if (!entity) continue;
         if (layerName.empty()) layerName = "0";
         if (!lastLayer || layerName != lastName) {
-            lastLayer = &object.LayerNamed(QString::fromStdString(layerName));
+            lastLayer = &object.LayerNamed(DxfDecodeText(layerName));
             lastName = layerName;
         }
         DXF_Layer& layer = *lastLayer;
