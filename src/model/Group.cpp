@@ -86,7 +86,10 @@ void TFigureGrp::Add(std::unique_ptr<TFigure> figure) {
     if (!figure) return;
     FMembers.push_back(std::move(figure));
     FBoundsValid = false;
-    FreeRegion();
+    // Only the group's own region changes; the members already there keep
+    // theirs (freeing them all made filling a group quadratic).
+    TFigure::FreeRegion();
+    FMembers.back()->FreeRegion();
 }
 
 std::vector<std::unique_ptr<TFigure>> TFigureGrp::TakeMembers() {
