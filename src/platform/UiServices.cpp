@@ -72,6 +72,13 @@ void TQtUiServices::MessageBox(const QString& text, const QString& caption, TMes
 }
 
 TAnswer TQtUiServices::Question(const QString& text, const QString& caption, TQuestionButtons buttons) {
+    if (buttons == TQuestionButtons::OkCancel) {
+        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok | QMessageBox::Cancel, Owner());
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+        box.setDefaultButton(QMessageBox::Ok);
+        return box.exec() == QMessageBox::Ok ? TAnswer::Yes : TAnswer::Cancel;
+    }
     const bool withCancel = buttons == TQuestionButtons::YesNoCancel;
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, Owner());
     QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
@@ -243,13 +250,15 @@ void TScriptedUiServices::MessageBox(const QString& text, const QString& caption
 TAnswer TScriptedUiServices::Question(const QString& text, const QString& caption, TQuestionButtons buttons) {
     TUiCall& call = Record(TUiCallKind::Question, caption, text, QString());
     call.Buttons = buttons;
-    const TAnswer negative = buttons == TQuestionButtons::YesNoCancel ? TAnswer::Cancel : TAnswer::No;
+    const TAnswer negative = buttons == TQuestionButtons::YesNo ? TAnswer::No : TAnswer::Cancel;
     TScripted answer;
     if (!Take(TScript::Answer, answer)) return negative;
     call.Answered = true;
     if (answer.Kind == TScript::Cancel) return negative;
     // A box without "Abbrechen" cannot answer Cancel.
     if (answer.Button == TAnswer::Cancel && buttons == TQuestionButtons::YesNo) return TAnswer::No;
+    // Nor one with "OK" and "Abbrechen" No: anything but OK cancels.
+    if (buttons == TQuestionButtons::OkCancel && answer.Button != TAnswer::Yes) return TAnswer::Cancel;
     return answer.Button;
 }
 

@@ -15,7 +15,8 @@
 #include <QWidget>
 
 enum class TMessageKind { Information, Warning, Error };
-enum class TQuestionButtons { YesNo, YesNoCancel };
+// OkCancel answers Yes for "OK" and Cancel for "Abbrechen".
+enum class TQuestionButtons { YesNo, YesNoCancel, OkCancel };
 enum class TAnswer { Yes, No, Cancel };
 
 class TUiServices {

@@ -22,7 +22,7 @@ const QString kImportCaption = QStringLiteral("DXF-Import");
 void ReadDxf(const QString& fileName, const std::string_view* bytes, DXF_Object& object) {
     DXF_Reader reader;
     reader.OnEntityError = [](const QString& message) {
-        return UiServices().Question(message, kWarning, TQuestionButtons::YesNo) == TAnswer::Yes;
+        return UiServices().Question(message, kWarning, TQuestionButtons::OkCancel) == TAnswer::Yes;
     };
     try {
         if (bytes)
