@@ -53,15 +53,20 @@ TEST(ScriptedUiServicesTest, AnswersAreConsumedInOrderAndMessagesNeedNone) {
     EXPECT_EQ(open.Detail, "/tmp");
 }
 
+// A box with "OK" and "Abbrechen" has no "Nein": only OK goes on, and an
+// unexpected one is cancelled.
+TEST(ScriptedUiServicesTest, OkCancelGoesOnOnlyWithOk) {
+    TScriptedUiServices ui;
+    EXPECT_EQ(ui.Question("q", "c", TQuestionButtons::OkCancel), TAnswer::Cancel);
+    ui.Answer(TAnswer::No).Answer(TAnswer::Yes);
+    EXPECT_EQ(ui.Question("q", "c", TQuestionButtons::OkCancel), TAnswer::Cancel);
+    EXPECT_EQ(ui.Question("q", "c", TQuestionButtons::OkCancel), TAnswer::Yes);
+}
+
 TEST(ScriptedUiServicesTest, UnexpectedCallsGetTheNegativeAnswerAndAreRecorded) {
     TScriptedUiServices ui;
     EXPECT_EQ(ui.Question("q", "c", TQuestionButtons::YesNo), TAnswer::No);
     EXPECT_EQ(ui.Question("q", "c", TQuestionButtons::YesNoCancel), TAnswer::Cancel);
-    EXPECT_EQ(ui.Question("q", "c", TQuestionButtons::OkCancel), TAnswer::Cancel);
-    // A box with "OK" and "Abbrechen" has no "Nein": only OK goes on.
-    ui.Answer(TAnswer::No).Answer(TAnswer::Yes);
-    EXPECT_EQ(ui.Question("q", "c", TQuestionButtons::OkCancel), TAnswer::Cancel);
-    EXPECT_EQ(ui.Question("q", "c", TQuestionButtons::OkCancel), TAnswer::Yes);
     QString text = "alt";
     EXPECT_FALSE(ui.InputText("New Layer", "Enter Name for The layer", text));
     EXPECT_EQ(text, "alt");
