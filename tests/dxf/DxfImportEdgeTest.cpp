@@ -60,6 +60,28 @@ TEST_F(DxfImportTest, ExtentsCentreTheDrawingOnThePage) {
     EXPECT_NEAR(lines[0]->GetPoint(2).Y, H() / 2 + 50, 1e-3);
 }
 
+// Without extents the drawing limits centre the drawing (this program's own
+// export names only them); extents, when present, win.
+TEST_F(DxfImportTest, LimitsStandInForMissingExtents) {
+    const TGroups limits{{9, "$LIMMIN"}, {10, "0"}, {20, "-100"}, {9, "$LIMMAX"}, {10, "80"}, {20, "0"}};
+    const TGroups extents{{9, "$EXTMIN"}, {10, "100"}, {20, "50"}, {9, "$EXTMAX"}, {10, "300"}, {20, "150"}};
+    const struct {
+        TGroups Header;
+        double CentreX, CentreY; // the DXF point that comes to the page's centre
+    } cases[] = {{limits, 40, -50}, {limits + extents, 200, 100}, {extents + limits, 200, 100}};
+    std::size_t imported = 0;
+    for (const auto& c : cases) {
+        const std::string header =
+            Groups(TGroups{{0, "SECTION"}, {2, "HEADER"}} + c.Header + TGroups{{0, "ENDSEC"}});
+        ASSERT_TRUE(Import(header + EntitiesOnly(Line(c.CentreX, c.CentreY, c.CentreX + 10, c.CentreY))));
+        const auto lines = ImportedOf<TLine>();
+        ASSERT_EQ(lines.size(), ++imported);
+        EXPECT_NEAR(lines.back()->GetPoint(1).X, W() / 2, 1e-3) << c.CentreX;
+        EXPECT_NEAR(lines.back()->GetPoint(1).Y, H() / 2, 1e-3) << c.CentreY;
+        EXPECT_NEAR(lines.back()->GetPoint(2).X, W() / 2 + 10, 1e-3) << c.CentreX;
+    }
+}
+
 TEST_F(DxfImportTest, APolylineWithBulgesStaysStraight) {
     ASSERT_TRUE(Import(EntitiesOnly({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "0"},
                                      {0, "VERTEX"}, {8, "0"}, {10, "0"}, {20, "0"}, {42, "1"},

@@ -49,6 +49,10 @@ bool DXF_Reader::FindSection(std::string_view name) {
 
 void DXF_Reader::ReadHeader(DXF_Object& object) {
     bool haveMin = false, haveMax = false, broken = false;
+    // The drawing limits stand in for missing extents: a file that names
+    // only its limits (as this program's own export does) is centred by them.
+    TDxfVector limMin, limMax;
+    bool haveLimMin = false, haveLimMax = false;
     for (;;) {
         int code = FReader.Next();
         if (code == TDxfGroupReader::kEnd || (code == 0 && FReader.Is("ENDSEC"))) break;
@@ -60,6 +64,12 @@ void DXF_Reader::ReadHeader(DXF_Object& object) {
         } else if (FReader.Is("$EXTMAX")) {
             target = &object.ExtMax;
             haveMax = true;
+        } else if (FReader.Is("$LIMMIN")) {
+            target = &limMin;
+            haveLimMin = true;
+        } else if (FReader.Is("$LIMMAX")) {
+            target = &limMax;
+            haveLimMax = true;
         } else {
             continue;
         }
@@ -87,6 +97,11 @@ void DXF_Reader::ReadHeader(DXF_Object& object) {
                 }
             }
         }
+    }
+    if (!(haveMin && haveMax) && haveLimMin && haveLimMax) {
+        object.ExtMin = limMin;
+        object.ExtMax = limMax;
+        haveMin = haveMax = true;
     }
     object.HasExtents = haveMin && haveMax && !broken;
 }
