@@ -148,6 +148,28 @@ int ListDrawingFile(const QString& path, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
+namespace {
+
+// A new drawing made from a file of another program gets a page that holds
+// it: the page grows (in whole centimetres, with a centimetre of margin all
+// round) and the figures are moved together to its middle.
+void FitPageToDrawing(TVXDrawing& drawing) {
+    double maxX = 0, maxY = 0, minX = 0, minY = 0;
+    if (drawing.FigureCount() == 0 || !drawing.GetDrawingBounds(maxX, maxY, minX, minY)) return;
+    const double width = maxX - minX, height = maxY - minY;
+    const bool fits = minX >= 0 && minY >= 0 && maxX <= drawing.WorkWidth() && maxY <= drawing.WorkHeight();
+    if (fits || !std::isfinite(width) || !std::isfinite(height)) return;
+    const auto page = [](double size, double now) { return std::max(now, std::ceil((size + 20) / 10) * 10); };
+    drawing.SetWorkWidth(page(width, drawing.WorkWidth()));
+    drawing.SetWorkHeight(page(height, drawing.WorkHeight()));
+    drawing.SelectAll(0);
+    drawing.MoveSelection((drawing.WorkWidth() - width) / 2 - minX, (drawing.WorkHeight() - height) / 2 - minY);
+    drawing.DeselectAll(0);
+    drawing.ClearUndoList();
+}
+
+} // namespace
+
 int ConvertDrawingFile(const QString& input, const QString& output, QTextStream& err,
                        const TConvertOptions& options) {
     TVXDrawing drawing;
@@ -169,6 +191,7 @@ int ConvertDrawingFile(const QString& input, const QString& output, QTextStream&
                 << Qt::endl;
             return 1;
         }
+        FitPageToDrawing(drawing);
     } else if (const QString error = ReadDrawingFile(drawing, input); !error.isEmpty()) {
         return Fail(err, error);
     }
