@@ -82,7 +82,7 @@ TEST(DxfWriterConvert, EachDashStyleMakesOneLinetypeRecord) {
     std::vector<std::string> names;
     for (const TEntity& r : tables)
         if (r.Kind == "LTYPE") names.push_back(r.First(2));
-    EXPECT_EQ(names, (std::vector<std::string>{"BYBLOCK", "BYLAYER", "_DASH", "_DASHDOTDOT"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"BYBLOCK", "BYLAYER", "Continuous", "_DASH", "_DASHDOTDOT"}));
     for (const TEntity& r : tables) {
         if (r.First(2) == "_DASH") {
             EXPECT_EQ(r.All(49), (std::vector<std::string>{"8", "-2"}));

@@ -211,7 +211,8 @@ TEST(DxfWriterFile, EmptyDrawingIsACompleteFile) {
     for (const TEntity& r : tables)
         kinds.push_back(r.Kind);
     EXPECT_EQ(kinds, (std::vector<std::string>{
-                         "TABLE",  "ENDTAB", "TABLE",        "LTYPE",        "LTYPE",  "ENDTAB", "TABLE",
+                         // BYBLOCK and BYLAYER, then the Continuous every solid line names
+                         "TABLE",  "ENDTAB", "TABLE",        "LTYPE",        "LTYPE",  "LTYPE",  "ENDTAB", "TABLE",
                          "LAYER",  "ENDTAB", "TABLE",        "STYLE",        "ENDTAB", "TABLE",  "ENDTAB",
                          "TABLE",  "ENDTAB", "TABLE",        "APPID",        "ENDTAB", "TABLE",  "DIMSTYLE",
                          "ENDTAB", "TABLE",  "BLOCK_RECORD", "BLOCK_RECORD", "ENDTAB"}));

@@ -152,6 +152,7 @@ TEST(DxfWriterFile, OlderVersionUsesItsOwnTemplates) {
     EXPECT_NE(text.find("  0\nMLINESTYLE\n  5\n16\n"), std::string::npos);
     EXPECT_EQ(text.find("ACAD_PLOTSTYLENAME"), std::string::npos);
     const auto dash = TableRecords(text, "LTYPE");
-    ASSERT_EQ(dash.size(), 3u);
-    EXPECT_FALSE(dash[2].Has(74));
+    ASSERT_EQ(dash.size(), 4u); // BYBLOCK, BYLAYER, Continuous, _DASH
+    EXPECT_EQ(dash[3].First(2), "_DASH");
+    EXPECT_FALSE(dash[3].Has(74));
 }

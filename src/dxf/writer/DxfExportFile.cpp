@@ -56,6 +56,25 @@ void TDxDXFExport::Reset() {
     FTextStyles.clear();
     FExtents = {};
     FNextHandle = 32;
+    WriteContinuousLineType();
+}
+
+// Solid pens, the layer and every entity without a dash pattern name the
+// linetype "Continuous"; readers that resolve every name need its record.
+// It has a fixed handle below the counted ones, as the fixed records do.
+void TDxDXFExport::WriteContinuousLineType() {
+    TDxText& t = FTablesText;
+    t.Str(0, "LTYPE");
+    t.Str(5, "1C");
+    t.Str(330, "2");
+    t.Str(100, "AcDbSymbolTableRecord");
+    t.Str(100, "AcDbLinetypeTableRecord");
+    t.Str(2, "Continuous");
+    t.Int(70, 0);
+    t.Str(3, "Solid line");
+    t.Int(72, 65);
+    t.Int(73, 0);
+    t.Real(40, 0.0);
 }
 
 bool TDxDXFExport::Convert(QString* error) {

@@ -74,6 +74,7 @@ public:
 
 private:
     void Reset();
+    void WriteContinuousLineType();
     void WriteEntities();
     // Writes the entities and the text before and after them.
     void Assemble(TDxText& head, TDxText& tail);
