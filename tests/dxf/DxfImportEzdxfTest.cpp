@@ -65,9 +65,10 @@ TEST_F(DxfImportEzdxfTest, EveryReleaseImportsTheSameFigures) {
         EXPECT_EQ(ImportedOf<TLine>().size(), 2u);   // the line and the block's line
         EXPECT_EQ(ImportedOf<TCircle>().size(), 2u); // the circle and the block's circle
         EXPECT_EQ(ImportedOf<TArc>().size(), 1u);
-        EXPECT_EQ(ImportedOf<TText>().size(), 2u);   // the text and the attribute
-        // Polyline, 3D face, solid, 7 of the mesh, 2 faces (and the LWPOLYLINE later).
-        EXPECT_EQ(ImportedOf<TPolyline>().size(), later ? 13u : 12u);
+        // The text and the attribute (and the MTEXT later).
+        EXPECT_EQ(ImportedOf<TText>().size(), later ? 3u : 2u);
+        // Polyline, 3D face, solid, 7 of the mesh, 2 faces (and the LWPOLYLINE and the SPLINE later).
+        EXPECT_EQ(ImportedOf<TPolyline>().size(), later ? 14u : 12u);
         EXPECT_EQ(ImportedOf<TElpArc>().size(), later ? 1u : 0u);
 
         TLine* line = Find<TLine>([&](TLine* l) { return Near(l->GetPoint(1), 0, 0); });
@@ -104,10 +105,24 @@ TEST_F(DxfImportEzdxfTest, EveryReleaseImportsTheSameFigures) {
             EXPECT_NEAR(ellipses[0]->FRadiusB, 5, 1e-3);
             EXPECT_NEAR(ellipses[0]->StartAngle(), 0, 1e-9);
             EXPECT_NEAR(ellipses[0]->EndAngle(), kPi / 2, 1e-9);
-            // SPLINE, MTEXT, HATCH and DIMENSION, reported once.
+            // The spline is given by the points it passes through only.
+            TPolyline* spline = Find<TPolyline>([&](TPolyline* p) { return p->NodeCount() > 4; });
+            ASSERT_NE(spline, nullptr);
+            EXPECT_FALSE(spline->Closed());
+            for (const auto& [x, y] : {std::pair{0.0, 0.0}, {10.0, 10.0}, {20.0, 0.0}, {30.0, 10.0}}) {
+                SCOPED_TRACE(x);
+                bool passes = false;
+                for (int i = 1; i <= spline->NodeCount(); ++i) passes = passes || Near(spline->GetPoint(i), x, y);
+                EXPECT_TRUE(passes);
+            }
+            TText* mtext = Find<TText>([](TText* t) { return t->FText == QStringLiteral("Mehrzeilig"); });
+            ASSERT_NE(mtext, nullptr);
+            EXPECT_TRUE(Near(mtext->GetPoint(1), 0, 100)); // attached at its top left
+            EXPECT_NEAR(mtext->FHeight, 2.5, 1e-9);
+            // HATCH and DIMENSION, reported once.
             ASSERT_EQ(Ui.Messages().size(), messagesBefore + 1);
             EXPECT_EQ(Ui.Messages().back(),
-                      QStringLiteral("4 Elemente dieser Datei werden nicht unterstützt und wurden übergangen."));
+                      QStringLiteral("2 Elemente dieser Datei werden nicht unterstützt und wurden übergangen."));
         } else {
             EXPECT_EQ(Ui.Messages().size(), messagesBefore);
         }

@@ -37,6 +37,14 @@ TGroups Vertices(int flags, int count, int vertexFlags) {
     return g;
 }
 
+// A spline with `count` points in group `code` (10 control points, 11 fit points).
+TGroups SplinePoints(int code, int count) {
+    TGroups g{{0, "SPLINE"}, {8, "0"}, {70, "8"}, {71, "1"}};
+    for (int i = 0; i < count; ++i)
+        g = g + TGroups{{code, std::to_string(i % 100)}, {code + 10, std::to_string(i / 100)}, {code + 20, "0"}};
+    return g;
+}
+
 } // namespace
 
 TEST_F(DxfImportTest, LimitsAreReportedAndReadingGoesOn) {
@@ -49,6 +57,10 @@ TEST_F(DxfImportTest, LimitsAreReportedAndReadingGoesOn) {
         {"17 attributes", Attribs(17), "This version only handles 16 ATTRIBs\nError occured at or near line number"},
         {"300 attributes", Attribs(300), "This version only handles 16 ATTRIBs\nError occured at or near line number"},
         {"8193 vertices", Vertices(0, 8193, 0), "Polyline contained more than 8192 vertices\nError occured at or near line number"},
+        {"8193 spline control points", SplinePoints(10, 8193),
+         "Spline contained more than 8192 control points\nError occured at or near line number"},
+        {"8193 spline fit points", SplinePoints(11, 8193),
+         "Spline contained more than 8192 fit points\nError occured at or near line number"},
         {"undefined block", TGroups{{0, "INSERT"}, {8, "0"}, {2, "NONE"}, {10, "0"}, {20, "0"}},
          "Cannot reference an undefined BLOCK\n\n(File may not have been saved with BLOCKs)\n\nError occured at or near line number"},
     };

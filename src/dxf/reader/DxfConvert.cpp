@@ -1,6 +1,8 @@
 #include "dxf/reader/DxfConvert.h"
 
+#include "dxf/reader/DxfMText.h"
 #include "dxf/reader/DxfReader.h"
+#include "dxf/reader/DxfSpline.h"
 #include "model/RoundGeometry.h"
 
 #include <cmath>
@@ -214,6 +216,8 @@ private:
             break;
         }
         case TDxfKind::Ellipse: ConvertEllipse(static_cast<const Ellipse_&>(e), m, layer); break;
+        case TDxfKind::Spline: ConvertSpline(static_cast<const Spline_&>(e), m, layer); break;
+        case TDxfKind::MText: ConvertMText(static_cast<const MText_&>(e), m, layer); break;
         case TDxfKind::Insert: ConvertInsert(static_cast<const Insert_&>(e), outer, m, layer, depth); break;
         }
     }
@@ -338,6 +342,67 @@ private:
             f.Closed = true;
         }
         Emit(std::move(f));
+    }
+
+    void ConvertSpline(const Spline_& s, const TDxfMatrix& m, int layer) {
+        TDxfSplineShape shape;
+        if (!DxfSplineShape(s, shape)) {
+            ++FResult.Skipped;
+            return;
+        }
+        // Bézier pieces stay Bézier pieces under every placement (it is affine).
+        TDxfFigure f = Figure(TDxfFigureKind::Polyline, layer, s);
+        f.Bezier = shape.Bezier;
+        f.Closed = shape.Closed;
+        f.Points.reserve(shape.Points.size());
+        for (const TDxfVector& p : shape.Points) f.Points.push_back(Map(m, p));
+        if (f.Points.size() >= 2) Emit(std::move(f));
+    }
+
+    void ConvertMText(const MText_& t, const TDxfMatrix& m, int layer) {
+        const QStringList lines = DxfMTextLines(t.Raw);
+        // The direction of the base line and the one up the glyphs, in world coordinates.
+        const TDxfVector& n = t.Normal;
+        TDxfVector along;
+        if (t.HasDirection && (t.Direction.X != 0 || t.Direction.Y != 0 || t.Direction.Z != 0)) {
+            along = t.Direction;
+        } else {
+            const double r = t.RotationDeg * kPi / 180;
+            along = {std::cos(r), std::sin(r), 0};
+            if (n.X != 0 || n.Y != 0 || n.Z != 1) {
+                const TDxfMatrix ocs = TDxfMatrix::Ocs(n);
+                const TDxfVector o = ocs.Apply({0, 0, 0}), a = ocs.Apply(along);
+                along = {a.X - o.X, a.Y - o.Y, a.Z - o.Z};
+            }
+        }
+        TDxfVector up{n.Y * along.Z - n.Z * along.Y, n.Z * along.X - n.X * along.Z, n.X * along.Y - n.Y * along.X};
+        const double length = std::sqrt(up.X * up.X + up.Y * up.Y + up.Z * up.Z);
+        if (!(length > 0) || !std::isfinite(length)) {
+            ++FResult.Skipped;
+            return;
+        }
+        up = {up.X / length, up.Y / length, up.Z / length};
+        const double height = t.Height > 0 ? t.Height : 2.5;
+        // Lines follow each other at 5/3 of the text height, times the file's factor.
+        const double spacing = height * 5 / 3 * t.LineSpacing;
+        const int row = (t.Attachment - 1) / 3, column = (t.Attachment - 1) % 3;
+        const double total = height + spacing * static_cast<double>(lines.size() - 1);
+        const double top = total * row / 2;
+        const TDoublePoint origin = Map(m, t.P);
+        const TDoublePoint ahead = Map(m, {t.P.X + along.X, t.P.Y + along.Y, t.P.Z + along.Z});
+        const double angle = std::atan2(ahead.Y - origin.Y, ahead.X - origin.X);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].isEmpty()) continue;
+            const double shift = top - spacing * static_cast<double>(i);
+            TDxfFigure f = Figure(TDxfFigureKind::Text, layer, t);
+            f.Points = {Map(m, {t.P.X + up.X * shift, t.P.Y + up.Y * shift, t.P.Z + up.Z * shift})};
+            f.Text = lines[i];
+            f.Height = height * std::sqrt(std::abs(Linear(m).Det()));
+            f.Rotation = std::abs(angle) < 1e-12 ? 0 : angle;
+            f.Column = column;
+            Emit(std::move(f));
+            if (Stopped()) return;
+        }
     }
 
     void ConvertInsert(const Insert_& ins, const TDxfMatrix& outer, const TDxfMatrix& m, int layer, int depth) {

@@ -35,13 +35,18 @@ struct TDxfFigure {
     // Line: both ends; Polyline: the nodes; Vertex, Text: the point; round figures: the centre.
     std::vector<TDoublePoint> Points;
     std::vector<TDxfArcSegment> Arcs;
+    // Polyline: the points are a poly-Bézier list (a node, then two controls and the next node per piece).
+    bool Bezier = false;
     bool Closed = false;
     // Circle and Arc: the radius in A; ellipses: the half-axes A and B turned by Rotation.
     double A = 0, B = 0, Rotation = 0;
     // Arcs: radians, counter-clockwise from the start to the end in page coordinates.
     double Start = 0, End = 0;
+    // Text: one line; Rotation is the direction of its base line (radians, page
+    // coordinates), Column where the point stands on it (0 start, 1 middle, 2 end).
     QString Text;
     double Height = 0;
+    int Column = 0;
 };
 
 struct TDxfConversion {

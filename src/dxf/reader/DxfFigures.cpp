@@ -31,6 +31,9 @@ std::unique_ptr<TFigure> MakeDxfFigure(TVXDrawing& drawing, TLayer* layer, const
     case TDxfFigureKind::Vertex: return TVertex::Create(layer, doc, true, p.X, p.Y);
     case TDxfFigureKind::Polyline: {
         if (f.Points.size() < 2) return nullptr;
+        if (f.Bezier)
+            return TPolyline::CreateBezierPolyline(f.Points, kPenWidth, doc, true, layer, f.Closed, TRowStyle::rsNone,
+                                                   kWhite, kClear, f.Color, kSolid);
         std::unique_ptr<TPolyline> line = TPolyline::Create(f.Points, doc, true, layer, f.Closed, TRowStyle::rsNone,
                                                             kWhite, kClear, f.Color, kSolid, kPenWidth);
         const int nodes = static_cast<int>(f.Points.size());
@@ -60,11 +63,19 @@ std::unique_ptr<TFigure> MakeDxfFigure(TVXDrawing& drawing, TLayer* layer, const
     case TDxfFigureKind::ElpArc:
         return TElpArc::Create(layer, doc, true, p, f.A, f.B, f.Rotation, f.Start, f.End, TArcStyle::asOpen,
                                kPenWidth, f.Color, kSolid, kWhite, kClear);
-    case TDxfFigureKind::Text:
+    case TDxfFigureKind::Text: {
         if (f.Text.isEmpty()) return nullptr;
         // A text without a height gets the usual default height of DXF texts.
-        return TText::Create(f.Text, doc, true, layer, f.Color, 1, kFont, 0, f.Height > 0 ? f.Height : 2.5, p.X,
-                             p.Y);
+        std::unique_ptr<TText> text =
+            TText::Create(f.Text, doc, true, layer, f.Color, 1, kFont, 0, f.Height > 0 ? f.Height : 2.5, p.X, p.Y);
+        if (f.Rotation != 0) text->Rotate(p, f.Rotation);
+        if (f.Column > 0) {
+            // The point stands in the middle or at the end of the base line.
+            const std::array<TDoublePoint, 4> box = text->Box();
+            text->Move(-(box[1].X - box[0].X) * f.Column / 2, -(box[1].Y - box[0].Y) * f.Column / 2);
+        }
+        return text;
+    }
     }
     return nullptr;
 }

@@ -41,6 +41,8 @@ const char* DXF_Entity::ClassName() const {
     case TDxfKind::Block: return "Block_";
     case TDxfKind::LwPolyline: return "LwPolyline_";
     case TDxfKind::Ellipse: return "Ellipse_";
+    case TDxfKind::Spline: return "Spline_";
+    case TDxfKind::MText: return "MText_";
     }
     return "DXF_Entity";
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class DXF_Layer;
@@ -19,7 +20,7 @@ struct Block_;
 
 enum class TDxfKind : std::uint8_t {
     Point, Text, Attrib, Attdef, Insert, Line, Circle, Arc, Polyline, Face3D, Solid, PolygonMesh, PolyfaceMesh,
-    Block, LwPolyline, Ellipse
+    Block, LwPolyline, Ellipse, Spline, MText
 };
 
 // The display colour of a DXF colour number (n mod 13 of a fixed table).
@@ -144,6 +145,37 @@ struct Ellipse_ : DXF_Entity {
     double Start = 0, End = 0; // parameters in radians
 };
 
+// A B-spline curve of later releases, in world coordinates: the degree, the
+// knots, the control points with their weights (none: all 1) and, for a
+// curve given only by the points it passes, the fit points.
+struct Spline_ : DXF_Entity {
+    static constexpr int kMaxControlPoints = 8192;
+    Spline_() : DXF_Entity(TDxfKind::Spline) {}
+    int Degree = 3;
+    int Flags = 0; // 1 closed, 2 periodic, 4 rational, 8 planar
+    bool Closed() const { return (Flags & 1) != 0; }
+    std::vector<double> Knots;
+    std::vector<TDxfVector> Controls;
+    std::vector<double> Weights;
+    std::vector<TDxfVector> Fits;
+};
+
+// A paragraph text of later releases: the text as it stands in the file, its
+// inline formatting codes included (bytes of groups 3 and 1, in order).
+struct MText_ : DXF_Entity {
+    static constexpr std::size_t kMaxTextBytes = 256 * 1024;
+    MText_() : DXF_Entity(TDxfKind::MText) {}
+    TDxfVector P;             // insertion point (world)
+    TDxfVector Direction;     // text direction (world), when given
+    bool HasDirection = false;
+    double Height = 0;
+    double RotationDeg = 0;   // used without a direction
+    double LineSpacing = 1;   // factor of the usual spacing
+    int Attachment = 1;       // 1…9: top/middle/bottom × left/centre/right
+    TDxfVector Normal{0, 0, 1};
+    std::string Raw;
+};
+
 class Entity_List {
 public:
     Entity_List(const QString& className, DXF_Layer* layer) : FClassName(className), FLayer(layer) {}
@@ -175,7 +207,7 @@ private:
     int FColorNumber = 7;
     std::vector<std::unique_ptr<Entity_List>> FLists;
     // The list of each entity kind once it exists.
-    std::array<Entity_List*, 16> FByKind{};
+    std::array<Entity_List*, 18> FByKind{};
 };
 
 struct Block_ : DXF_Entity {

@@ -48,6 +48,9 @@ private:
     void SkipSequence();
     std::unique_ptr<DXF_Entity> ReadPolyline(TScratch& head);
     std::unique_ptr<DXF_Entity> ReadInsert(DXF_Object& object, TScratch& head);
+    // Later entities with repeated groups, read group by group (DxfReaderCurves.cpp).
+    std::unique_ptr<DXF_Entity> ReadSpline(std::string& layer);
+    std::unique_ptr<DXF_Entity> ReadMText(std::string& layer);
 
     TDxfGroupReader FReader;
     // While the blocks are read, an INSERT may name a block defined further

@@ -114,6 +114,8 @@ std::unique_ptr<DXF_Entity> DXF_Reader::ReadEntity(DXF_Object& object, std::stri
         for (TDxfVertex& v : e->Vertices) v.P.Z = s.Elevation;
         return e;
     }
+    if (name == "SPLINE") return ReadSpline(layer);
+    if (name == "MTEXT") return ReadMText(layer);
     const bool listed = name == "POINT" || name == "INSERT" || name == "TEXT" || name == "LINE" ||
                         name == "POLYLINE" || name == "3DFACE" || name == "SOLID" || name == "CIRCLE" ||
                         name == "ARC" || name == "ATTDEF" || name == "ATTRIB" || name == "ELLIPSE";
