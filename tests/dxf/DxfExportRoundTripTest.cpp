@@ -267,18 +267,6 @@ protected:
     TUiServicesScope Scope;
 };
 
-// The converted figures of a drawing, as the export makes them.
-std::string ConvertDrawing(TVXDrawing& doc, Dxf::TDxDXFExport& exporter) {
-    exporter.ClipToFillOption = true;
-    exporter.Hundredths = true;
-    exporter.LineWeightFactor = 0.3;
-    doc.DrawToCanvas(exporter.Canvas(static_cast<int>(std::ceil(doc.WorkWidth() * 100)),
-                                     static_cast<int>(std::ceil(doc.WorkHeight() * 100))),
-                     0, 25, 0);
-    exporter.Convert();
-    return exporter.FileText();
-}
-
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -300,7 +288,7 @@ TEST_F(DxfExportRoundTrip, EverySampleDrawingReadsBackAsItsPrimitives) {
         EXPECT_TRUE(Ui.Messages().empty());
 
         Dxf::TDxDXFExport exporter;
-        const std::string text = ConvertDrawing(doc, exporter);
+        const std::string text = DxfTest::ConvertDrawing(doc, exporter);
         EXPECT_EQ(ReadBytes(file), QByteArray::fromStdString(text)) << "the export is not repeatable";
 
         QJsonObject result;

@@ -37,11 +37,17 @@ TGroups Vertices(int flags, int count, int vertexFlags) {
     return g;
 }
 
+TGroups LwVertices(int count) {
+    TGroups g{{0, "LWPOLYLINE"}, {8, "0"}, {90, std::to_string(count)}, {70, "0"}};
+    for (int i = 0; i < count; ++i) g.insert(g.end(), {{10, std::to_string(i % 100)}, {20, std::to_string(i / 100)}});
+    return g;
+}
+
 // A spline with `count` points in group `code` (10 control points, 11 fit points).
 TGroups SplinePoints(int code, int count) {
     TGroups g{{0, "SPLINE"}, {8, "0"}, {70, "8"}, {71, "1"}};
     for (int i = 0; i < count; ++i)
-        g = g + TGroups{{code, std::to_string(i % 100)}, {code + 10, std::to_string(i / 100)}, {code + 20, "0"}};
+        g.insert(g.end(), {{code, std::to_string(i % 100)}, {code + 10, std::to_string(i / 100)}, {code + 20, "0"}});
     return g;
 }
 
@@ -57,10 +63,12 @@ TEST_F(DxfImportTest, LimitsAreReportedAndReadingGoesOn) {
         {"17 attributes", Attribs(17), "This version only handles 16 ATTRIBs\nError occured at or near line number"},
         {"300 attributes", Attribs(300), "This version only handles 16 ATTRIBs\nError occured at or near line number"},
         {"8193 vertices", Vertices(0, 8193, 0), "Polyline contained more than 8192 vertices\nError occured at or near line number"},
-        {"8193 spline control points", SplinePoints(10, 8193),
-         "Spline contained more than 8192 control points\nError occured at or near line number"},
-        {"8193 spline fit points", SplinePoints(11, 8193),
-         "Spline contained more than 8192 fit points\nError occured at or near line number"},
+        {"262145 spline control points", SplinePoints(10, 262145),
+         "Spline contained more than 262144 control points\nError occured at or near line number"},
+        {"262145 spline fit points", SplinePoints(11, 262145),
+         "Spline contained more than 262144 fit points\nError occured at or near line number"},
+        {"262145 LWPOLYLINE vertices", LwVertices(262145),
+         "Polyline contained more than 262144 vertices\nError occured at or near line number"},
         {"undefined block", TGroups{{0, "INSERT"}, {8, "0"}, {2, "NONE"}, {10, "0"}, {20, "0"}},
          "Cannot reference an undefined BLOCK\n\n(File may not have been saved with BLOCKs)\n\nError occured at or near line number"},
     };

@@ -3,8 +3,11 @@
 // entities of its ENTITIES section, and an export of whatever a test draws
 // on the writer's metafile canvas.
 
+#include "document/VXDrawing.h"
 #include "dxf/writer/DxfExportFile.h"
 #include "platform/Canvas.h"
+
+#include <cmath>
 
 #include <functional>
 #include <string>
@@ -102,6 +105,18 @@ inline std::string ExportDrawn(const std::function<void(TCanvas&)>& draw, bool h
     exporter.ClipToFillOption = clipToFill;
     exporter.LineWeightFactor = 0.3;
     draw(exporter.Canvas(21000, 29700));
+    exporter.Convert();
+    return exporter.FileText();
+}
+
+// The converted figures of a drawing, as the export makes them; the file's text.
+inline std::string ConvertDrawing(TVXDrawing& doc, Dxf::TDxDXFExport& exporter) {
+    exporter.ClipToFillOption = true;
+    exporter.Hundredths = true;
+    exporter.LineWeightFactor = 0.3;
+    doc.DrawToCanvas(exporter.Canvas(static_cast<int>(std::ceil(doc.WorkWidth() * 100)),
+                                     static_cast<int>(std::ceil(doc.WorkHeight() * 100))),
+                     0, 25, 0);
     exporter.Convert();
     return exporter.FileText();
 }

@@ -130,8 +130,12 @@ struct Polyface_mesh_ : Polyline_ {
     std::vector<std::array<int, 4>> Faces;
 };
 
-// A polyline of later releases: its bulges become arc segments.
+// A polyline of later releases: its bulges become arc segments. Its
+// vertices stand in the one record, so it may hold more of them than the
+// vertex sequence of a POLYLINE: our own export writes what the drawing
+// draws, such as plots of many thousand points.
 struct LwPolyline_ : Polyline_ {
+    static constexpr int kMaxVertices = 1 << 18;
     LwPolyline_() : Polyline_(TDxfKind::LwPolyline) {}
 };
 
@@ -149,7 +153,8 @@ struct Ellipse_ : DXF_Entity {
 // knots, the control points with their weights (none: all 1) and, for a
 // curve given only by the points it passes, the fit points.
 struct Spline_ : DXF_Entity {
-    static constexpr int kMaxControlPoints = 8192;
+    // As many as a polyline of later releases may have (Bézier paths of many pieces).
+    static constexpr int kMaxControlPoints = LwPolyline_::kMaxVertices;
     Spline_() : DXF_Entity(TDxfKind::Spline) {}
     int Degree = 3;
     int Flags = 0; // 1 closed, 2 periodic, 4 rational, 8 planar

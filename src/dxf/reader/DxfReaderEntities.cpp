@@ -37,7 +37,7 @@ void DXF_Reader::ReadScratch(TScratch& s) {
         }
         if (s.Vertices && (code == 10 || code == 20 || code == 42)) {
             if (code == 10) {
-                if (static_cast<int>(s.Vertices->size()) >= Polyline_::kMaxVertices) {
+                if (static_cast<int>(s.Vertices->size()) >= LwPolyline_::kMaxVertices) {
                     s.TooManyVertices = true;
                     continue;
                 }
@@ -107,7 +107,7 @@ std::unique_ptr<DXF_Entity> DXF_Reader::ReadEntity(DXF_Object& object, std::stri
         ReadScratch(s);
         layer = s.Layer;
         if (s.TooManyVertices)
-            throw DXF_read_exception(QStringLiteral("Polyline contained more than %1 vertices").arg(Polyline_::kMaxVertices),
+            throw DXF_read_exception(QStringLiteral("Polyline contained more than %1 vertices").arg(LwPolyline_::kMaxVertices),
                                      FReader.Line());
         Common(*e, s, true);
         e->Closed = (s.Int[0] & 1) != 0;
