@@ -125,6 +125,19 @@ TEST_F(DxfImportSpline, OtherSplinesBecomePointsOnTheCurve) {
                 {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}},
                 {1, r, 1, r, 1, r, 1, r, 1}),
          64, true, unitCircle},
+        // The knots repeat the end value inside: the second piece has no length and is not drawn.
+        {"inner knots on the end value",
+         Spline(8, 3, {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}, {{0, 0}, {10, 20}, {10, 20}, {20, 0}, {50, 50}, {60, 60}, {70, 70}, {80, 80}}),
+         17, false,
+         [](double x, double y) {
+             // The cubic (0,0) (10,20) (10,20) (20,0) is symmetric: y at x is that of 20 − x.
+             return x >= -1e-9 && x <= 20 + 1e-9 && y >= -1e-9 && y <= 15 + 1e-9;
+         }},
+        // A fourfold knot between pieces that do not meet: no Bézier chain (it would close the gap).
+        {"pieces with a gap",
+         Spline(8, 3, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2},
+                {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {20, 0}, {20, 10}, {30, 10}, {30, 0}}),
+         33, false, [](double x, double y) { return x >= -1e-9 && x <= 30 + 1e-9 && y >= -1e-9 && y <= 7.5 + 1e-9; }},
         // Degree 1 is the control polygon itself.
         {"degree 1", Spline(8, 1, {0, 0, 1, 2, 2}, {{0, 0}, {10, 0}, {10, 10}}), 33, false,
          [](double x, double y) {
@@ -192,4 +205,25 @@ TEST_F(DxfImportSpline, FitPointsOnlyGiveACurveThroughThem) {
     // Between them it is a curve, not the straight chord: halfway from (0, 0) to (10, 10) it has left (5, 5).
     const TDoublePoint half = lines[0]->GetPoint(9);
     EXPECT_GT(std::hypot(half.X - W() / 2 - 5, half.Y - H() / 2 - 5), 0.1);
+}
+
+TEST_F(DxfImportSpline, InABlockTheControlPointsArePlacedByTheInsert) {
+    const std::string blocks =
+        Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}, {10, "0"}, {20, "0"}}) +
+        Groups(Spline(8, 3, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 0}, {0, 10}, {10, 10}, {10, 0}})) +
+        Groups({{0, "ENDBLK"}, {0, "ENDSEC"}});
+    // Scaled by 2 and 1, turned by 90°, placed at (100, 50): (x, y) → (100 − y, 50 + 2x).
+    ASSERT_TRUE(Import(blocks + EntitiesOnly({{0, "INSERT"}, {8, "0"}, {2, "B"}, {10, "100"}, {20, "50"},
+                                              {41, "2"}, {42, "1"}, {50, "90"}})));
+    const auto lines = ImportedOf<TPolyline>();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::vector<TDoublePoint> expected{Page({100, 50}), Page({90, 50}), Page({90, 70}), Page({100, 70})};
+    ASSERT_EQ(lines[0]->NodeCount(), 2);
+    ASSERT_EQ(lines[0]->GetSegmentKind(1), SegmentKind::Bezier);
+    const TDoublePoint got[4] = {lines[0]->GetPoint(1), lines[0]->Segment(1)->Ctrl1, lines[0]->Segment(1)->Ctrl2,
+                                 lines[0]->GetPoint(2)};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(got[i].X, expected[static_cast<std::size_t>(i)].X, 1e-9) << i;
+        EXPECT_NEAR(got[i].Y, expected[static_cast<std::size_t>(i)].Y, 1e-9) << i;
+    }
 }

@@ -26,7 +26,8 @@ bool BezierPieces(const Spline_& s, std::vector<TDxfVector>& out) {
     for (std::size_t i = 4; i < n;) {
         std::size_t m = 1;
         while (i + m < n && k[i + m] == k[i]) ++m;
-        if (m != 3 && m != 4) return false;
+        // An inner knot on an end value makes a piece of no length: not a Bézier chain.
+        if ((m != 3 && m != 4) || !(k[i] > k[0] && k[i] < k[n])) return false;
         out.insert(out.end(), {c[ci + 1], c[ci + 2], c[ci + 3]});
         // A fourfold knot starts the next piece on its own point: the same one, or a gap.
         if (m == 4 && !Same(c[ci + 3], c[ci + 4])) return false;
@@ -147,6 +148,7 @@ bool DxfSplineShape(const Spline_& s, TDxfSplineShape& shape) {
         shape.Bezier = true;
         return true;
     }
+    shape.Points.clear(); // what the test for Bézier pieces left
     std::size_t spans = 0;
     for (std::size_t i = up; i < n; ++i)
         if (s.Knots[i + 1] > s.Knots[i]) ++spans;
