@@ -3,8 +3,11 @@
 #include "DxfImportFixture.h"
 
 #include "dxf/reader/DxfMText.h"
+#include "model/Polyline.h"
 #include "model/Text.h"
 
+#include <QDir>
+#include <QFile>
 #include <cmath>
 
 using namespace dxftest;
@@ -118,4 +121,18 @@ TEST_F(DxfImportTest, MTextCentredOrRightEndsWhereItsPointIs) {
         EXPECT_NEAR(box[0].X + width * part, 10 + W() / 2, 1e-9);
         EXPECT_NEAR(box[0].Y, 20 + H() / 2 + (attachment == 9 ? 2 : 0), 1e-9);
     }
+}
+
+TEST_F(DxfImportTest, TheFuzzSeedWithSplinesAndTextImportsWhole) {
+    // The seed must reach the new code: a Bézier chain, a rational spline and a text of two lines.
+    const QString seed = QDir::cleanPath(QStringLiteral(KELDRA_TEST_DATA "/../../fuzz/corpus/dxf_reader/spline_mtext.dxf"));
+    ASSERT_TRUE(QFile::exists(seed));
+    ASSERT_TRUE(DxfImport(Doc, seed, false, false));
+    EXPECT_EQ(ImportedOf<TPolyline>().size(), 2u);
+    const auto texts = ImportedOf<TText>();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]->FText, QStringLiteral("Gr\u00fc\u00df"));
+    EXPECT_EQ(texts[1]->FText, QString::fromUtf8("1/2 rot \\ Ende\U0001F600"));
+    EXPECT_EQ(Ui.Messages().size(), 0u);
+    EXPECT_EQ(Ui.Questions().size(), 0u);
 }

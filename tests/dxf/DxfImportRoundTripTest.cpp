@@ -36,21 +36,24 @@ double Angle(double a) {
     return a < 0 ? a + 2 * std::numbers::pi : a;
 }
 
-// The centre of the file's extents, which the import puts in the middle of
-// the page; (0, 0) without them (our export writes limits, no extents).
+// The centre of the file's extents, or of its limits without them (our
+// export names only its limits), which the import puts in the middle of the
+// page; (0, 0) without either.
 void ExtentsCentre(const std::string& text, double& cx, double& cy) {
     const std::vector<DxfTest::TGroup> groups = DxfTest::Groups(text);
-    double v[4] = {0, 0, 0, 0};
-    int found = 0;
+    std::map<std::string, std::pair<double, double>> found;
     for (std::size_t i = 0; i + 2 < groups.size(); ++i) {
-        const bool min = groups[i].Value == "$EXTMIN", max = groups[i].Value == "$EXTMAX";
-        if (groups[i].Code != 9 || !(min || max)) continue;
-        v[max ? 2 : 0] = std::stod(groups[i + 1].Value);
-        v[max ? 3 : 1] = std::stod(groups[i + 2].Value);
-        ++found;
+        const std::string& name = groups[i].Value;
+        if (groups[i].Code == 9 && (name == "$EXTMIN" || name == "$EXTMAX" || name == "$LIMMIN" || name == "$LIMMAX"))
+            found[name] = {std::stod(groups[i + 1].Value), std::stod(groups[i + 2].Value)};
     }
-    cx = found == 2 ? (v[0] + v[2]) / 2 : 0;
-    cy = found == 2 ? (v[1] + v[3]) / 2 : 0;
+    cx = cy = 0;
+    for (const auto& [lo, hi] : {std::pair{"$EXTMIN", "$EXTMAX"}, {"$LIMMIN", "$LIMMAX"}}) {
+        if (!found.contains(lo) || !found.contains(hi)) continue;
+        cx = (found[lo].first + found[hi].first) / 2;
+        cy = (found[lo].second + found[hi].second) / 2;
+        return;
+    }
 }
 
 class DxfImportRoundTrip : public DxfImportTest {
