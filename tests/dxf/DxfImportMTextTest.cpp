@@ -136,3 +136,21 @@ TEST_F(DxfImportTest, TheFuzzSeedWithSplinesAndTextImportsWhole) {
     EXPECT_EQ(Ui.Messages().size(), 0u);
     EXPECT_EQ(Ui.Questions().size(), 0u);
 }
+
+TEST_F(DxfImportTest, MTextOnAPageCountingFromTheTopReadsTheSameWay) {
+    Doc.SetVerticalZero(TVertZero::vzTop);
+    // Turned by 90°: the text reads upwards, its second line to the right of the first.
+    ASSERT_TRUE(Import(EntitiesOnly(MText(10, 20, 2, 1, {"Eins\\PZwei"}, {{50, "90"}}))));
+    const auto texts = ImportedOf<TText>();
+    ASSERT_EQ(texts.size(), 2u);
+    const double gap = 2.0 * 5 / 3;
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto box = texts[i]->Box();
+        EXPECT_NEAR(box[0].X, 10 + W() / 2 + gap * static_cast<double>(i), 1e-9);
+        EXPECT_NEAR(box[0].Y, H() - (20 + H() / 2), 1e-9);
+        // Upwards on this page is towards smaller y.
+        EXPECT_NEAR(box[1].X, box[0].X, 1e-9);
+        EXPECT_LT(box[1].Y, box[0].Y - 1);
+    }
+}
