@@ -9,6 +9,7 @@
 // bench/ezdxf_write.py) on the same entities and report, as manual time, only
 // ezdxf building and writing them; its counter "ratio" is ezdxf's time over
 // the full export's time measured earlier in the same run.
+#include "BenchDrawing.h"
 #include "document/VXDrawing.h"
 #include "dxf/writer/DxfExport.h"
 #include "dxf/writer/DxfExportFile.h"
@@ -33,74 +34,15 @@
 
 namespace {
 
-// KELDRA_BENCH_FIGURES changes the count (a multiple of 1,000).
-const int kFigures = std::max(1'000, qEnvironmentVariableIntValue("KELDRA_BENCH_FIGURES") > 0
-                                         ? qEnvironmentVariableIntValue("KELDRA_BENCH_FIGURES")
-                                         : 100'000);
-constexpr double kPage = 1000.0;
-constexpr int kTemplateFigures = 1'000;
+using benchdrawing::kPage;
 
 enum class TMix { Lines, Mixed };
 
 TVXDrawing& Drawing(TMix mix) {
     static std::map<TMix, TVXDrawing*> drawings;
     TVXDrawing*& slot = drawings[mix];
-    if (slot) return *slot;
-    auto* target = new TVXDrawing;
-    target->SetLocked(true);
-    target->SetWorkWidth(kPage);
-    target->SetWorkHeight(kPage);
-    TVXDrawing& d = *new TVXDrawing;
-    d.SetLocked(true);
-    d.SetWorkWidth(kPage);
-    d.SetWorkHeight(kPage);
-    std::mt19937 random(1234);
-    std::uniform_real_distribution<double> pos(20, kPage - 20);
-    std::uniform_real_distribution<double> size(1, 8);
-    for (int i = 0; i < kTemplateFigures; ++i) {
-        const double x = pos(random);
-        const double y = pos(random);
-        const double s = size(random);
-        switch (mix == TMix::Lines ? 0 : i % 5) {
-        case 0:
-            d.Line(0, x, y, x + s, y + s / 2, 1, 0, static_cast<TColor>(i % 7) * 0x203040, 0, false);
-            break;
-        case 1: {
-            const TDoublePointArr pts{DoublePoint(x, y), DoublePoint(x + s, y - s),
-                                      DoublePoint(x + 2 * s, y + s), DoublePoint(x + 3 * s, y)};
-            d.AddFigure(TPolyline::CreateBezierPolyline(pts, 1, &d, true, d.LayerAt(0), false,
-                                                        TRowStyle::rsNone, 0, 1, 0, 0),
-                        false, TInsertReason::irCreate);
-            break;
-        }
-        case 2:
-            d.DrawCircle(0, x, y, s, 1, 0, 0, 1, 0, false);
-            break;
-        case 3:
-            d.Arc(0, x, y, s, 0, std::numbers::pi / 2, 1, 0, 0, 1, 0, 0, false);
-            break;
-        default:
-            d.TextOut(0, x, y, 0, 3, 0, QStringLiteral("T%1").arg(i), QStringLiteral("Arial"), 0, 0, false);
-            break;
-        }
-    }
-    std::uniform_real_distribution<double> shift(-15, 15);
-    for (int copy = 0; copy < kFigures / kTemplateFigures; ++copy) {
-        const double dx = copy == 0 ? 0.0 : shift(random);
-        const double dy = copy == 0 ? 0.0 : shift(random);
-        for (int i = 0; i < kTemplateFigures; ++i) {
-            std::unique_ptr<TFigure> clone = d.GetFigure(i)->Clone();
-            clone->FDrawing = target;
-            clone->FLayer = target->LayerAt(0);
-            clone->MakeUniqueName();
-            clone->Move(dx, dy);
-            target->AddFigure(std::move(clone), false, TInsertReason::irCreate);
-        }
-    }
-    target->SetLocked(false);
-    target->resize(1200, 900);
-    slot = target;
-    return *target;
+    if (!slot) slot = benchdrawing::MakeDrawing({.LinesOnly = mix == TMix::Lines, .ColouredLines = true});
+    return *slot;
 }
 
 QTemporaryDir& Dir() {
