@@ -25,6 +25,13 @@ std::unique_ptr<DXF_Entity> DXF_Reader::ReadSpline(std::string& layer) {
     TDxfVector* fit = nullptr;
     bool tooMany = false;
     const char* excess = "";
+    // True while the list may grow; a full list marks the spline as too large.
+    const auto room = [&](const auto& list, std::size_t limit, const char* what) {
+        if (list.size() < limit) return true;
+        tooMany = true;
+        excess = what;
+        return false;
+    };
     for (;;) {
         const int code = FReader.Next();
         if (code == TDxfGroupReader::kEnd) break;
@@ -38,38 +45,22 @@ std::unique_ptr<DXF_Entity> DXF_Reader::ReadSpline(std::string& layer) {
         case 70: e->Flags = FReader.Integer(); break;
         case 71: e->Degree = FReader.Integer(); break;
         case 40:
-            if (e->Knots.size() >= kMaxKnots) {
-                tooMany = true, excess = "knots";
-                break;
-            }
-            e->Knots.push_back(FReader.Real());
+            if (room(e->Knots, kMaxKnots, "knots")) e->Knots.push_back(FReader.Real());
             break;
         case 41:
-            if (e->Weights.size() >= static_cast<std::size_t>(Spline_::kMaxControlPoints)) {
-                tooMany = true, excess = "weights";
-                break;
-            }
-            e->Weights.push_back(FReader.Real());
+            if (room(e->Weights, Spline_::kMaxControlPoints, "weights")) e->Weights.push_back(FReader.Real());
             break;
         case 10:
-            if (e->Controls.size() >= static_cast<std::size_t>(Spline_::kMaxControlPoints)) {
-                tooMany = true, excess = "control points";
-                control = nullptr;
-                break;
-            }
-            e->Controls.push_back({FReader.Real(), 0, 0});
-            control = &e->Controls.back();
+            control = room(e->Controls, Spline_::kMaxControlPoints, "control points")
+                          ? &e->Controls.emplace_back(TDxfVector{FReader.Real(), 0, 0})
+                          : nullptr;
             break;
         case 20: if (control) control->Y = FReader.Real(); break;
         case 30: if (control) control->Z = FReader.Real(); break;
         case 11:
-            if (e->Fits.size() >= static_cast<std::size_t>(Spline_::kMaxControlPoints)) {
-                tooMany = true, excess = "fit points";
-                fit = nullptr;
-                break;
-            }
-            e->Fits.push_back({FReader.Real(), 0, 0});
-            fit = &e->Fits.back();
+            fit = room(e->Fits, Spline_::kMaxControlPoints, "fit points")
+                      ? &e->Fits.emplace_back(TDxfVector{FReader.Real(), 0, 0})
+                      : nullptr;
             break;
         case 21: if (fit) fit->Y = FReader.Real(); break;
         case 31: if (fit) fit->Z = FReader.Real(); break;
