@@ -46,6 +46,7 @@ report() {
     return 0
 }
 status=0
+failed=()
 parallel="$(nproc)"
 declare -A running=()
 wait_one() {
@@ -54,7 +55,7 @@ wait_one() {
     for name in "${!running[@]}"; do
         if [ "${running[$name]}" = "$pid" ]; then
             report "$name" "$ok"
-            [ "$ok" = 0 ] || status=1
+            if [ "$ok" != 0 ]; then status=1; failed+=("$name"); fi
             unset "running[$name]"
         fi
     done
@@ -65,4 +66,13 @@ for seeds in "$top"/fuzz/corpus/*/; do
     running["$(basename "$seeds")"]=$!
 done
 while [ "${#running[@]}" -gt 0 ]; do wait_one; done
+# The failures once more at the very end, where a truncated log still shows them.
+for name in "${failed[@]}"; do
+    echo "== FAILED: fuzz_$name"
+    grep -E "ERROR|SUMMARY|runtime error|Test unit written|#[0-9]+ 0x" "$build/fuzz-logs/$name.log" | head -40 || true
+    for crash in "$build/fuzz-artifacts/$name"/*; do
+        [ -f "$crash" ] && { echo "$crash"; od -A x -t x1z "$crash" | head -20; }
+    done
+done
+[ "$status" = 0 ] && echo "All fuzz targets ran for ${seconds}s without a failure."
 exit $status

@@ -45,6 +45,7 @@ TCadInterface::TCadInterface(QObject* parent) : QObject(parent) {}
 
 TCadInterface::~TCadInterface() {
     if (FDestroyedConnection) disconnect(FDestroyedConnection);
+    ClearToolbarDefs();
     ClearCommands();
 }
 
@@ -78,6 +79,7 @@ void TCadInterface::ClearCommands() {
     }
     FCommands.clear();
     FGroupLists.clear();
+    for (const auto& def : FToolbarDefs) def->DropOrphans();
 }
 
 TGroupList* TCadInterface::AddGroupList(const QString& name, int eventId) {
@@ -269,6 +271,7 @@ void TCadInterface::DeleteCommand(TVexalCommand* command) {
         if (auto* list = dynamic_cast<TCommandList*>(other.get())) list->RemoveMember(command);
     // The remaining placements (bars) go with the command.
     owned.reset();
+    for (const auto& def : FToolbarDefs) def->DropOrphans();
 }
 
 void TCadInterface::DeleteCategory(int index) {

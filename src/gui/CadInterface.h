@@ -4,6 +4,7 @@
 // files, block files and plug-ins into commands, and keeps the commands in
 // step with the control's state channels.
 
+#include "gui/ToolbarDef.h"
 #include "gui/VexalCommand.h"
 
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class TStream;
 class TVexal;
 
 // The categories of the built-in list.
@@ -127,6 +129,57 @@ public:
     // Every tool command is Active while its tool is the control's.
     void UpdateToolStates();
 
+    // --- tool bar definitions (the main menu is one of them) ---
+    const std::vector<std::unique_ptr<TToolbarDef>>& ToolbarDefs() const { return FToolbarDefs; }
+    int ToolbarDefCount() const { return static_cast<int>(FToolbarDefs.size()); }
+    // None for an index outside the list.
+    TToolbarDef* ToolbarDefAt(int index) const;
+    // −1 when the definition is not ours.
+    int IndexOfToolbarDef(const TToolbarDef* def) const;
+    // A new definition appended to the list.
+    TToolbarDef* AddToolbarDef(const QString& name);
+    // Appends a new placement of the command to definition `index`; an
+    // index outside the list adds nothing. Returns the placement or none.
+    TCommandInstance* AddToToolbar(int index, TVexalCommand* command, bool beginGroup);
+    // Removes the placement from definition `index` and frees it.
+    void RemoveInstance(int index, TCommandInstance* instance);
+    void RemoveToolbarDef(TToolbarDef* def);
+    void ClearToolbarDefs();
+    // The definitions of a first start: main menu, tools, file, edit,
+    // format, transform, arrange, command bar and status bar.
+    void BuildDefaultLayout();
+    // The command a placement of a definition names: the first command with
+    // the caption, and for the main menu the first menu list with it (a
+    // command "Einfügen" and the menu "Einfügen" share their caption).
+    TVexalCommand* FindCommandFor(const QString& caption, bool forMenu) const;
+
+    // --- the layout file ---
+    // False: the interface is empty (no definitions, commands or categories).
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool enabled);
+    // The layout file last read or written.
+    const QString& FileName() const { return FFileName; }
+    void SaveToStream(TStream& stream) const;
+    // Replaces categories, group lists, commands and definitions by the
+    // stream's; raises EReadError (naming what was damaged) on bad input.
+    void LoadFromStream(TStream& stream);
+    // Writes the layout through a temporary file and a rename, then the bar
+    // positions.
+    void SaveToFile(const QString& fileName);
+    // Reads the layout when the file exists, then the bar positions.
+    void LoadFromFile(const QString& fileName);
+
+    // --- the user interface (built by the widget layer through these hooks) ---
+    // Builds the main menu and the bars from the definitions.
+    void RebuildUI();
+    // The customise dialog, then the layout saved to FileName, the user
+    // interface rebuilt and OnCustomize fired.
+    void Customize();
+    std::function<void(TCadInterface& cad)> RebuildHook;
+    std::function<void(TCadInterface& cad)> CustomizeDialog;
+    std::function<void(TCadInterface& cad)> SaveBarPositions;
+    std::function<void(TCadInterface& cad)> LoadBarPositions;
+
     // --- dialogs and events ---
     TCommandDialog* LayerDialog = nullptr;
     TFileListDialog* BlockDialog = nullptr;
@@ -161,6 +214,9 @@ private:
     void ControlDestroyed();
     TCommandList* NewList(int id, const QString& caption, const QImage& glyph, int category);
 
+    std::vector<std::unique_ptr<TToolbarDef>> FToolbarDefs;
+    bool FEnabled = true;
+    QString FFileName;
     TVexal* FCadControl = nullptr;
     QMetaObject::Connection FDestroyedConnection;
     std::vector<std::unique_ptr<TVexalCommand>> FCommands;

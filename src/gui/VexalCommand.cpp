@@ -147,7 +147,7 @@ void TVexalCommand::Execute(TCommandInstance* sender) {
         if (owner && owner->PluginDialog) owner->PluginDialog->Execute();
         return;
     case 84:
-        if (owner && owner->OnCustomize) owner->OnCustomize(owner);
+        if (owner) owner->Customize();
         return;
     case 171:
         // The tag numbers plug-ins and their commands from 1, a thousand
