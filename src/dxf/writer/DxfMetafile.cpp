@@ -321,11 +321,12 @@ void TDxMetafile::ArcRecord(const TRecord& r, std::uint32_t type) {
         TDxPoint from;
         if (Map(FState.PosX, FState.PosY, from) && !(from == onStart)) AddPolyline({from, onStart}, false);
         // The current position moves to the arc's end, in logical units.
-        const double lcx = (r.Bytes.I32(8) + r.Bytes.I32(16)) / 2.0,
-                     lcy = (r.Bytes.I32(12) + r.Bytes.I32(20)) / 2.0;
-        const double lrx = std::fabs(r.Bytes.I32(16) - r.Bytes.I32(8)) / 2.0;
-        const double lry = std::fabs(r.Bytes.I32(20) - r.Bytes.I32(12)) / 2.0;
-        const double dir = std::atan2(r.Bytes.I32(36) - lcy, r.Bytes.I32(32) - lcx);
+        // In doubles: sums and differences of 32-bit coordinates overflow.
+        const auto at = [&r](std::size_t offset) { return static_cast<double>(r.Bytes.I32(offset)); };
+        const double lcx = (at(8) + at(16)) / 2.0, lcy = (at(12) + at(20)) / 2.0;
+        const double lrx = std::fabs(at(16) - at(8)) / 2.0;
+        const double lry = std::fabs(at(20) - at(12)) / 2.0;
+        const double dir = std::atan2(at(36) - lcy, at(32) - lcx);
         const double t =
             std::atan2(std::sin(dir) / std::max(lry, 1e-300), std::cos(dir) / std::max(lrx, 1e-300));
         FState.PosX = lcx + lrx * std::cos(t);
