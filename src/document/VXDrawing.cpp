@@ -116,7 +116,7 @@ std::vector<TFigure*> TVXDrawing::HitCandidates(double x, double y) {
     // Small drawings and drawings whose figures the application hit-tests
     // itself are searched figure by figure.
     const TFigureEngine* engine = Engine();
-    if (FigureCount() < kHitIndexMinFigures || OnUserHitTest || !engine) {
+    if (FigureCount() < kHitIndexMinFigures || (OnUserHitTest && !UserHitTestsStayInBounds) || !engine) {
         result.reserve(FFigures.size());
         for (auto it = FFigures.rbegin(); it != FFigures.rend(); ++it) result.push_back(it->get());
         return result;

@@ -590,6 +590,9 @@ public:
     std::function<void(TVXDrawing* sender, const QString& customName, TFigure* figure, double x, double y,
                        bool& test, bool& tested)>
         OnUserHitTest;
+    // Set by a handler of OnUserHitTest that only hits figures within their
+    // bounds: the drawing then keeps finding candidates through its index.
+    bool UserHitTestsStayInBounds = false;
     std::function<void(TVXDrawing* sender)> OnBeforeClear;
     std::function<void(TVXDrawing* sender, TFaceList& faces)> OnCollectFaces;
     std::function<void(TVXDrawing* sender, TFigure* figure, TFaceList& faces)> OnCollectFigureFaces;

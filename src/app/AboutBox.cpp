@@ -1,0 +1,57 @@
+#include "app/AboutBox.h"
+
+#include "platform/UiServices.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QVBoxLayout>
+
+QString ProgramCaption() { return QStringLiteral("KELDRA Version 2.0 "); }
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("Info"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto* layout = new QVBoxLayout(this);
+    auto* picture = new QLabel(this);
+    picture->setPixmap(QIcon(QStringLiteral(":/keldra/keldra.svg")).pixmap(96, 96));
+    picture->setAlignment(Qt::AlignCenter);
+    auto* name = new QLabel(QStringLiteral("<b>KELDRA</b>"), this);
+    name->setObjectName(QStringLiteral("ProductName"));
+    auto* version = new QLabel(QStringLiteral("Version 2.0"), this);
+    version->setObjectName(QStringLiteral("Version"));
+    for (QLabel* label : {name, version}) label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(picture);
+    layout->addWidget(name);
+    layout->addWidget(version);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+}
+
+namespace {
+
+// The help page beside the program, or where it is installed.
+QString HelpPage() {
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/keldrahelp.html");
+    if (QFileInfo::exists(beside)) return beside;
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("keldra/keldrahelp.html"));
+}
+
+} // namespace
+
+bool ShowHelp(QWidget* /*parent*/) {
+    const QString page = HelpPage();
+    if (page.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
+        UiServices().MessageBox(QStringLiteral("Die Hilfe (keldrahelp.html) wurde nicht gefunden."),
+                                QStringLiteral("Hilfe"), TMessageKind::Error);
+        return false;
+    }
+    return true;
+}
