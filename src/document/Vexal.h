@@ -190,6 +190,8 @@ public:
     // for hosts with menus of their own, and tests.
     std::function<int(TVexal* sender)> PopupChooser;
     std::function<void(TVexal* sender, int menuIndex)> OnPopMenuClicked;
+    // Command 119 (a macro file's command): runs the macro in CurrentFileName.
+    std::function<void(TVexal* sender, const QString& fileName)> OnRunMacroFile;
 
     // Inserts a picture file (or a picture handle) at a point for a host with
     // pictures of its own; unset, the picture tool inserts the file itself

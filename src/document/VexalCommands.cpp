@@ -177,6 +177,9 @@ void TVexal::ExecuteTBCommand(int id) {
     case 114: InvertSelection(); break;
     case 117: SetTool(ToolKind::ZoomArea, QString()); break;
     case 118: SetTool(ToolKind::BlockFile, CurrentFileName); break;
+    case 119:
+        if (OnRunMacroFile) OnRunMacroFile(this, CurrentFileName);
+        break;
     case 125: ModifyFontCharset(CurrentStyle); break;
     case 126: SetDefaultTextHeight(CurrentValue); break;
     case 134: SetGrids(!Grids()); break;
