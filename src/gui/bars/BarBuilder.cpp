@@ -43,6 +43,14 @@ const QString kStatusBar = QStringLiteral("Status Bar");
 
 } // namespace
 
+bool RowsFromOuterEdge(Qt::ToolBarArea area) {
+    return area == Qt::BottomToolBarArea || area == Qt::RightToolBarArea;
+}
+
+namespace {
+
+} // namespace
+
 QWidget* CreateControl(TVXOfficeBar& bar, TCommandInstance& instance) {
     if (auto* existing = dynamic_cast<QWidget*>(instance.Control())) return existing;
     TVexalCommand* command = instance.Command;
@@ -116,7 +124,9 @@ void BuildUserInterface(TCadInterface& cad, QMainWindow& window) {
     }
     std::stable_sort(fresh.begin(), fresh.end(), [](const TNewBar& a, const TNewBar& b) {
         if (a.Area != b.Area) return a.Area < b.Area;
-        if (a.Row != b.Row) return a.Row < b.Row;
+        // The window stacks the rows of the bottom and right docks from the
+        // outer edge inwards: there the last row is added first.
+        if (a.Row != b.Row) return RowsFromOuterEdge(a.Area) ? a.Row > b.Row : a.Row < b.Row;
         return a.Pos < b.Pos;
     });
     // Bars placed before keep their rows; new ones start rows after them.

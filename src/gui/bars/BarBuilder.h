@@ -4,6 +4,7 @@
 // list commands, the colour dialog and the bar positions.
 
 #include <QList>
+#include <Qt>
 
 class QMainWindow;
 class QWidget;
@@ -32,6 +33,11 @@ int ChoosePopUp(TVexalCommand* command, TCommandInstance* sender);
 // Connects the interface's hooks to this window: rebuilding the user
 // interface, saving and loading bar positions, the pop-ups and the colour dialog.
 void InstallWidgetUi(TCadInterface& cad, QMainWindow& window);
+
+// True for the docks whose rows the window adds from the outer edge inwards
+// (bottom and right): row 0 of a definition is the one nearest the centre
+// there only when it is added last.
+bool RowsFromOuterEdge(Qt::ToolBarArea area);
 
 // The bars of the window built from definitions.
 QList<TVXOfficeBar*> OfficeBars(const QMainWindow& window);

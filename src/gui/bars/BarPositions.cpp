@@ -170,7 +170,8 @@ void LoadBarPositions(QMainWindow& window) {
             // Every bar is placed anew, dock by dock, row by row.
             std::stable_sort(stored.begin(), stored.end(), [](const TStored& a, const TStored& b) {
                 if (a.Area != b.Area) return a.Area < b.Area;
-                if (a.Place.Row != b.Place.Row) return a.Place.Row < b.Place.Row;
+                if (a.Place.Row != b.Place.Row)
+                    return RowsFromOuterEdge(a.Area) ? a.Place.Row > b.Place.Row : a.Place.Row < b.Place.Row;
                 return a.Place.Pos < b.Place.Pos;
             });
             for (const TStored& item : stored)

@@ -20,8 +20,10 @@ TVXOfficeBar::TVXOfficeBar(const QString& caption, QMainWindow* window) : QToolB
 
 void TVXOfficeBar::Turn(Qt::Orientation orientation) {
     FLayout->setDirection(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    for (QWidget* control : Controls())
+    for (QWidget* control : Controls()) {
         if (auto* separator = dynamic_cast<TBarSeparator*>(control)) separator->SetVertical(orientation == Qt::Horizontal);
+        FLayout->setAlignment(control, orientation == Qt::Horizontal ? Qt::AlignVCenter : Qt::AlignHCenter);
+    }
     UpdateStretch();
 }
 
@@ -38,7 +40,8 @@ void TVXOfficeBar::MoveControl(QWidget* control, int position) {
     if (auto* separator = dynamic_cast<TBarSeparator*>(control)) separator->SetVertical(orientation() == Qt::Horizontal);
     FLayout->removeWidget(control);
     position = std::clamp(position, 0, FLayout->count());
-    FLayout->insertWidget(position, control, 0, Qt::AlignCenter);
+    // Centred across the bar only, so that a growing control can grow along it.
+    FLayout->insertWidget(position, control, 0, orientation() == Qt::Horizontal ? Qt::AlignVCenter : Qt::AlignHCenter);
     control->show();
 }
 
