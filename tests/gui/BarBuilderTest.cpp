@@ -375,3 +375,24 @@ TEST(BarLookTest, GlyphsStaySharpAtTwiceTheResolution) {
 }
 
 } // namespace
+
+namespace {
+
+// The window with the default bars; KELDRA_SCREENSHOT names a file to keep the picture in.
+TEST_F(BarBuilder, DefaultBarsPaintTheirGlyphs) {
+    ShowWindow();
+    const QImage image = Window.grab().toImage();
+    const QString keep = qEnvironmentVariable("KELDRA_SCREENSHOT");
+    if (!keep.isEmpty()) image.save(keep);
+    // The "Neu" button shows its glyph: pixels other than the bar's background.
+    auto* button = ControlOf("Neu");
+    ASSERT_NE(button, nullptr);
+    const QImage face = button->grab().toImage();
+    const QRgb background = face.pixel(1, 1);
+    int drawn = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) drawn += face.pixel(x, y) != background;
+    EXPECT_GT(drawn, 20);
+}
+
+} // namespace
