@@ -15,15 +15,17 @@ void DrawButtonFrame(QPainter& painter, const QRect& rect, const QPalette& palet
     qDrawWinButton(&painter, rect, palette, pressed, &palette.brush(QPalette::Button));
 }
 
-// A triangle filled, or hollow with a two-pixel outline.
-void DrawTriangle(QPainter& painter, const QPolygon& outer, const QPolygon& inner, bool filled, const QColor& color) {
+// A triangle filled, or hollow: filled, then its inside (`inner`, two
+// pixels in from every side) painted over in the button face colour.
+void DrawTriangle(QPainter& painter, const QPolygon& outer, const QPolygon& inner, bool filled, const QColor& color,
+                  const QColor& face) {
     painter.setPen(color);
-    painter.setBrush(filled ? QBrush(color) : QBrush(Qt::NoBrush));
+    painter.setBrush(color);
     painter.drawPolygon(outer);
-    if (!filled) {
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPolygon(inner);
-    }
+    if (filled) return;
+    painter.setPen(face);
+    painter.setBrush(face);
+    painter.drawPolygon(inner);
 }
 
 } // namespace
@@ -55,14 +57,17 @@ void TRollerButton::PaintOn(QPainter& painter) const {
     const int shift = FPressed ? 1 : 0;
     const int cx = width() / 2 - 1 + shift;
     const int mid = height() / 2 + shift;
-    const QPolygon up({QPoint(cx - 4, mid - 1), QPoint(cx + 4, mid - 1), QPoint(cx, mid - 5)});
-    const QPolygon upInner({QPoint(cx - 3, mid - 2), QPoint(cx + 3, mid - 2), QPoint(cx, mid - 4)});
-    const QPolygon down({QPoint(cx - 4, mid + 1), QPoint(cx + 4, mid + 1), QPoint(cx, mid + 5)});
-    const QPolygon downInner({QPoint(cx - 3, mid + 2), QPoint(cx + 3, mid + 2), QPoint(cx, mid + 4)});
+    // Each triangle is 10 pixels wide and 5 high; its inside at two pixels
+    // from the edges is the short row three pixels from the centre line.
+    const QPolygon up({QPoint(cx - 5, mid - 1), QPoint(cx + 5, mid - 1), QPoint(cx, mid - 5)});
+    const QPolygon upInner({QPoint(cx - 1, mid - 3), QPoint(cx + 1, mid - 3)});
+    const QPolygon down({QPoint(cx - 5, mid + 1), QPoint(cx + 5, mid + 1), QPoint(cx, mid + 5)});
+    const QPolygon downInner({QPoint(cx - 1, mid + 3), QPoint(cx + 1, mid + 3)});
     const bool upFilled = !FRolled;
+    const QColor face = palette().color(QPalette::Button);
     const auto glyphs = [&](const QPoint& offset, const QColor& color) {
-        DrawTriangle(painter, up.translated(offset), upInner.translated(offset), upFilled, color);
-        DrawTriangle(painter, down.translated(offset), downInner.translated(offset), !upFilled, color);
+        DrawTriangle(painter, up.translated(offset), upInner.translated(offset), upFilled, color, face);
+        DrawTriangle(painter, down.translated(offset), downInner.translated(offset), !upFilled, color, face);
     };
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (FActive) {

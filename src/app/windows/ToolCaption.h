@@ -63,9 +63,9 @@ private:
 
 class TToolCaption : public QWidget {
 public:
-    static constexpr int CaptionHeight = 18;
+    static constexpr int CaptionHeight = 20;
     static constexpr int ButtonWidth = 16;
-    static constexpr int ButtonHeight = 14;
+    static constexpr int ButtonHeight = 16;
     static constexpr int ButtonTop = 2;
     static constexpr int ButtonGap = 2;
 
