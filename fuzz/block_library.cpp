@@ -14,10 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!file.isEmpty() && (name.contains(QLatin1Char('/')) || name.contains(QStringLiteral(".."))))
             std::abort();
     }
-    // Names holding a lone CR do not survive line ends; the others must.
-    QStringList clean;
-    for (const QString& name : names)
-        if (!name.contains(QLatin1Char('\r'))) clean << name;
-    if (BlockLibrary::DecodeLibrary(BlockLibrary::EncodeLibrary(clean)) != clean) std::abort();
+    // What was read is written and read back unchanged.
+    if (BlockLibrary::DecodeLibrary(BlockLibrary::EncodeLibrary(names)) != names) std::abort();
     return 0;
 }
