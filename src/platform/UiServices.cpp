@@ -114,7 +114,27 @@ bool TQtUiServices::InputText(const QString& caption, const QString& prompt, QSt
     return true;
 }
 
+namespace {
+
+TFloatPrompt& FloatPrompt() {
+    static TFloatPrompt prompt;
+    return prompt;
+}
+
+TIntegerPrompt& IntegerPrompt() {
+    static TIntegerPrompt prompt;
+    return prompt;
+}
+
+} // namespace
+
+void SetQtNumberPrompts(TFloatPrompt floatPrompt, TIntegerPrompt integerPrompt) {
+    FloatPrompt() = std::move(floatPrompt);
+    IntegerPrompt() = std::move(integerPrompt);
+}
+
 bool TQtUiServices::InputFloat(const QString& caption, const QString& prompt, double& value) {
+    if (FloatPrompt()) return FloatPrompt()(caption, prompt, value);
     // A text prompt rather than a spin box, so that both "2,75" and "2.75" are taken.
     QInputDialog dialog(Owner());
     dialog.setInputMode(QInputDialog::TextInput);
@@ -131,6 +151,7 @@ bool TQtUiServices::InputFloat(const QString& caption, const QString& prompt, do
 }
 
 bool TQtUiServices::InputInteger(const QString& caption, const QString& prompt, int& value) {
+    if (IntegerPrompt()) return IntegerPrompt()(caption, prompt, value);
     QInputDialog dialog(Owner());
     dialog.setInputMode(QInputDialog::IntInput);
     dialog.setWindowTitle(caption);
@@ -145,6 +166,10 @@ bool TQtUiServices::InputInteger(const QString& caption, const QString& prompt, 
 
 QString TQtUiServices::OpenFileName(const QString& caption, const QString& filter, const QString& dir) {
     return QFileDialog::getOpenFileName(Owner(), caption, dir, filter);
+}
+
+QStringList TQtUiServices::OpenFileNames(const QString& caption, const QString& filter, const QString& dir) {
+    return QFileDialog::getOpenFileNames(Owner(), caption, dir, filter);
 }
 
 QString TQtUiServices::SaveFileName(const QString& caption, const QString& filter, const QString& dir) {

@@ -9,7 +9,9 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include <QWidget>
@@ -41,6 +43,12 @@ public:
     // The empty text means cancelled.
     virtual QString OpenFileName(const QString& caption, const QString& filter, const QString& dir) = 0;
     virtual QString SaveFileName(const QString& caption, const QString& filter, const QString& dir) = 0;
+    // The open dialog with multiple selection; empty when cancelled. Services
+    // without one offer the single-file dialog.
+    virtual QStringList OpenFileNames(const QString& caption, const QString& filter, const QString& dir) {
+        const QString file = OpenFileName(caption, filter, dir);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    }
     // The save dialog that also tells which of the filters was chosen (its
     // text as given in `filter`; empty when the services cannot tell).
     virtual QString SaveFileNameAndFilter(const QString& caption, const QString& filter, const QString& dir,
@@ -83,6 +91,7 @@ public:
     bool InputFloat(const QString& caption, const QString& prompt, double& value) override;
     bool InputInteger(const QString& caption, const QString& prompt, int& value) override;
     QString OpenFileName(const QString& caption, const QString& filter, const QString& dir) override;
+    QStringList OpenFileNames(const QString& caption, const QString& filter, const QString& dir) override;
     QString SaveFileName(const QString& caption, const QString& filter, const QString& dir) override;
     QString SaveFileNameAndFilter(const QString& caption, const QString& filter, const QString& dir,
                                   QString& chosenFilter) override;
@@ -96,6 +105,13 @@ private:
     QWidget* Owner() const;
     QPointer<QWidget> FOwner;
 };
+
+// The number prompts of the program's own input window: true when the user
+// confirmed (the value then holds the new number). While set, TQtUiServices
+// asks numbers through them; empty functions restore the Qt dialogs.
+using TFloatPrompt = std::function<bool(const QString& caption, const QString& prompt, double& value)>;
+using TIntegerPrompt = std::function<bool(const QString& caption, const QString& prompt, int& value)>;
+void SetQtNumberPrompts(TFloatPrompt floatPrompt, TIntegerPrompt integerPrompt);
 
 // Reads a number typed with a decimal comma or point ("2,75", "2.75",
 // "-0,5", "1e3"); false for anything else, including a second separator.

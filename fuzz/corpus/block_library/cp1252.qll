@@ -1,0 +1,3 @@
+door
+Tür
+wide
