@@ -1,5 +1,12 @@
 #include "app/MainWindow.h"
-#include "app/CatalogueMenus.h"
+#include "app/AboutBox.h"
+#include "app/AppFolders.h"
+#include "app/Compass.h"
+#include "app/MacroFolderDialog.h"
+#include "app/MainWindowDrawing.h"
+#include "app/windows/BlockDialog.h"
+#include "app/windows/LayerDialog.h"
+#include "app/windows/ToolWindows.h"
 #include "app/CommandLineEdit.h"
 #include "app/DimensionSettingsDialog.h"
 #include "app/MacroBatch.h"
@@ -9,6 +16,10 @@
 #include "app/PrintCommands.h"
 #include "document/Vexal.h"
 #include "gui/CadInterface.h"
+#include "gui/LayoutStartup.h"
+#include "gui/bars/BarBuilder.h"
+#include "gui/customize/CustomizeDialog.h"
+#include "model/DimensionSettings.h"
 #include "gui/VexalCommand.h"
 #include "model/Text.h"
 #include "platform/Cp1252.h"
@@ -17,6 +28,14 @@
 #include "script/ScriptErrors.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFile>
@@ -27,22 +46,153 @@
 #include <algorithm>
 #include <exception>
 
-TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), FDrawing(new TVexal(this)) {
+TMainWindow::TMainWindow(QWidget* parent)
+    : QMainWindow(parent), FDrawing(new TVexal(this)), FMacroDialog(std::make_unique<TMacroFolderDialog>()) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowIcon(QIcon(QStringLiteral(":/keldra/keldra.svg")));
     FDrawing->setObjectName(QStringLiteral("Vexal1"));
     // The striped text is the program's own figure class.
     FDrawing->RegisterFigureClass(TStripedText::StaticClass());
+    ApplyMainWindowDrawingSettings(*FDrawing);
+    InstallCompass(*FDrawing);
     FDrawing->setFocusPolicy(Qt::StrongFocus);
     setCentralWidget(FDrawing);
     FCad = new TCadInterface(this);
     FCad->setObjectName(QStringLiteral("CadInterface1"));
     FCad->SetCadControl(FDrawing);
+    FCad->MacroDialog = FMacroDialog.get();
+    FMacroDialog->RunMacro = [this](const QString& path) { RunMacro(path); };
     FMessages = new TMessageArea(this);
     addDockWidget(Qt::BottomDockWidgetArea, FMessages);
-    BuildMenus();
-    BuildStatusBar();
-    resize(1000, 750);
+    FMessages->hide();
+    // The layer and block windows; the block folder follows at the start.
+    FToolWindows = InstallToolWindows(*FCad, *FDrawing, this, QString());
+    FDrawing->OnRefresh = [this](TVexal*) { FToolWindows->LayerDialog().Refresh(); };
+    InstallUserInterface();
     InstallFileHooks();
+    resize(1032, 670);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    StartUp();
     FDrawing->setFocus();
+}
+
+void TMainWindow::InstallUserInterface() {
+    // Menus and bars come from the command interface's definitions; after
+    // every rebuild the window adds its own entries again.
+    InstallWidgetUi(*FCad, *this);
+    InstallCustomizeDialog(*FCad, this);
+    InstallPrintPreviewHandler(*this);
+    auto rebuild = FCad->RebuildHook;
+    FCad->RebuildHook = [this, rebuild](TCadInterface& cad) {
+        if (rebuild) rebuild(cad);
+        AddWindowMenuEntries();
+    };
+    FDrawing->OnPopMenuClicked = [this](TVexal*, int index) { PopMenuClicked(index); };
+    FDrawing->OnRunMacroFile = [this](TVexal*, const QString& path) { RunMacro(path); };
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this, [this] { ShowHelp(this); });
+    help->setContext(Qt::ApplicationShortcut);
+    AddKeyActions();
+}
+
+void TMainWindow::StartUp() {
+    FProgramFolder = ProgramFolder();
+    // The layout file, or the built-in commands and the default layout.
+    const TLayoutStartResult layout = LoadOrCreateLayout(*FCad, LayoutFileName());
+    if (!layout.Message.isEmpty()) {
+        // Told once, when the window is up.
+        QTimer::singleShot(0, this, [message = layout.Message] {
+            UiServices().MessageBox(message, QStringLiteral("KELDRA"), TMessageKind::Warning);
+        });
+    }
+    const TAppFolders folders = ResolveAppFolders(FProgramFolder);
+    FPluginFolder = folders.Plugins;
+    FBlockFolder = folders.Blocks;
+    FToolWindows->BlockDialog().SetBlockDirectory(folders.Blocks);
+    FMacroDialog->MacroDirectory = folders.Macros;
+    FCad->AddMacroCommands();
+    FCad->AddBlockCommands();
+    FDrawing->SetUpdated(false);
+    UpdateTitle();
+    SetDimensionFormat(QStringLiteral("0"));
+    SetDimensionDivisor(1);
+}
+
+QString TMainWindow::LayoutFileName() const { return FProgramFolder + QStringLiteral("German.dat"); }
+
+void TMainWindow::AddWindowMenuEntries() {
+    QMenuBar* bar = menuBar();
+    // The entries of an earlier build go first.
+    for (QObject* old : FWindowEntries)
+        delete old;
+    FWindowEntries.clear();
+    auto* info = new QMenu(QStringLiteral("Info"), bar);
+    info->setObjectName(QStringLiteral("menuInfo"));
+    QAction* about = info->addAction(QStringLiteral("Info"), this, [this] { ShowAbout(); });
+    about->setObjectName(QStringLiteral("actInfo"));
+    QAction* helpEntry = info->addAction(QStringLiteral("Hilfe"), this, [this] { ShowHelp(this); });
+    helpEntry->setObjectName(QStringLiteral("actHelp"));
+    bar->addMenu(info);
+    FWindowEntries.append(info);
+    // "Bemaßung" in the menu "Optionen", when the layout has one.
+    for (QAction* top : bar->actions()) {
+        if (top->text() != QLatin1String("Optionen") || !top->menu()) continue;
+        QAction* dimensions = top->menu()->addAction(QStringLiteral("Bemaßung"), this, [this] {
+            TDimensionSettingsDialog dialog(*FDrawing, this);
+            dialog.exec();
+        });
+        dimensions->setObjectName(QStringLiteral("actDimensionSettings"));
+        FWindowEntries.append(dimensions);
+        break;
+    }
+}
+
+void TMainWindow::AddKeyActions() {
+    // Window shortcuts come before the surface's own key handling.
+    const auto add = [this](const QList<QKeySequence>& keys, std::function<void()> run) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, std::move(run));
+        addAction(action);
+    };
+    add({QKeySequence(Qt::Key_Plus), QKeySequence(QKeySequence::ZoomIn)}, [this] { FDrawing->ZoomIn(); });
+    add({QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)}, [this] { FDrawing->ZoomOut(); });
+    add({QKeySequence(Qt::Key_0)}, [this] { FDrawing->ActualSize(); });
+    add({QKeySequence(Qt::CTRL | Qt::Key_1)}, [this] { FDrawing->FitToWindow(); });
+    add({QKeySequence(Qt::Key_PageUp)}, [this] { ScrollPages(-1, true); });
+    add({QKeySequence(Qt::Key_PageDown)}, [this] { ScrollPages(1, true); });
+    add({QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, [this] { ScrollPages(-1, false); });
+    add({QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, [this] { ScrollPages(1, false); });
+}
+
+void TMainWindow::ShowAbout() {
+    TAboutBox box(this);
+    box.exec();
+}
+
+void TMainWindow::PopMenuClicked(int index) {
+    switch (index) {
+    case 0: FDrawing->SetTool(ToolKind::Figure, QStringLiteral("TUserCircle>Compass")); break;
+    case 1: FDrawing->SetTool(ToolKind::Figure, QStringLiteral("TStripedText")); break;
+    case 2: {
+        const TDoublePoint at = FDrawing->PopupPoint();
+        FDrawing->DeleteGuideAt(at.X, at.Y);
+        break;
+    }
+    case 3: FDrawing->InterBreakSelection(); break;
+    case 5: ShowAbout(); break;
+    default: break; // "Eigenschaften" has no action of its own.
+    }
+}
+
+void TMainWindow::keyPressEvent(QKeyEvent* event) {
+    // Keys nobody else took (a bar button has the focus, say) go to the
+    // drawing's key handling; text fields keep theirs.
+    if (!FDrawing->hasFocus()) {
+        QCoreApplication::sendEvent(FDrawing, event);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TMainWindow::InstallFileHooks() {
@@ -68,90 +218,17 @@ void TMainWindow::InstallFileHooks() {
         FExitConfirmed = true;
         close();
     };
-    FDrawing->SetOnFileNameChange([this](TVexal*) { UpdateTitle(); });
-}
-
-TMainWindow::~TMainWindow() = default;
-
-void TMainWindow::BuildMenus() {
-    // The menus and tool bars come from the command catalogue; its commands
-    // hand their numbers to the drawing control.
-    FCad->AddDefaultCategories();
-    FCad->BuildCatalogue();
-    FCad->ColorDialog = [this](std::int32_t current) -> std::optional<std::int32_t> {
-        const QColor preset = current < 0 ? QColor(Qt::black)
-                                          : QColor(current & 0xFF, (current >> 8) & 0xFF, (current >> 16) & 0xFF);
-        const QColor chosen = QColorDialog::getColor(preset, this);
-        if (!chosen.isValid()) return std::nullopt;
-        return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
-    };
-    BuildCatalogueMenus(*this, *menuBar(), *FCad);
-    InstallPrintPreviewHandler(*this);
-
-    // What the window offers beyond the catalogue: macros from a file, the
-    // dimension settings, and zooming and scrolling by keys.
-    QMenu* extras = menuBar()->addMenu(QStringLiteral("E&xtras"));
-    extras->setObjectName(QStringLiteral("menuExtras"));
-    QAction* macro =
-        extras->addAction(QStringLiteral("&Makro ausführen…"), this, [this] { RunMacroWithDialog(); });
-    macro->setObjectName(QStringLiteral("actRunMacro"));
-    QAction* dimensions = extras->addAction(QStringLiteral("Bemaßung"), this, [this] {
-        TDimensionSettingsDialog dialog(*FDrawing, this);
-        dialog.exec();
+    FDrawing->SetOnFileNameChange([this](TVexal*) {
+        UpdateTitle();
+        FToolWindows->LayerDialog().Refresh();
     });
-    dimensions->setObjectName(QStringLiteral("actDimensionSettings"));
-    extras->addSeparator();
-    // Window shortcuts come before the surface's own key handling.
-    QAction* in = extras->addAction(QStringLiteral("Ver&größern"), this, [this] { FDrawing->ZoomIn(); });
-    in->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(QKeySequence::ZoomIn)});
-    QAction* out = extras->addAction(QStringLiteral("Ver&kleinern"), this, [this] { FDrawing->ZoomOut(); });
-    out->setShortcuts({QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)});
-    QAction* actual =
-        extras->addAction(QStringLiteral("&Originalgröße"), this, [this] { FDrawing->ActualSize(); });
-    actual->setShortcut(QKeySequence(Qt::Key_0));
-    QAction* fit = extras->addAction(QStringLiteral("Ganze &Seite"), this, [this] { FDrawing->FitToWindow(); });
-    fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
-    extras->addSeparator();
-    QAction* up = extras->addAction(QStringLiteral("Seite nach oben"), this, [this] { ScrollPages(-1, true); });
-    up->setShortcut(QKeySequence(Qt::Key_PageUp));
-    QAction* down =
-        extras->addAction(QStringLiteral("Seite nach unten"), this, [this] { ScrollPages(1, true); });
-    down->setShortcut(QKeySequence(Qt::Key_PageDown));
-    QAction* left =
-        extras->addAction(QStringLiteral("Seite nach links"), this, [this] { ScrollPages(-1, false); });
-    left->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-    QAction* right =
-        extras->addAction(QStringLiteral("Seite nach rechts"), this, [this] { ScrollPages(1, false); });
-    right->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
 }
 
-void TMainWindow::BuildStatusBar() {
-    FCoordinates = new QLabel(this);
-    FLength = new QLabel(this);
-    FAngle = new QLabel(this);
-    FCoordinates->setObjectName(QStringLiteral("statusCoordinates"));
-    FLength->setObjectName(QStringLiteral("statusLength"));
-    FAngle->setObjectName(QStringLiteral("statusAngle"));
-    FCoordinates->setMinimumWidth(200);
-    FLength->setMinimumWidth(170);
-    statusBar()->addWidget(FCoordinates);
-    statusBar()->addWidget(FLength);
-    statusBar()->addWidget(FAngle, 1);
-    // The command line (the catalogue's "Kommandos") at the right of the status bar.
-    if (auto* command = dynamic_cast<TEditCommand*>(FCad->FindCommand(QStringLiteral("Kommandos")))) {
-        auto* edit = new TCommandLineEdit(command, this);
-        edit->setMinimumWidth(260);
-        statusBar()->addPermanentWidget(edit);
-    }
-    const std::pair<int, QLabel*> texts[] = {{StatusChannel::Coordinates, FCoordinates},
-                                             {StatusChannel::Length, FLength},
-                                             {StatusChannel::Angle, FAngle}};
-    for (const auto& [channel, label] : texts) {
-        if (TEventEngine* engine = FDrawing->FindEventEngine(channel))
-            engine->Subscribe(label, [](QObject* target, int, int, const QString& text, double, bool) {
-                static_cast<QLabel*>(target)->setText(text);
-            });
-    }
+TMainWindow::~TMainWindow() {
+    // The interface outlives the members; it must not reach the dialogs.
+    FDrawing->OnRefresh = nullptr;
+    FToolWindows.reset();
+    FCad->MacroDialog = nullptr;
 }
 
 bool TMainWindow::ImportWithDialog() { return FDrawing->ImportDrawing(); }
@@ -228,16 +305,18 @@ bool TMainWindow::SaveAs() {
     return saved;
 }
 
-void TMainWindow::UpdateTitle() {
-    const QString name =
-        FDrawing->FileName.isEmpty() ? QStringLiteral("Unbenannt") : QFileInfo(FDrawing->FileName).fileName();
-    setWindowTitle(QStringLiteral("quellin – %1").arg(name));
-}
+void TMainWindow::UpdateTitle() { setWindowTitle(ProgramCaption() + FDrawing->ActiveFile()); }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
     if (FExitConfirmed) {
         event->accept();
         return;
+    }
+    // The layout and the bar positions are written back first; a folder that
+    // cannot be written never keeps the window open.
+    try {
+        FCad->SaveToFile(LayoutFileName());
+    } catch (const std::exception&) {
     }
     FInCloseEvent = true;
     const bool leave = FDrawing->ExitApplication();

@@ -1,18 +1,24 @@
 #pragma once
-// The program's main window: one drawing control named "Vexal1" filling the
-// window, the file name in the title, the menus and tool bars of the command
-// catalogue ("CadInterface1" bound to the drawing), a menu "Extras" with
-// macros, the dimension settings and the keys that zoom (+, −, 0, Ctrl+1)
-// and scroll (Bild↑/↓, Strg+Bild↑/↓), and a status bar with the mouse
-// position, length and angle. The wheel is the surface's own.
+// The program's main window "Form1": the drawing control "Vexal1" filling
+// the window, the command interface "CadInterface1" whose definitions give
+// the menus and the dockable bars (read from "German.dat" beside the program,
+// or built and written at the first start), the window's own entries (Info,
+// Hilfe, Bemaßung in Optionen), the drawing's custom pop-up entries, the
+// caption "KELDRA Version 2.0 " with the drawing's name, F1 for help, and
+// the keys that zoom (+, −, 0, Ctrl+1) and scroll (Bild↑/↓, Strg+Bild↑/↓).
 
 #include "document/Vexal.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
+#include <memory>
 
 class QLabel;
 class TCadInterface;
+class TMacroFolderDialog;
+class TToolWindows;
 class TMessageArea;
 
 class TMainWindow : public QMainWindow {
@@ -65,23 +71,44 @@ public:
     bool RunMacro(const QString& path);
     TMessageArea& Messages() const { return *FMessages; }
 
-    // "quellin – NAME.qld" or "quellin – Unbenannt".
+    // "KELDRA Version 2.0 " and the drawing's name.
     void UpdateTitle();
+
+    // Where the layout, the blocks, plug-ins and macros are kept (ends with "/").
+    const QString& ProgramFolderPath() const { return FProgramFolder; }
+    QString LayoutFileName() const;
+    const QString& BlockFolder() const { return FBlockFolder; }
+    const QString& PluginFolder() const { return FPluginFolder; }
+    TMacroFolderDialog& MacroDialog() const { return *FMacroDialog; }
+    TToolWindows& ToolWindows() const { return *FToolWindows; }
+
+    // The drawing's custom pop-up entries: 0 "Kompass", 1 "gestrichelter
+    // Text", 2 "Hilfslienie löschen", 3 "Interbreak", 4 "Eigenschaften" (no
+    // action), 5 "Über uns".
+    void PopMenuClicked(int index);
+    void ShowAbout();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void BuildMenus();
-    void BuildStatusBar();
+    void InstallUserInterface();
+    void StartUp();
+    void AddWindowMenuEntries();
+    void AddKeyActions();
     // The drawing's file, print and exit commands use the window's dialogs.
     void InstallFileHooks();
 
     TVexal* FDrawing = nullptr;
     TCadInterface* FCad = nullptr;
-    QLabel* FCoordinates = nullptr;
-    QLabel* FLength = nullptr;
-    QLabel* FAngle = nullptr;
+    std::unique_ptr<TMacroFolderDialog> FMacroDialog;
+    std::unique_ptr<TToolWindows> FToolWindows;
+    QString FProgramFolder;
+    QString FBlockFolder;
+    QString FPluginFolder;
+    // The window's own menu entries of the last build.
+    QList<QPointer<QObject>> FWindowEntries;
     TMessageArea* FMessages = nullptr;
     // Set while the close event asks about unsaved changes, and once the
     // exit command has asked.

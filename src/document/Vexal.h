@@ -190,6 +190,8 @@ public:
     // for hosts with menus of their own, and tests.
     std::function<int(TVexal* sender)> PopupChooser;
     std::function<void(TVexal* sender, int menuIndex)> OnPopMenuClicked;
+    // The world point of the press that opened the pop-up menu last.
+    TDoublePoint PopupPoint() const { return FPopupPoint; }
     // Command 119 (a macro file's command): runs the macro in CurrentFileName.
     std::function<void(TVexal* sender, const QString& fileName)> OnRunMacroFile;
 
@@ -320,4 +322,5 @@ private:
     QString FCoordinateText;
     QString FLengthText;
     QString FAngleText;
+    TDoublePoint FPopupPoint;
 };

@@ -30,7 +30,10 @@ void TVexal::SurfaceMouseDown(TMouseButton button, TShiftState shift, double x, 
     const int kind = ToolIdx();
     if ((kind == ToolKind::Select || kind == ToolKind::Delete) && !CreationInProgress()) {
         PressSelect(button, shift, x, y);
-        if (kind == ToolKind::Select && button == TMouseButton::mbRight) ShowPopupMenu();
+        if (kind == ToolKind::Select && button == TMouseButton::mbRight) {
+            FPopupPoint = DoublePoint(x, y);
+            ShowPopupMenu();
+        }
     } else if (kind == ToolKind::MoveAll) {
         if (button == TMouseButton::mbLeft) {
             FDragMode = TDragMode::MoveAll;

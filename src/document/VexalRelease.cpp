@@ -3,6 +3,8 @@
 // click of a figure being created, and commits the figure when it is complete.
 #include "document/Vexal.h"
 
+#include <cmath>
+
 #include "model/Geometry.h"
 #include "model/pictures/BMPObject.h"
 #include "platform/PictureLoader.h"
@@ -167,6 +169,11 @@ void TVexal::ReleaseRectangle(double x, double y) {
     Refresh();
 }
 
+namespace {
+// A press and release at least this many pixels apart drag a figure out.
+constexpr double kDragCreatePixels = 4.0;
+} // namespace
+
 void TVexal::ReleaseFigureTool(TMouseButton button, TShiftState shift, double x, double y) {
     const TFigureClass* cls = ToolClassNamed(ToolInfo());
     if (!cls) {
@@ -180,9 +187,16 @@ void TVexal::ReleaseFigureTool(TMouseButton button, TShiftState shift, double x,
     }
     bool complete = false;
     if (FClickCount == 1) {
+        // A figure dragged out with the left button starts where the button
+        // went down and takes the release as its second click.
+        const TDoublePoint pressed = WorldToDevice(FPressPoint.X, FPressPoint.Y);
+        const TDoublePoint released = WorldToDevice(x, y);
+        const bool dragged = button == TMouseButton::mbLeft && FPressButton == TMouseButton::mbLeft &&
+                             std::hypot(released.X - pressed.X, released.Y - pressed.Y) >= kDragCreatePixels;
+        const TDoublePoint start = dragged ? FPressPoint : DoublePoint(x, y);
         FRubber.reset();
         try {
-            FRubber = CreateRubber(*cls, x, y);
+            FRubber = CreateRubber(*cls, start.X, start.Y);
         } catch (const std::exception&) {
             FRubber.reset();
         }
@@ -193,9 +207,15 @@ void TVexal::ReleaseFigureTool(TMouseButton button, TShiftState shift, double x,
         PrepareToolRubber(*FRubber);
         FRubber->FVertZero = static_cast<std::uint8_t>(VerticalZero());
         FRubber->FHorzZero = static_cast<std::uint8_t>(HorizontalZero());
-        FClicks = {DoublePoint(x, y)};
+        FClicks = {start};
         // A point is complete at its first click.
-        complete = FRubber->IsMetafile() || FRubber->RubberClick(1, x, y);
+        complete = FRubber->IsMetafile() || FRubber->RubberClick(1, start.X, start.Y);
+        if (!complete && dragged) {
+            ++FClickCount;
+            FRubber->RubberMove(FClickCount, x, y);
+            FClicks.push_back(DoublePoint(x, y));
+            complete = FRubber->RubberClick(FClickCount, x, y);
+        }
     } else if (FRubber) {
         FClicks.push_back(DoublePoint(x, y));
         complete = FRubber->RubberClick(FClickCount, x, y);

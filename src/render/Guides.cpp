@@ -60,6 +60,21 @@ bool TVXDrawBox::CheckGuideLine(double x, double y) {
     return false;
 }
 
+bool TVXDrawBox::DeleteGuideAt(double x, double y) {
+    const TDoublePoint at = WorldToDevice(x, y);
+    for (auto it = FGuides.begin(); it != FGuides.end(); ++it) {
+        const TGuideLine& guide = **it;
+        const bool horizontal = guide.Kind == TGuideLine::kHorizontal;
+        const double device = horizontal ? WorldToDevice(0, guide.Position).Y : WorldToDevice(guide.Position, 0).X;
+        if (std::abs(device - (horizontal ? at.Y : at.X)) < kPickPixels) {
+            FGuides.erase(it);
+            Refresh();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TVXDrawBox::CheckForGuideDrop(int x, int y) {
     if (FMouseMode != SurfaceMode::HorizontalGuide && FMouseMode != SurfaceMode::VerticalGuide) return false;
     const TDoublePoint world = DeviceToWorld(x, y);

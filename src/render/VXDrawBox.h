@@ -135,6 +135,9 @@ public:
     // Picks up the first guide within 6 pixels of a world point and starts
     // dragging it; true when one was picked up.
     bool CheckGuideLine(double x, double y);
+    // Deletes the first guide within 6 pixels of a world point and repaints;
+    // true when one was deleted.
+    bool DeleteGuideAt(double x, double y);
     // Ends a guide drag at a device point; true when a drag was in progress.
     bool CheckForGuideDrop(int x, int y);
 

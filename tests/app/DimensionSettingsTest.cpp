@@ -38,8 +38,8 @@ TEST_F(DimensionSettingsTest, OptionenBemassungOpensTheWindowAndSchliessenApplie
     EXPECT_EQ(entry->text(), QStringLiteral("Bemaßung"));
     const auto* menu = qobject_cast<QMenu*>(entry->parent());
     ASSERT_NE(menu, nullptr);
-    // The catalogue has no such entry: it is among the window's own extras.
-    EXPECT_EQ(menu->title().remove(QLatin1Char('&')), QStringLiteral("Extras"));
+    // The catalogue has no such entry: the window adds it to "Optionen".
+    EXPECT_EQ(menu->title().remove(QLatin1Char('&')), QStringLiteral("Optionen"));
 
     bool seen = false;
     QTimer::singleShot(0, [&seen] {

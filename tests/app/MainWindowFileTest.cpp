@@ -23,6 +23,12 @@
 
 namespace {
 
+// "KELDRA Version 2.0 " and the drawing's path ending in the file name.
+bool CaptionNames(const QString& caption, const char* file) {
+    return caption.startsWith(QStringLiteral("KELDRA Version 2.0 /")) &&
+           caption.endsWith(QLatin1Char('/') + QString::fromUtf8(file));
+}
+
 QByteArray Bytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -91,7 +97,7 @@ TEST_F(MainWindowFileTest, OpenThenSaveAsWritesTheSameBytesAsADirectSave) {
     EXPECT_EQ(Doc().FileName, Sample());
     EXPECT_FALSE(Doc().Updated());
     EXPECT_GT(Doc().FigureCount(), 0);
-    EXPECT_EQ(Window.windowTitle(), QStringLiteral("quellin – grundriss.qld"));
+    EXPECT_PRED2(CaptionNames, Window.windowTitle(), "grundriss.qld");
 
     // Speichern unter: the name without extension gets ".qld".
     Ui.ChooseFile(Dir.filePath(QStringLiteral("kopie")));
@@ -102,7 +108,7 @@ TEST_F(MainWindowFileTest, OpenThenSaveAsWritesTheSameBytesAsADirectSave) {
     EXPECT_EQ(saves[0].Caption, QStringLiteral("KELDRA-Zeichnung speichern"));
     EXPECT_TRUE(Ui.Messages().empty());
     EXPECT_EQ(Doc().FileName, copy);
-    EXPECT_EQ(Window.windowTitle(), QStringLiteral("quellin – kopie.qld"));
+    EXPECT_PRED2(CaptionNames, Window.windowTitle(), "kopie.qld");
 
     TVXDrawing direct;
     ASSERT_TRUE(direct.LoadFromFile(Sample()));
@@ -190,7 +196,7 @@ TEST_F(MainWindowFileTest, DamagedFileLoadsPartlyUnnamedAndModified) {
     EXPECT_LT(Doc().FigureCount(), full.FigureCount());
     EXPECT_TRUE(Doc().FileName.isEmpty());
     EXPECT_TRUE(Doc().Updated());
-    EXPECT_EQ(Window.windowTitle(), QStringLiteral("quellin – Unbenannt"));
+    EXPECT_TRUE(Window.windowTitle().startsWith(QStringLiteral("KELDRA Version 2.0 Zeichnung")));
 
     // Speichern asks for a name; cancelled, the damaged original is untouched.
     Ui.Cancel();
@@ -269,7 +275,7 @@ TEST_F(MainWindowFileTest, FailedSaveKeepsNameFlagAndOldFile) {
         EXPECT_FALSE(messages[0].Text.isEmpty());
         EXPECT_EQ(Doc().FileName, expectedName);
         EXPECT_TRUE(Doc().Updated());
-        EXPECT_EQ(Window.windowTitle(), QStringLiteral("quellin – plan.qld"));
+        EXPECT_PRED2(CaptionNames, Window.windowTitle(), "plan.qld");
         if (!target.isEmpty()) {
             EXPECT_FALSE(QFileInfo::exists(target));
             EXPECT_EQ(Bytes(plan), before);
@@ -372,9 +378,9 @@ TEST_F(MainWindowFileTest, TitleFollowsTheDrawingsFileName) {
     const QString plan = CopyOfSample(QStringLiteral("plan.qld"));
     Ui.ChooseFile(plan);
     Window.Drawing().ExecuteTBCommand(2);
-    EXPECT_EQ(Window.windowTitle(), QStringLiteral("quellin – plan.qld"));
+    EXPECT_PRED2(CaptionNames, Window.windowTitle(), "plan.qld");
     Window.Drawing().ExecuteTBCommand(1);
-    EXPECT_EQ(Window.windowTitle(), QStringLiteral("quellin – Unbenannt"));
+    EXPECT_TRUE(Window.windowTitle().startsWith(QStringLiteral("KELDRA Version 2.0 Zeichnung")));
     EXPECT_EQ(Ui.UnansweredCalls(), 0u);
 }
 

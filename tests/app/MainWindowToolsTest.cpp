@@ -1,8 +1,10 @@
-// The main window's tools: the tool entries of the catalogue set their tool
-// on the drawing control and follow it, Datei → Neu starts an empty drawing, and the
+// The main window's tools: the tool buttons of the bars set their tool on
+// the drawing control and follow it, Datei → Neu starts an empty drawing, and the
 // program's own striped text is drawable; runs off screen.
+#include "WindowTestSupport.h"
 #include "app/MainWindow.h"
 #include "gui/CadInterface.h"
+#include "gui/bars/CommandButton.h"
 #include "model/Text.h"
 #include "platform/UiServices.h"
 
@@ -17,9 +19,9 @@ namespace {
 class MainWindowToolsTest : public ::testing::Test {
 protected:
     MainWindowToolsTest() : Scope(Ui) {}
-    QAction* ToolAction(const QString& caption) {
-        for (QAction* action : Window.findChildren<QAction*>())
-            if (action->isCheckable() && action->toolTip() == caption) return action;
+    TCommandButton* ToolButton(const QString& caption) {
+        for (TCommandButton* button : ChildrenOfType<TCommandButton>(Window))
+            if (button->isCheckable() && button->toolTip() == caption) return button;
         return nullptr;
     }
     void Click(double x, double y) {
@@ -37,35 +39,38 @@ protected:
     TMainWindow Window;
 };
 
-TEST_F(MainWindowToolsTest, EveryToolEntrySetsItsToolAndIsCheckedWhileActive) {
+TEST_F(MainWindowToolsTest, EveryToolButtonSetsItsToolAndIsDownWhileActive) {
     TVexal& d = Window.Drawing();
-    int tools = 0;
+    int placed = 0;
     for (const auto& command : Window.CadInterface().Commands()) {
         auto* tool = dynamic_cast<TToolCommand*>(command.get());
         if (!tool) continue;
-        ++tools;
+        TCommandButton* button = ToolButton(tool->Caption);
+        // The bars "Werkzeug" and "Transform" hold 24 of the 30 tools, the
+        // status bar the zoom to an area.
+        if (!button) continue;
+        ++placed;
         SCOPED_TRACE(tool->Caption.toStdString());
-        QAction* action = ToolAction(tool->Caption);
-        ASSERT_NE(action, nullptr);
-        action->trigger();
+        button->click();
         EXPECT_EQ(d.ToolIdx(), tool->ToolKind);
         EXPECT_EQ(d.ToolInfo(), tool->ToolClass);
-        EXPECT_TRUE(action->isChecked());
-        // Only the active tool's entries are checked.
-        for (QAction* other : Window.findChildren<QAction*>()) {
-            if (other != action && other->isCheckable() && other->objectName().startsWith(QLatin1String("tool_"))) {
+        EXPECT_TRUE(button->isChecked());
+        // Only the active tool's button is down.
+        for (TCommandButton* other : ChildrenOfType<TCommandButton>(Window)) {
+            auto* otherTool = other->Instance() ? dynamic_cast<TToolCommand*>(other->Instance()->Command) : nullptr;
+            if (other != button && otherTool && otherTool != tool) {
                 EXPECT_FALSE(other->isChecked()) << other->toolTip().toStdString();
             }
         }
     }
-    EXPECT_EQ(tools, 30);
+    EXPECT_EQ(placed, 25);
     // The captions as the command catalogue spells them.
-    EXPECT_NE(ToolAction(QStringLiteral("freihändig ")), nullptr);
-    EXPECT_NE(ToolAction(QStringLiteral("Selktion um Achse spiegeln")), nullptr);
-    // Esc without anything in progress gives the selection tool back, and its entry is checked.
+    EXPECT_NE(ToolButton(QStringLiteral("freihändig ")), nullptr);
+    EXPECT_NE(ToolButton(QStringLiteral("Selktion um Achse spiegeln")), nullptr);
+    // Esc without anything in progress gives the selection tool back, and its button is down.
     d.DoKeyStroke(0x1B, 0);
     EXPECT_EQ(d.ToolIdx(), ToolKind::Select);
-    EXPECT_TRUE(ToolAction(QStringLiteral("Selektionstool"))->isChecked());
+    EXPECT_TRUE(ToolButton(QStringLiteral("Selektionstool"))->isChecked());
 }
 
 TEST_F(MainWindowToolsTest, StripedTextIsTheProgramsOwnFigure) {
@@ -96,7 +101,8 @@ TEST_F(MainWindowToolsTest, NewStartsAnEmptyUnnamedDrawing) {
     EXPECT_EQ(d.UndoStepCount(), 0);
     EXPECT_TRUE(d.FileName.isEmpty());
     EXPECT_FALSE(d.Updated());
-    EXPECT_EQ(Window.windowTitle(), QStringLiteral("quellin – Unbenannt"));
+    EXPECT_TRUE(Window.windowTitle().startsWith(QStringLiteral("KELDRA Version 2.0 Zeichnung")))
+        << Window.windowTitle().toStdString();
 
     // A changed drawing asks first; cancelling keeps it.
     d.Line(0, 0, 0, 10, 10, 1, 0, 0, 0, false);

@@ -5,6 +5,8 @@
 // (test app_window_xcb); elsewhere they are skipped.
 #include "WindowTestSupport.h"
 #include "app/MainWindow.h"
+#include "gui/bars/CommandButton.h"
+#include "gui/bars/CommandPanel.h"
 #include "model/dimensions/LinearDimLines.h"
 #include "render/PaintBoxExt.h"
 
@@ -40,10 +42,12 @@ protected:
         const TDoublePoint p = Window.Drawing().WorldToDevice(x, y);
         return {static_cast<int>(std::nearbyint(p.X)), static_cast<int>(std::nearbyint(p.Y))};
     }
+    // Clicks the tool's button on its bar with the mouse.
     void Tool(const QString& caption) {
-        for (QAction* action : Window.findChildren<QAction*>())
-            if (action->toolTip() == caption && action->isCheckable()) {
-                action->trigger();
+        for (TCommandButton* button : ChildrenOfType<TCommandButton>(Window))
+            if (button->toolTip() == caption && button->isCheckable() && button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+                QApplication::processEvents();
                 return;
             }
         ADD_FAILURE() << "no tool " << caption.toStdString();
@@ -111,7 +115,10 @@ TEST_F(WindowXcbMouse, DrawsFiguresWithTheToolsAndShowsThePosition) {
     Drag(5, 5, 75, 95);
     EXPECT_EQ(drawing.SelectedCount(), 2);
     Click(112.25, 6);
-    auto* coordinates = Window.findChild<QLabel*>(QStringLiteral("statusCoordinates"));
+    // The status bar's "Cursor Position" panel.
+    TCommandPanel* coordinates = nullptr;
+    for (TCommandPanel* panel : ChildrenOfType<TCommandPanel>(Window))
+        if (panel->property("Tag").toInt() == 166) coordinates = panel;
     ASSERT_NE(coordinates, nullptr);
     EXPECT_EQ(coordinates->text(), QStringLiteral(" x: 112.25   y: 6.00"));
 
@@ -124,6 +131,24 @@ TEST_F(WindowXcbMouse, DrawsFiguresWithTheToolsAndShowsThePosition) {
     ASSERT_TRUE(Window.grab().save(shot, "PNG"));
     RecordProperty("screenshot", shot.toStdString());
     std::cout << "screenshot: " << shot.toStdString() << std::endl;
+}
+
+// A new user's way to a rectangle: "Rechteck" on the tool bar, then a drag
+// across the page.
+TEST_F(WindowXcbMouse, RechteckFromTheToolBarDrawsARectangleByDragging) {
+    TVexal& drawing = Window.Drawing();
+    Tool(QStringLiteral("Rechteck"));
+    EXPECT_EQ(drawing.ToolInfo(), QStringLiteral("TRectangle"));
+    Drag(20, 30, 80, 70);
+    ASSERT_EQ(drawing.FigureCount(), 1);
+    const TFigure* rectangle = drawing.GetFigure(0);
+    EXPECT_EQ(rectangle->Class().Name, QStringLiteral("TRectangle"));
+    double maxX = 0, maxY = 0, minX = 0, minY = 0;
+    rectangle->GetBounds(maxX, maxY, minX, minY);
+    EXPECT_NEAR(minX, 20, 0.5);
+    EXPECT_NEAR(maxX, 80, 0.5);
+    EXPECT_NEAR(minY, 30, 0.5);
+    EXPECT_NEAR(maxY, 70, 0.5);
 }
 
 TEST_F(WindowXcbMouse, EscapeDuringADragKeepsTheFigure) {

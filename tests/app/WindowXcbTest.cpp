@@ -2,9 +2,16 @@
 // QT_QPA_PLATFORM=xcb (test app_window_xcb); elsewhere they are skipped.
 #include "WindowTestSupport.h"
 #include "app/MainWindow.h"
+#include "gui/bars/OfficeBar.h"
+#include "gui/bars/PalettePopUp.h"
 #include "document/VXDrawing.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <iostream>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,7 +70,7 @@ TEST_F(WindowXcb, ShowsTheSampleZoomsWithTheWheelAndPaintsIt) {
     ASSERT_TRUE(QFileInfo::exists(sample)) << sample.toStdString();
     TMainWindow window;
     ASSERT_TRUE(window.OpenFile(sample));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("quellin – grundriss.qld"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("KELDRA Version 2.0 ") + sample);
     TVXDrawing& drawing = window.Drawing();
     EXPECT_EQ(drawing.objectName(), QStringLiteral("Vexal1"));
     EXPECT_GT(drawing.FigureCount(), 10);
@@ -153,10 +160,10 @@ TEST_F(WindowXcb, CatalogueMenuOpensWithTheColourOfThePen) {
     WaitFor([] { return false; }, 200);
     EXPECT_TRUE(pen->isVisible());
     // 0000FF is the red of column 5, row 2.
-    const QList<QAction*> cells = pen->actions();
-    ASSERT_EQ(cells.size(), 50);
-    EXPECT_TRUE(cells[41]->isChecked());
-    EXPECT_EQ(cells[41]->text(), QStringLiteral("#ff0000"));
+    auto* cells = ChildOfType<TPaletteGrid>(*pen);
+    ASSERT_NE(cells, nullptr);
+    EXPECT_TRUE(cells->isVisible());
+    EXPECT_EQ(cells->Checked(), 41);
     const QString shot = qEnvironmentVariable("KELDRA_SCREENSHOT");
     if (!shot.isEmpty()) {
         const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
@@ -164,6 +171,56 @@ TEST_F(WindowXcb, CatalogueMenuOpensWithTheColourOfThePen) {
     }
     pen->hide();
     format->hide();
+}
+
+} // namespace
+
+namespace {
+
+// A new user's first start: no layout file beside the program, so the
+// default menus and bars are built, written, and shown in their docks.
+// The window's picture is kept as main-window.png in the working folder.
+TEST_F(WindowXcb, FirstStartShowsTheDefaultMenusAndBarsInTheirDocks) {
+    QTemporaryDir home;
+    qputenv("KELDRA_HOME", QFile::encodeName(home.path()));
+    TMainWindow window;
+    qunsetenv("KELDRA_HOME");
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("German.dat"))));
+    window.show();
+    WaitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5000);
+    WaitFor([] { return false; }, 300);
+    QStringList menus;
+    for (QAction* entry : window.menuBar()->actions()) menus << entry->text();
+    EXPECT_EQ(menus, QStringList({"Datei", "Ändern", "Anordnen", "Format", "Ansicht", "Einfügen", "Optionen",
+                                  "Tools", "Info"}));
+    const struct {
+        const char* Name;
+        Qt::ToolBarArea Area;
+    } bars[] = {{"Werkzeug", Qt::LeftToolBarArea},     {"Datei", Qt::TopToolBarArea},
+                {"ndern", Qt::TopToolBarArea},         {"Format", Qt::TopToolBarArea},
+                {"Transform", Qt::LeftToolBarArea},    {"Anordnen", Qt::TopToolBarArea},
+                {"CommandBar", Qt::BottomToolBarArea}, {"StatusBar", Qt::BottomToolBarArea}};
+    for (const auto& expected : bars) {
+        SCOPED_TRACE(expected.Name);
+        auto* bar = window.findChild<TVXOfficeBar*>(QString::fromLatin1(expected.Name));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(window.toolBarArea(bar), expected.Area);
+        EXPECT_GT(bar->width(), 20);
+    }
+    // The bars are painted: the left dock holds dark glyph pixels.
+    const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto* tools = window.findChild<TVXOfficeBar*>(QStringLiteral("Werkzeug"));
+    ASSERT_NE(tools, nullptr);
+    const QRect area(tools->mapTo(&window, QPoint(0, 0)), tools->size());
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom() && y < shot.height(); ++y)
+        for (int x = area.left(); x <= area.right() && x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 80) ++dark;
+    EXPECT_GT(dark, 200);
+    const QString path = QDir::current().filePath(QStringLiteral("main-window.png"));
+    EXPECT_TRUE(shot.save(path, "PNG"));
+    std::cout << "screenshot: " << path.toStdString() << std::endl;
 }
 
 } // namespace

@@ -155,7 +155,10 @@ TEST_F(PopUps, MenuColourEntryOpensThePaletteAndPicks) {
     for (QAction* action : format->actions())
         if (action->text() == QLatin1String("Stiftfarbe")) pen = action->menu();
     ASSERT_NE(pen, nullptr);
-    auto* grid = pen->findChild<TPaletteGrid*>();
+    TPaletteGrid* grid = nullptr;
+    // The grid has no meta-object of its own: the type is checked with dynamic_cast.
+    for (QObject* child : pen->findChildren<QObject*>())
+        if (!grid) grid = dynamic_cast<TPaletteGrid*>(child);
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->CellToolTip(0), QStringLiteral("Hauptlayer"));
     ReleaseAt(grid, TPaletteGrid::CellRect(12).center());

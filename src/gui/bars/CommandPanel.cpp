@@ -40,6 +40,7 @@ void TCommandPanel::ShowState(const TVexalCommand& command) {
 // --- TCommandEdit ---
 
 TCommandEdit::TCommandEdit(TCommandInstance& instance, QWidget* parent) : QLineEdit(parent) {
+    setObjectName(QStringLiteral("commandLine"));
     setFont(BarLook::EditFont());
     setProperty("Tag", instance.Command ? instance.Command->CommandID : 0);
     setToolTip(instance.Caption);
@@ -51,7 +52,8 @@ TCommandEdit::TCommandEdit(TCommandInstance& instance, QWidget* parent) : QLineE
         if (!edit) return;
         QPointer<TCommandEdit> alive(this);
         edit->Enter(text());
-        if (alive && Instance()) Instance()->ShowState();
+        // The line ran: the edit is ready for the next one (Up brings it back).
+        if (alive) clear();
     });
 }
 

@@ -200,13 +200,18 @@ QAction* AddMenuEntry(QMenu& menu, TCommandInstance& instance, TMenuViews views,
     if (!instance.Command) return nullptr;
     TPaletteGrid* palette = nullptr;
     TOptionsGrid* options = nullptr;
+    // Kept entries are named by their command's number ("cmd38", "menu129"),
+    // so that scripts and tests find them.
+    const bool named = views == TMenuViews::Keep;
     if (QMenu* sub = SubMenuOf(&menu, instance, views, palette, options)) {
+        if (named) sub->setObjectName(QStringLiteral("menu%1").arg(instance.Command->CommandID));
         menu.addMenu(sub);
         TMenuItemView* view = Attach(instance, sub->menuAction(), views, palette, options);
         WirePicks(palette, options, Resolver(view, instance, views));
         return sub->menuAction();
     }
     QAction* action = PlainAction(&menu, instance, views, chooseIndex);
+    if (named) action->setObjectName(QStringLiteral("cmd%1").arg(instance.Command->CommandID));
     menu.addAction(action);
     TMenuItemView* view = Attach(instance, action, views);
     if (chooseIndex < 0) WireRun(action, view, instance, views);
@@ -246,6 +251,7 @@ QMenuBar* BuildMainMenu(QMainWindow& window, TCadInterface& cad, int index) {
         TPaletteGrid* palette = nullptr;
         TOptionsGrid* options = nullptr;
         if (QMenu* sub = SubMenuOf(bar, instance, TMenuViews::Keep, palette, options)) {
+            sub->setObjectName(QStringLiteral("menu%1").arg(instance.Command->CommandID));
             bar->addMenu(sub);
             TMenuItemView* view = Attach(instance, sub->menuAction(), TMenuViews::Keep, palette, options);
             WirePicks(palette, options, Resolver(view, instance, TMenuViews::Keep));

@@ -1,9 +1,11 @@
-// The window's menus are the catalogue's lists: same order, captions and
-// group marks, and the entries show the commands' state as the drawing
-// control reports it; runs off screen.
-#include "app/CatalogueMenus.h"
+// The main window's menus come from the main-menu definition: the menu lists
+// in the default order with the window's own "Info" behind them, the same
+// captions and group marks as the lists, and entries that show the commands'
+// state as the drawing control reports it; runs off screen.
+#include "WindowTestSupport.h"
 #include "app/MainWindow.h"
 #include "gui/CadInterface.h"
+#include "gui/bars/PalettePopUp.h"
 #include "platform/UiServices.h"
 
 #include <QAction>
@@ -13,9 +15,9 @@
 
 namespace {
 
-class CatalogueMenusTest : public ::testing::Test {
+class MainWindowShellTest : public ::testing::Test {
 protected:
-    CatalogueMenusTest() : Scope(Ui) {}
+    MainWindowShellTest() : Scope(Ui) {}
     QMenu* MenuTitled(const QString& title) {
         for (QAction* entry : Window.menuBar()->actions())
             if (entry->menu() && entry->text() == title) return entry->menu();
@@ -40,34 +42,21 @@ protected:
         }
         return out;
     }
-    // Each list and its sub-lists match their menus.
-    static void ExpectSame(const TCommandList& list, QMenu& menu) {
-        SCOPED_TRACE(list.Caption.toStdString());
-        EXPECT_EQ(Shown(menu), Listed(list));
-        for (TVexalCommand* member : list.Commands) {
-            QAction* entry = Entry(menu, member->Caption);
-            ASSERT_NE(entry, nullptr) << member->Caption.toStdString();
-            if (auto* sub = dynamic_cast<TCommandList*>(member)) {
-                ASSERT_NE(entry->menu(), nullptr);
-                ExpectSame(*sub, *entry->menu());
-            }
-        }
-    }
-
     TScriptedUiServices Ui;
     TUiServicesScope Scope;
     TMainWindow Window;
 };
 
-TEST_F(CatalogueMenusTest, TheMenuBarShowsTheMenuListsInOrder) {
+TEST_F(MainWindowShellTest, TheMenuBarShowsTheMenuListsInOrder) {
     QStringList titles;
     for (QAction* entry : Window.menuBar()->actions()) titles << entry->text();
-    EXPECT_EQ(titles, QStringList({"Datei", "Ändern", "Anordnen", "Werkzeug", "Format", "Einfügen", "Ansicht",
-                                   "Tools", "Optionen", "E&xtras"}));
+    EXPECT_EQ(titles, QStringList({"Datei", "Ändern", "Anordnen", "Format", "Ansicht", "Einfügen", "Optionen",
+                                   "Tools", "Info"}));
     TCadInterface& cad = Window.CadInterface();
     EXPECT_EQ(cad.objectName(), QStringLiteral("CadInterface1"));
     EXPECT_EQ(cad.CadControl(), &Window.Drawing());
-    for (const int id : kCatalogueMenuIds) {
+    EXPECT_EQ(Window.Drawing().objectName(), QStringLiteral("Vexal1"));
+    for (const int id : {99, 100, 101, 129, 106, 105, 133, 107}) {
         std::vector<TVexalCommand*> found;
         cad.CommandsWithID(found, id);
         TCommandList* list = nullptr;
@@ -76,20 +65,20 @@ TEST_F(CatalogueMenusTest, TheMenuBarShowsTheMenuListsInOrder) {
         ASSERT_NE(list, nullptr) << id;
         QMenu* menu = Window.findChild<QMenu*>(QStringLiteral("menu%1").arg(id));
         ASSERT_NE(menu, nullptr) << id;
-        ExpectSame(*list, *menu);
+        QStringList shown = Shown(*menu);
+        // The window adds "Bemaßung" to "Optionen".
+        if (id == 133) {
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_EQ(shown.takeLast(), QStringLiteral("Bemaßung"));
+        }
+        EXPECT_EQ(shown, Listed(*list)) << id;
     }
-    // The tools: the drawing tools, a separator, the transform tools.
-    QMenu* tools = MenuTitled(QStringLiteral("Werkzeug"));
-    ASSERT_NE(tools, nullptr);
-    const QStringList shown = Shown(*tools);
-    ASSERT_EQ(shown.size(), 17 + 1 + 7);
-    EXPECT_EQ(shown.first(), QStringLiteral("Selektionstool"));
-    EXPECT_EQ(shown.at(8), QStringLiteral("freihändig "));
-    EXPECT_EQ(shown.at(17), QStringLiteral("|"));
-    EXPECT_EQ(shown.last(), QStringLiteral("Kreis Array"));
+    QMenu* info = MenuTitled(QStringLiteral("Info"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(Shown(*info), QStringList({"Info", "Hilfe"}));
 }
 
-TEST_F(CatalogueMenusTest, EntriesShowTogglesOptionsColoursAndEnabledState) {
+TEST_F(MainWindowShellTest, EntriesShowTogglesOptionsColoursAndEnabledState) {
     TVexal& drawing = Window.Drawing();
     QMenu* settings = MenuTitled(QStringLiteral("Optionen"));
     ASSERT_NE(settings, nullptr);
@@ -104,16 +93,17 @@ TEST_F(CatalogueMenusTest, EntriesShowTogglesOptionsColoursAndEnabledState) {
     QAction* layout = Entry(*settings, QStringLiteral("Seitenlayout"));
     ASSERT_NE(layout, nullptr);
     ASSERT_NE(layout->menu(), nullptr);
+    auto* formats = ChildOfType<TOptionsGrid>(*layout->menu());
+    ASSERT_NE(formats, nullptr);
     drawing.SetPageLayout(TPageLayout::plA3);
-    const QList<QAction*> formats = layout->menu()->actions();
-    ASSERT_EQ(formats.size(), 12);
-    for (int i = 0; i < formats.size(); ++i) EXPECT_EQ(formats[i]->isChecked(), i == 3) << i;
-    EXPECT_EQ(formats[3]->text(), QStringLiteral("A3"));
+    ASSERT_EQ(formats->Count(), 12);
+    EXPECT_EQ(formats->Checked(), 3);
 
     // Choosing an option hands its index to the control.
     std::vector<std::pair<int, int>> sent;
     Window.CadInterface().BeforeSend = [&](TVexalCommand*, int id) { sent.emplace_back(id, drawing.CurrentStyle); };
-    formats[4]->trigger();
+    ASSERT_TRUE(formats->OnPick);
+    formats->OnPick(4);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], std::make_pair(147, 4));
     // A colour cell hands its colour over.
@@ -122,18 +112,20 @@ TEST_F(CatalogueMenusTest, EntriesShowTogglesOptionsColoursAndEnabledState) {
     QAction* brush = Entry(*format, QStringLiteral("Pinselfarbe"));
     ASSERT_NE(brush, nullptr);
     ASSERT_NE(brush->menu(), nullptr);
-    ASSERT_EQ(brush->menu()->actions().size(), 50);
+    auto* palette = ChildOfType<TPaletteGrid>(*brush->menu());
+    ASSERT_NE(palette, nullptr);
     std::int32_t color = 0;
     Window.CadInterface().BeforeSend = [&](TVexalCommand*, int id) {
         sent.emplace_back(id, 0);
         color = drawing.CurrentColor;
     };
-    brush->menu()->actions().at(45)->trigger();
+    ASSERT_TRUE(palette->OnPick);
+    palette->OnPick(45);
     EXPECT_EQ(sent.back().first, 93);
     EXPECT_EQ(color, 0xFF0000);
-    EXPECT_TRUE(brush->menu()->actions().at(45)->isChecked());
-    EXPECT_EQ(brush->menu()->actions().at(0)->toolTip(), QStringLiteral("Hauptlayer"));
-    EXPECT_EQ(brush->menu()->actions().at(49)->toolTip(), QStringLiteral("mehr Farben"));
+    EXPECT_EQ(palette->Checked(), 45);
+    EXPECT_EQ(palette->CellToolTip(0), QStringLiteral("Hauptlayer"));
+    EXPECT_EQ(palette->CellToolTip(49), QStringLiteral("mehr Farben"));
 
     // Grouping needs a selection.
     QAction* group = Window.findChild<QAction*>(QStringLiteral("cmd38"));
