@@ -7,7 +7,6 @@
 #include "app/windows/BlockDialog.h"
 #include "app/windows/LayerDialog.h"
 #include "app/windows/ToolWindows.h"
-#include "app/CommandLineEdit.h"
 #include "app/DimensionSettingsDialog.h"
 #include "app/MacroBatch.h"
 #include "app/MessageArea.h"
@@ -40,9 +39,7 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <algorithm>
 #include <exception>
 

@@ -15,7 +15,6 @@
 #include <QString>
 #include <memory>
 
-class QLabel;
 class TCadInterface;
 class TMacroFolderDialog;
 class TToolWindows;

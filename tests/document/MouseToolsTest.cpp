@@ -46,6 +46,44 @@ TEST_F(MouseToolsTest, LineToolDrawsASelectedLineAndStaysActive) {
     EXPECT_EQ(Doc.FigureCount(), 0);
 }
 
+// A figure dragged out with the left button: the press is its first point,
+// the release its second; a press and release a pixel or two apart is still
+// a click, and the rubber starts at the release.
+TEST_F(MouseToolsTest, DraggingOutAFigureTakesThePressAndTheRelease) {
+    Doc.SetTool(ToolKind::Figure, QStringLiteral("TRectangle"));
+    const int steps = Doc.UndoStepCount();
+    Drag(10, 20, 60, 50);
+    ASSERT_EQ(Doc.FigureCount(), 1);
+    double maxX = 0, maxY = 0, minX = 0, minY = 0;
+    Doc.GetFigure(0)->GetBounds(maxX, maxY, minX, minY);
+    EXPECT_EQ(minX, 10.0);
+    EXPECT_EQ(minY, 20.0);
+    EXPECT_EQ(maxX, 60.0);
+    EXPECT_EQ(maxY, 50.0);
+    EXPECT_EQ(Doc.UndoStepCount(), steps + 1);
+    EXPECT_TRUE(Doc.Idle());
+
+    // A polyline dragged out has its first segment and goes on with clicks.
+    Doc.SetTool(ToolKind::Figure, QStringLiteral("TPolyline"));
+    Drag(0, 0, 30, 0);
+    ASSERT_NE(Doc.Rubber(), nullptr);
+    EXPECT_EQ(Doc.ClickCount(), 2);
+    Click(30, 30);
+    Click(40, 40, 0, TMouseButton::mbRight);
+    ASSERT_EQ(Doc.FigureCount(), 2);
+    EXPECT_EQ(Doc.GetFigure(1)->PointCount(), 3);
+
+    // Less than four pixels apart: a click at the release point.
+    Doc.SetTool(ToolKind::Figure, QStringLiteral("TLine"));
+    const QPoint at = Pixel(100, 100);
+    Doc.DoSurfaceMove(0, at.x(), at.y());
+    Doc.DoSurfacePush(TMouseButton::mbLeft, Shift::ssLeft, at.x(), at.y());
+    Doc.DoSurfacePull(TMouseButton::mbLeft, 0, at.x() + 2, at.y() + 1);
+    ASSERT_NE(Doc.Rubber(), nullptr);
+    EXPECT_EQ(Doc.ClickCount(), 1);
+    EXPECT_EQ(Doc.FigureCount(), 2);
+}
+
 TEST_F(MouseToolsTest, WithAutoSelectOffTheNewFigureIsNotSelected) {
     Doc.SetAutoSelect(false);
     Doc.SetTool(ToolKind::Figure, QStringLiteral("tline")); // tool names ignore case

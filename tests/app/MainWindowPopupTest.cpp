@@ -1,0 +1,122 @@
+// The main window's own entries in the drawing's pop-up menu and the
+// compass rose it draws, and a layout without "Optionen"; runs off screen.
+#include "WindowTestSupport.h"
+#include "app/MainWindow.h"
+#include "document/VXDrawing.h"
+#include "gui/CadInterface.h"
+#include "model/Circle.h"
+#include "platform/UiServices.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowPopupTest : public ::testing::Test {
+protected:
+    MainWindowPopupTest() : Scope(Ui) {}
+    QPoint Pixel(double x, double y) {
+        const TDoublePoint p = Window.Drawing().WorldToDevice(x, y);
+        return {static_cast<int>(std::nearbyint(p.X)), static_cast<int>(std::nearbyint(p.Y))};
+    }
+    void Click(double x, double y, TMouseButton button = TMouseButton::mbLeft) {
+        TVexal& d = Window.Drawing();
+        const QPoint p = Pixel(x, y);
+        const TShiftState bit = button == TMouseButton::mbLeft ? Shift::ssLeft : Shift::ssRight;
+        d.DoSurfaceMove(0, p.x(), p.y());
+        d.DoSurfacePush(button, bit, p.x(), p.y());
+        d.DoSurfacePull(button, 0, p.x(), p.y());
+    }
+
+    TScriptedUiServices Ui;
+    TUiServicesScope Scope;
+    TMainWindow Window;
+};
+
+TEST_F(MainWindowPopupTest, KompassDrawsARoseThatIsHitOnlyInsideItsStar) {
+    TVexal& d = Window.Drawing();
+    d.resize(800, 900);
+    d.ReLocate();
+    EXPECT_EQ(d.CustomPopItems,
+              QStringLiteral("Kompass,gestrichelter Text,Hilfslienie löschen,Interbreak,Eigenschaften,Über uns"));
+    Window.PopMenuClicked(0);
+    EXPECT_EQ(d.ToolIdx(), ToolKind::Figure);
+    EXPECT_EQ(d.ToolInfo(), QStringLiteral("TUserCircle"));
+    Click(60, 60);
+    Click(80, 60);
+    ASSERT_EQ(d.FigureCount(), 1);
+    TFigure* rose = d.GetFigure(0);
+    ASSERT_NE(dynamic_cast<TUserCircle*>(rose), nullptr);
+    EXPECT_EQ(rose->FCName, QStringLiteral("Compass"));
+    // Painted once, the rose's polygon is its region.
+    const QImage shot = d.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(rose->FRegion);
+    EXPECT_TRUE(rose->HitTest(60, 60));
+    EXPECT_TRUE(rose->HitTest(75, 60));
+    EXPECT_TRUE(rose->HitTest(60, 44));
+    // Inside the circle, between two rays of the star: no hit.
+    EXPECT_FALSE(rose->HitTest(72, 72));
+    EXPECT_FALSE(rose->HitTest(48, 48));
+    // The rose is drawn: its north ray is inked on the page.
+    const QPoint north = Pixel(60, 47);
+    EXPECT_LT(qGray(shot.pixel(north)), 128);
+}
+
+TEST_F(MainWindowPopupTest, StripedTextAndDeletingTheGuideUnderThePopUp) {
+    TVexal& d = Window.Drawing();
+    d.resize(800, 900);
+    d.ReLocate();
+    Window.PopMenuClicked(1);
+    EXPECT_EQ(d.ToolInfo(), QStringLiteral("TStripedText"));
+    d.SetTool(ToolKind::Select, QString());
+    d.AddGuide(TGuideLine::kHorizontal, 40.0);
+    ASSERT_EQ(d.GuideCount(), 1);
+    int opened = 0;
+    d.PopupChooser = [&opened](TVexal*) {
+        ++opened;
+        return -1;
+    };
+    // Far from the guide the entry deletes nothing.
+    Click(30, 80, TMouseButton::mbRight);
+    Window.PopMenuClicked(2);
+    EXPECT_EQ(d.GuideCount(), 1);
+    Click(30, 40.5, TMouseButton::mbRight);
+    Window.PopMenuClicked(2);
+    EXPECT_EQ(d.GuideCount(), 0);
+    EXPECT_EQ(opened, 2);
+    // "Eigenschaften" has no action of its own.
+    Window.PopMenuClicked(4);
+    EXPECT_TRUE(Ui.Calls().empty());
+}
+
+TEST(MainWindowLayout, WithoutOptionenThereIsNoBemassungAndTheStartGoesOn) {
+    TScriptedUiServices ui;
+    TUiServicesScope scope(ui);
+    QTemporaryDir home;
+    qputenv("KELDRA_HOME", QFile::encodeName(home.path()));
+    {
+        TMainWindow window;
+        TCadInterface& cad = window.CadInterface();
+        TToolbarDef* menu = cad.ToolbarDefAt(0);
+        ASSERT_NE(menu, nullptr);
+        for (const auto& item : menu->Items)
+            if (item->Command && item->Command->Caption == QLatin1String("Optionen")) {
+                cad.RemoveInstance(0, item.get());
+                break;
+            }
+        window.close();
+    }
+    TMainWindow again;
+    qunsetenv("KELDRA_HOME");
+    QStringList titles;
+    for (QAction* entry : again.menuBar()->actions()) titles << entry->text();
+    EXPECT_EQ(titles, QStringList({"Datei", "Ändern", "Anordnen", "Format", "Ansicht", "Einfügen", "Tools", "Info"}));
+    EXPECT_EQ(again.findChild<QAction*>(QStringLiteral("actDimensionSettings")), nullptr);
+}
+
+} // namespace
