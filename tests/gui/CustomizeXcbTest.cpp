@@ -49,14 +49,23 @@ TEST(CustomizeXcb, DialogShowsRowsWithGlyphsMarksAndPreviews) {
     WaitUntil([] { return false; }, 200);
     const QRect row = commands->visualItemRect(rows.first());
     const QPoint topLeft = commands->viewport()->mapTo(&dialog, QPoint(row.right() + 1 - CommandRow::PreviewWidth, row.top()));
-    const QImage screen = dialog.windowHandle()->screen()->grabWindow(dialog.winId()).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    const QImage expected = CommandRow::PreviewStrip().copy(CommandRow::PreviewWidth, 0, CommandRow::PreviewWidth,
+                                                            CommandRow::PreviewHeight);
+    // On a busy machine the server may show the row a moment later.
+    QImage screen;
+    QImage shown;
+    WaitUntil(
+        [&] {
+            screen = dialog.windowHandle()->screen()->grabWindow(dialog.winId()).toImage().convertToFormat(
+                QImage::Format_RGB32);
+            shown = screen.copy(QRect(topLeft, QSize(CommandRow::PreviewWidth, CommandRow::PreviewHeight)));
+            return shown == expected;
+        },
+        3000);
     ASSERT_FALSE(screen.isNull());
     const double ratio = screen.width() / static_cast<double>(dialog.width());
     ASSERT_DOUBLE_EQ(ratio, 1.0);
-    EXPECT_EQ(screen.copy(QRect(topLeft, QSize(CommandRow::PreviewWidth, CommandRow::PreviewHeight))),
-              CommandRow::PreviewStrip().copy(CommandRow::PreviewWidth, 0, CommandRow::PreviewWidth,
-                                              CommandRow::PreviewHeight));
+    EXPECT_EQ(shown, expected);
 
     const QString file = qEnvironmentVariable("KELDRA_SCREENSHOT");
     if (!file.isEmpty()) {
