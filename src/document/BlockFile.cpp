@@ -14,24 +14,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Block");
 
-// Reads a block file; none when it cannot be read or is not a block file.
-std::unique_ptr<TBlock> ReadBlockFile(const QString& fileName, TLayer* layer, TFigureDocument* document) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > BlockFile::kMaxFileSize) return nullptr;
-    const QByteArray content = file.readAll();
-    if (!content.startsWith(BlockFile::kSignature)) return nullptr;
-    TMemoryStream stream(content.constData(), static_cast<std::size_t>(content.size()));
-    try {
-        std::unique_ptr<TFigure> figure = TFigure::CreateFromStream(stream, layer, document, true);
-        auto* block = dynamic_cast<TBlock*>(figure.get());
-        if (!block) return nullptr;
-        figure.release();
-        return std::unique_ptr<TBlock>(block);
-    } catch (const EStreamError&) {
-        return nullptr;
-    }
-}
-
 } // namespace
 
 namespace BlockFile {
@@ -91,7 +73,7 @@ bool TVXDrawing::MakeSelectionBlock(const QString& fileName) {
 
 TFigure* TVXDrawing::InsertBlockwithFileName(int layer, const QString& fileName, double x, double y) {
     if (!ValidLayer(layer)) layer = 0;
-    std::unique_ptr<TBlock> block = ReadBlockFile(fileName, LayerAt(layer), this);
+    std::unique_ptr<TBlock> block = BlockFile::ReadBlockFile(fileName, LayerAt(layer), this);
     if (!block) return nullptr;
     if (x == -1 && y == -1) {
         x = WorkWidth() / 2;
@@ -132,4 +114,21 @@ int TVXDrawing::CountBlock(const QString& name) const {
 
 void TVXDrawing::SetBlockInfo(TFigure* figure, const QString& text) {
     if (figure) figure->FInfo = text;
+}
+
+std::unique_ptr<TBlock> BlockFile::ReadBlockFile(const QString& fileName, TLayer* layer, TFigureDocument* document) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > BlockFile::kMaxFileSize) return nullptr;
+    const QByteArray content = file.readAll();
+    if (!content.startsWith(BlockFile::kSignature)) return nullptr;
+    TMemoryStream stream(content.constData(), static_cast<std::size_t>(content.size()));
+    try {
+        std::unique_ptr<TFigure> figure = TFigure::CreateFromStream(stream, layer, document, true);
+        auto* block = dynamic_cast<TBlock*>(figure.get());
+        if (!block) return nullptr;
+        figure.release();
+        return std::unique_ptr<TBlock>(block);
+    } catch (const EStreamError&) {
+        return nullptr;
+    }
 }

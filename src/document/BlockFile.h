@@ -3,6 +3,11 @@
 // file name without folder and without its last four characters.
 
 #include <QString>
+#include <memory>
+
+class TBlock;
+class TFigureDocument;
+class TLayer;
 
 namespace BlockFile {
 
@@ -15,5 +20,10 @@ inline constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
 QString BlockNameOfFile(const QString& fileName);
 // False for an empty name, path separators, "..", and control characters.
 bool IsValidBlockName(const QString& name);
+
+// Reads a block file into a block figure of `layer` and `document` (both may
+// be none); none when the file cannot be read, is too large, does not start
+// with the signature or holds no block.
+std::unique_ptr<TBlock> ReadBlockFile(const QString& fileName, TLayer* layer, TFigureDocument* document);
 
 } // namespace BlockFile

@@ -42,37 +42,36 @@ void TVXDrawBox::PaintGuides(TCanvas& canvas) {
     canvas.SetPenMode(TPenMode::pmCopy);
 }
 
-bool TVXDrawBox::CheckGuideLine(double x, double y) {
+int TVXDrawBox::GuideNear(double x, double y) const {
     const TDoublePoint at = WorldToDevice(x, y);
-    for (auto it = FGuides.begin(); it != FGuides.end(); ++it) {
-        const TGuideLine& guide = **it;
+    for (int i = 0; i < GuideCount(); ++i) {
+        const TGuideLine& guide = GuideAt(i);
         const bool horizontal = guide.Kind == TGuideLine::kHorizontal;
         const double device = horizontal ? WorldToDevice(0, guide.Position).Y : WorldToDevice(guide.Position, 0).X;
-        if (std::abs(device - (horizontal ? at.Y : at.X)) < kPickPixels) {
-            FGuides.erase(it);
-            FMouseMode = horizontal ? SurfaceMode::HorizontalGuide : SurfaceMode::VerticalGuide;
-            FDragging = true;
-            Refresh();
-            DrawGuideDragLine(QPoint(static_cast<int>(std::nearbyint(at.X)), static_cast<int>(std::nearbyint(at.Y))));
-            return true;
-        }
+        if (std::abs(device - (horizontal ? at.Y : at.X)) < kPickPixels) return i;
     }
-    return false;
+    return -1;
+}
+
+bool TVXDrawBox::CheckGuideLine(double x, double y) {
+    const int index = GuideNear(x, y);
+    if (index < 0) return false;
+    const bool horizontal = GuideAt(index).Kind == TGuideLine::kHorizontal;
+    FGuides.erase(FGuides.begin() + index);
+    FMouseMode = horizontal ? SurfaceMode::HorizontalGuide : SurfaceMode::VerticalGuide;
+    FDragging = true;
+    Refresh();
+    const TDoublePoint at = WorldToDevice(x, y);
+    DrawGuideDragLine(QPoint(static_cast<int>(std::nearbyint(at.X)), static_cast<int>(std::nearbyint(at.Y))));
+    return true;
 }
 
 bool TVXDrawBox::DeleteGuideAt(double x, double y) {
-    const TDoublePoint at = WorldToDevice(x, y);
-    for (auto it = FGuides.begin(); it != FGuides.end(); ++it) {
-        const TGuideLine& guide = **it;
-        const bool horizontal = guide.Kind == TGuideLine::kHorizontal;
-        const double device = horizontal ? WorldToDevice(0, guide.Position).Y : WorldToDevice(guide.Position, 0).X;
-        if (std::abs(device - (horizontal ? at.Y : at.X)) < kPickPixels) {
-            FGuides.erase(it);
-            Refresh();
-            return true;
-        }
-    }
-    return false;
+    const int index = GuideNear(x, y);
+    if (index < 0) return false;
+    FGuides.erase(FGuides.begin() + index);
+    Refresh();
+    return true;
 }
 
 bool TVXDrawBox::CheckForGuideDrop(int x, int y) {

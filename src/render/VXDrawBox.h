@@ -135,6 +135,8 @@ public:
     // Picks up the first guide within 6 pixels of a world point and starts
     // dragging it; true when one was picked up.
     bool CheckGuideLine(double x, double y);
+    // The first guide within 6 pixels of a world point; −1 none.
+    int GuideNear(double x, double y) const;
     // Deletes the first guide within 6 pixels of a world point and repaints;
     // true when one was deleted.
     bool DeleteGuideAt(double x, double y);

@@ -12,21 +12,7 @@
 #include <cmath>
 
 std::unique_ptr<TBlock> ReadBlockFigure(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return nullptr;
-    if (file.size() > BlockFile::kMaxFileSize) return nullptr;
-    const QByteArray content = file.readAll();
-    if (!content.startsWith(BlockFile::kSignature)) return nullptr;
-    TMemoryStream stream(content.constData(), static_cast<std::size_t>(content.size()));
-    try {
-        std::unique_ptr<TFigure> figure = TFigure::CreateFromStream(stream, nullptr, nullptr, true);
-        auto* block = dynamic_cast<TBlock*>(figure.get());
-        if (!block) return nullptr;
-        figure.release();
-        return std::unique_ptr<TBlock>(block);
-    } catch (const EStreamError&) {
-        return nullptr;
-    }
+    return BlockFile::ReadBlockFile(fileName, nullptr, nullptr);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "app/windows/BlockDialog.h"
 #include "app/windows/BlockLibrary.h"
+#include "app/windows/EdgeStrip.h"
 #include "app/windows/Roller.h"
 #include "document/BlockFile.h"
 #include "document/VXDrawing.h"
@@ -40,21 +41,6 @@ QFont WindowFont() {
     return font;
 }
 
-// A line drawn as a sunken bevel (the decorations of the window).
-class TBevel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Button));
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawLine(width() - 2, 0, width() - 2, height());
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawLine(width() - 1, 0, width() - 1, height());
-    }
-};
 
 // The block drawn into an enhanced metafile, one millimetre to four units.
 TMetafile BlockAsMetafile(const QString& fileName) {
@@ -142,7 +128,7 @@ TBlockForm::TBlockForm(TVXBlockDlg* dialog, QWidget* parent)
     FScrollBox->setFont(WindowFont());
     FScrollBox->installEventFilter(this);
 
-    auto* strip = new TBevel(FScrollBox);
+    auto* strip = new TEdgeStrip(false, FScrollBox);
     strip->setObjectName(QStringLiteral("Panel1"));
     strip->setGeometry(0, 0, 16, ClientHeight);
 
@@ -177,7 +163,7 @@ TBlockForm::TBlockForm(TVXBlockDlg* dialog, QWidget* parent)
         LoadPreview();
     };
 
-    auto* line = new TBevel(FScrollBox);
+    auto* line = new TEdgeStrip(false, FScrollBox);
     line->setObjectName(QStringLiteral("Bevel2"));
     line->setGeometry(20, 326, 2, 52);
 

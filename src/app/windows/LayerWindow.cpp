@@ -3,6 +3,7 @@
 #include "app/windows/LayerWindow.h"
 
 #include "app/windows/LayerDialog.h"
+#include "app/windows/EdgeStrip.h"
 #include "app/windows/Roller.h"
 #include "document/VXDrawing.h"
 #include "platform/UiServices.h"
@@ -76,21 +77,6 @@ public:
     }
 };
 
-// The left strip with a raised line on its right.
-class TStrip : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Button));
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawLine(width() - 2, 0, width() - 2, height());
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawLine(width() - 1, 0, width() - 1, height());
-    }
-};
 
 } // namespace
 
@@ -217,7 +203,7 @@ TLayerD::TLayerD(TVXLayerDlg* dialog, QWidget* parent)
     FActiveLabel->setGeometry(30, 0, ClientWidth - 34, kTitleHeight);
     FActiveLabel->setFont(GridFont());
 
-    auto* strip = new TStrip(client);
+    auto* strip = new TEdgeStrip(true, client);
     strip->setObjectName(QStringLiteral("Panel1"));
     strip->setGeometry(0, kTitleHeight, kStripWidth, ClientHeight - kTitleHeight);
 
