@@ -2,6 +2,7 @@
 // cells) and "OPTIONS" (four columns by ten rows of 32 × 16 cells). Each
 // cell is drawn once, when a strip is first used, and shows its command.
 #include "gui/CadInterface.h"
+#include "gui/GlyphStrips.h"
 #include "gui/ToolPictures.h"
 
 #include <QPainter>
@@ -623,10 +624,13 @@ std::map<std::pair<int, int>, TCellPainter> CommandCells() {
     return cells;
 }
 
-QImage MakeCommandStrip() {
-    QImage strip(kCommandStripWidth, kCommandStripHeight, QImage::Format_ARGB32_Premultiplied);
+// The strips are drawn in logical pixels; `scale` 2 draws them for screens
+// with two device pixels per pixel.
+QImage MakeCommandStrip(int scale) {
+    QImage strip(kCommandStripWidth * scale, kCommandStripHeight * scale, QImage::Format_ARGB32_Premultiplied);
     strip.fill(Qt::transparent);
     QPainter painter(&strip);
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing);
     for (const auto& [cell, paint] : CommandCells()) {
         painter.save();
@@ -647,10 +651,11 @@ void ArrowHead(QPainter& p, QPointF tip, double direction, bool solid) {
     p.setBrush(Qt::NoBrush);
 }
 
-QImage MakeOptionStrip() {
-    QImage strip(kOptionStripWidth, kOptionStripHeight, QImage::Format_ARGB32_Premultiplied);
+QImage MakeOptionStrip(int scale) {
+    QImage strip(kOptionStripWidth * scale, kOptionStripHeight * scale, QImage::Format_ARGB32_Premultiplied);
     strip.fill(Qt::transparent);
     QPainter p(&strip);
+    p.scale(scale, scale);
     auto cell = [&p](int col, int row) {
         p.restore();
         p.save();
@@ -702,16 +707,22 @@ QImage MakeOptionStrip() {
 }
 
 const QImage& CommandStrip() {
-    static const QImage strip = MakeCommandStrip();
+    static const QImage strip = MakeCommandStrip(1);
     return strip;
 }
 
 const QImage& OptionStrip() {
-    static const QImage strip = MakeOptionStrip();
+    static const QImage strip = MakeOptionStrip(1);
     return strip;
 }
 
 } // namespace
+
+QImage GlyphStripAtTwice(TGlyphStrip which) {
+    QImage strip = which == TGlyphStrip::Commands ? MakeCommandStrip(2) : MakeOptionStrip(2);
+    strip.setDevicePixelRatio(2);
+    return strip;
+}
 
 QImage TCadInterface::CommandGlyph(int col, int row) {
     if (col < 1 || row < 1 || col > kCommandStripWidth / 16 || row > kCommandStripHeight / 16) return {};

@@ -1,6 +1,7 @@
 // Drawing helpers shared by the bar controls and menus.
 #include "gui/bars/BarLook.h"
 
+#include "gui/GlyphStrips.h"
 #include "gui/VexalCommand.h"
 
 #include <QFontMetrics>
@@ -33,9 +34,16 @@ int TextWidth(const QString& text) {
 QPixmap GlyphPixmap(const QImage& glyph, qreal devicePixelRatio) {
     if (glyph.isNull()) return {};
     const int factor = std::max(1, static_cast<int>(std::ceil(devicePixelRatio - 1e-6)));
-    QImage scaled = factor == 1 ? glyph
-                                : glyph.scaled(glyph.width() * factor, glyph.height() * factor, Qt::IgnoreAspectRatio,
-                                               Qt::FastTransformation);
+    QImage scaled = glyph;
+    if (factor > 1) {
+        // A built-in glyph is drawn anew at twice the size; other pictures
+        // keep their pixels, each made a square of device pixels.
+        const QImage sharp = SharpGlyph(glyph);
+        scaled = !sharp.isNull() ? sharp.scaled(glyph.width() * factor, glyph.height() * factor, Qt::IgnoreAspectRatio,
+                                                factor == 2 ? Qt::FastTransformation : Qt::SmoothTransformation)
+                                 : glyph.scaled(glyph.width() * factor, glyph.height() * factor, Qt::IgnoreAspectRatio,
+                                                Qt::FastTransformation);
+    }
     QPixmap pixmap = QPixmap::fromImage(scaled);
     pixmap.setDevicePixelRatio(factor);
     return pixmap;
