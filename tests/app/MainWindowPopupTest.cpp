@@ -1,7 +1,9 @@
 // The main window's own entries in the drawing's pop-up menu and the
 // compass rose it draws, and a layout without "Optionen"; runs off screen.
 #include "WindowTestSupport.h"
+#include "app/MacroFolderDialog.h"
 #include "app/MainWindow.h"
+#include "app/MessageArea.h"
 #include "document/VXDrawing.h"
 #include "gui/CadInterface.h"
 #include "model/Circle.h"
@@ -117,6 +119,32 @@ TEST(MainWindowLayout, WithoutOptionenThereIsNoBemassungAndTheStartGoesOn) {
     for (QAction* entry : again.menuBar()->actions()) titles << entry->text();
     EXPECT_EQ(titles, QStringList({"Datei", "Ändern", "Anordnen", "Format", "Ansicht", "Einfügen", "Tools", "Info"}));
     EXPECT_EQ(again.findChild<QAction*>(QStringLiteral("actDimensionSettings")), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A macro file in the macro folder becomes a command of the category
+// "Macros"; running it prints into the window's message area.
+TEST(MainWindowMacros, AMacroOfTheMacroFolderRunsAsACommand) {
+    TScriptedUiServices ui;
+    TUiServicesScope scope(ui);
+    TMainWindow window;
+    const QString folder = window.MacroDialog().MacroDirectory;
+    ASSERT_FALSE(folder.isEmpty());
+    QFile macro(folder + QStringLiteral("/gruss.cmf"));
+    ASSERT_TRUE(macro.open(QIODevice::WriteOnly));
+    macro.write("program Gruss;\r\nbegin\r\n  Print('Guten Tag');\r\nend.\r\n");
+    macro.close();
+    TCadInterface& cad = window.CadInterface();
+    cad.AddMacroCommands();
+    TVexalCommand* command = cad.FindCommand(QStringLiteral("gruss.cmf"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->CommandID, 119);
+    EXPECT_EQ(command->Category, CommandCategory::Macros);
+    command->Execute(nullptr);
+    EXPECT_TRUE(window.Messages().Text().contains(QStringLiteral("Guten Tag"))) << window.Messages().Text().toStdString();
 }
 
 } // namespace
