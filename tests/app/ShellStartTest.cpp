@@ -80,11 +80,19 @@ TEST_F(ShellStartTest, ACustomisationSurvivesARestart) {
         cad.AddToToolbar(cad.ToolbarDefCount() - 1, cad.FindCommand(QStringLiteral("Rechteck")), false);
         cad.AddToToolbar(cad.ToolbarDefCount() - 1, cad.FindCommand(QStringLiteral("Kreis")), true);
         cad.RebuildUI();
+        // The bar "Format" put away and the window made smaller.
+        ASSERT_NE(cad.ToolbarDefAt(4)->Control, nullptr);
+        static_cast<QWidget*>(cad.ToolbarDefAt(4)->Control.data())->hide();
+        window.resize(900, 600);
         window.close();
     }
     TMainWindow again;
     const QStringList shown = Shown(again);
     EXPECT_TRUE(shown.contains(QStringLiteral("MeineLeiste Meine Leiste 3"))) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(again.size(), QSize(900, 600));
+    auto* format = static_cast<QWidget*>(again.CadInterface().ToolbarDefAt(4)->Control.data());
+    ASSERT_NE(format, nullptr);
+    EXPECT_TRUE(format->isHidden());
 }
 
 TEST_F(ShellStartTest, ADamagedLayoutIsSetAsideAndTheUserToldOnce) {
