@@ -179,6 +179,14 @@ TEST(BlockLibraryFile, DayCountAndEntryNames) {
     EXPECT_EQ(BlockLibrary::DecodeLibrary("T\xFCr\r\n\r\nb\n"), (QStringList{QString::fromUtf8("Tür"), "b"}));
     EXPECT_EQ(BlockLibrary::DecodeLibrary("\xEF\xBB\xBFT\xC3\xBCr\r\n"), (QStringList{QString::fromUtf8("Tür")}));
     EXPECT_EQ(BlockLibrary::EncodeLibrary({QString::fromUtf8("Tür"), "b"}), QByteArray("T\xFCr\r\nb\r\n"));
+    // Names that begin like a byte order mark, or with one, survive writing
+    // and reading: such files are written as UTF-8 with the mark.
+    const QStringList bomLike[] = {{QString::fromUtf8("ï»¿¿")}, {QString(QChar(0xFEFF)) + "A"}, {QString::fromUtf8("Ω")}};
+    for (const QStringList& names : bomLike) {
+        const QByteArray written = BlockLibrary::EncodeLibrary(names);
+        EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF"));
+        EXPECT_EQ(BlockLibrary::DecodeLibrary(written), names);
+    }
     for (const char* unsafe : {"../x", "a/b", "..", "", "a\\b"})
         EXPECT_EQ(BlockLibrary::BlockFileOf("/f/", QString::fromLatin1(unsafe)), QString()) << unsafe;
     EXPECT_EQ(BlockLibrary::BlockFileOf("/f/", "door"), QStringLiteral("/f/door.qlb"));

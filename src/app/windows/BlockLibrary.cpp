@@ -58,7 +58,8 @@ QStringList BlockNames(const QString& folder) {
 QStringList DecodeLibrary(const QByteArray& bytes) {
     QByteArray body = bytes;
     if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The mark is removed above; a second one is part of the first name.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(body);
     if (utf8.hasError()) text = Cp1252::Decode(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
     QStringList names;
@@ -72,11 +73,16 @@ QStringList DecodeLibrary(const QByteArray& bytes) {
 QByteArray EncodeLibrary(const QStringList& names) {
     QString text;
     for (const QString& name : names) text += name + QStringLiteral("\r\n");
+    const QByteArray bom("\xEF\xBB\xBF");
     if (Cp1252::CanEncode(text)) {
         const std::string bytes = Cp1252::Encode(text);
-        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        const QByteArray encoded(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        // Windows-1252 text that begins like a byte order mark would lose
+        // those characters on reading: such a file is written as UTF-8.
+        if (!encoded.startsWith(bom)) return encoded;
     }
-    return text.toUtf8();
+    // UTF-8 always with its mark, so that a name that begins with one keeps it.
+    return bom + text.toUtf8();
 }
 
 bool ReadLibrary(const QString& fileName, QStringList& names, QString& error) {
