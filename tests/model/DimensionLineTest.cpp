@@ -112,6 +112,21 @@ TEST(DimensionRules, WorkedExamples) {
          QStringLiteral("360°")},
         {"8 units apart: the text goes right while drawing", [&] { return rubberLabeling(8); }, QStringLiteral("2")},
         {"10 units apart: inside", [&] { return rubberLabeling(10); }, QStringLiteral("0")},
+        {"a second click 60 apart after a short move: inside",
+         [] {
+             std::unique_ptr<TFigure> rubber = CreateRubber(THDimLine::StaticClass(), 20, 20);
+             rubber->RubberMove(1, 25, 20);
+             rubber->RubberClick(2, 80, 20);
+             return QString::number(static_cast<TDimLine*>(rubber.get())->FLabeling);
+         },
+         QStringLiteral("0")},
+        {"a second click 5 apart without a move: beside",
+         [] {
+             std::unique_ptr<TFigure> rubber = CreateRubber(THDimLine::StaticClass(), 20, 20);
+             rubber->RubberClick(2, 25, 20);
+             return QString::number(static_cast<TDimLine*>(rubber.get())->FLabeling);
+         },
+         QStringLiteral("2")},
         {"Edit with a new label turns AutoText off",
          [&] {
              TFakeDocument doc;

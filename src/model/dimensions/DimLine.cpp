@@ -352,8 +352,7 @@ void TDimLine::RubberMove(int clickNo, double x, double y) {
     if (clickNo == 1) {
         SetPoint(2, p);
         SetPoint(3, p);
-        const int labeling = AutoLabeling();
-        if (labeling >= 0) FLabeling = static_cast<std::uint8_t>(labeling);
+        UpdateAutoLabeling();
     } else if (clickNo == 2) {
         SetPoint(3, p);
     } else {
@@ -365,8 +364,16 @@ void TDimLine::RubberMove(int clickNo, double x, double y) {
 bool TDimLine::RubberClick(int clickNo, double x, double y) {
     if (clickNo < 1 || clickNo > 3) return clickNo > 3;
     SetPoint(clickNo, DoublePoint(x, y));
+    // The label's place follows the measured length at the second end point
+    // as clicked, not the last move before it (a click may come without one).
+    if (clickNo == 2) UpdateAutoLabeling();
     FreeRegion();
     return clickNo >= 3;
+}
+
+void TDimLine::UpdateAutoLabeling() {
+    const int labeling = AutoLabeling();
+    if (labeling >= 0) FLabeling = static_cast<std::uint8_t>(labeling);
 }
 
 std::unique_ptr<TFigure> TDimLine::CreateDimensionRubber(const TFigureClass& cls, double x, double y) {

@@ -98,6 +98,8 @@ protected:
     // The labelling the rubber-band rule gives the current points: inside
     // from 10 units on, else ShortLabeling(); −1 without such a rule.
     int AutoLabeling() const;
+    // Takes the automatic label place when there is one.
+    void UpdateAutoLabeling();
 
     // Everything a copy of this dimension carries, on top of the figure state.
     void CopyDimensionTo(TDimLine& target) const;
