@@ -18,6 +18,14 @@ using namespace Emf;
 
 namespace {
 
+// The pen position, then the record's points (the "…To" records draw from it).
+std::vector<QPoint> WithPenFirst(QPoint pen, const std::vector<QPoint>& points) {
+    std::vector<QPoint> all(points.size() + 1);
+    all[0] = pen;
+    std::copy(points.begin(), points.end(), all.begin() + 1);
+    return all;
+}
+
 QString Tr(const char* text) { return QCoreApplication::translate("Metafile", text); }
 
 // Saved states beyond this depth are not kept (their restores still pair up).
@@ -234,12 +242,12 @@ void TPlayer::Points(const TRecord& r, std::uint32_t type, bool small) {
         else Problem(r, Tr("eine Bézierkurve braucht 3n + 1 Punkte"));
         break;
     case EMR_POLYLINETO:
-        points.insert(points.begin(), C.PenPosition());
+        points = WithPenFirst(C.PenPosition(), points);
         C.Polyline(points);
         C.MoveTo(points.back().x(), points.back().y());
         break;
     case EMR_POLYBEZIERTO:
-        points.insert(points.begin(), C.PenPosition());
+        points = WithPenFirst(C.PenPosition(), points);
         if ((points.size() - 1) % 3 != 0) {
             Problem(r, Tr("eine Bézierkurve braucht 3n Punkte nach der Stiftposition"));
             break;
