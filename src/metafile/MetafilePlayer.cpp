@@ -20,9 +20,8 @@ namespace {
 
 // The pen position, then the record's points (the "…To" records draw from it).
 std::vector<QPoint> WithPenFirst(QPoint pen, const std::vector<QPoint>& points) {
-    std::vector<QPoint> all(points.size() + 1);
-    all[0] = pen;
-    std::copy(points.begin(), points.end(), all.begin() + 1);
+    std::vector<QPoint> all(points.size() + 1, pen);
+    std::copy(points.begin(), points.end(), std::next(all.begin()));
     return all;
 }
 
