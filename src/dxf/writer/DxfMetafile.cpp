@@ -218,7 +218,10 @@ void TDxMetafile::Poly(const TRecord& r, std::uint32_t kind, bool sixteen) {
         FState.PosX = last.first;
         FState.PosY = last.second;
         if (!ok) return;
-        points.insert(points.begin(), start);
+        // The current position first, in a new list filled with it.
+        std::vector<TDxPoint> fromStart(points.size() + 1, start);
+        std::copy(points.begin(), points.end(), std::next(fromStart.begin()));
+        points = std::move(fromStart);
     }
     switch (kind) {
     case EMR_POLYGON:
