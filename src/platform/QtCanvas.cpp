@@ -439,8 +439,14 @@ bool TQtCanvas::DrawPlainBox(int left, int top, int right, int bottom) {
     if (world.type() > QTransform::TxTranslate || !whole(world.dx()) || !whole(world.dy())) return false;
     if (FBase.type() > QTransform::TxTranslate || !whole(FBase.dx()) || !whole(FBase.dy())) return false;
     // The outline runs over the pixels from (left, top) to (right - 1, bottom - 1).
-    const QRect outline(QPoint(left + static_cast<int>(world.dx()), top + static_cast<int>(world.dy())),
-                        QPoint(right - 1 + static_cast<int>(world.dx()), bottom - 1 + static_cast<int>(world.dy())));
+    // Far boxes take the general path, whose arithmetic cannot overflow.
+    const auto dx = static_cast<std::int64_t>(world.dx()), dy = static_cast<std::int64_t>(world.dy());
+    const std::int64_t corners[] = {left + dx, top + dy, std::int64_t{right} - 1 + dx, std::int64_t{bottom} - 1 + dy};
+    constexpr std::int64_t kFarPixels = std::int64_t{1} << 24;
+    for (const std::int64_t corner : corners)
+        if (corner < -kFarPixels || corner > kFarPixels) return false;
+    const QRect outline(QPoint(static_cast<int>(corners[0]), static_cast<int>(corners[1])),
+                        QPoint(static_cast<int>(corners[2]), static_cast<int>(corners[3])));
     // A one-pixel box has an outline of zero length, which leaves no pixel.
     if (outline.width() == 1 && outline.height() == 1) return false;
     const QColor pen = ColorToQColor(FState.Pen.Color);
