@@ -61,7 +61,6 @@ TMainWindow::TMainWindow(QWidget* parent)
     FMacroDialog->RunMacro = [this](const QString& path) { RunMacro(path); };
     FMessages = new TMessageArea(this);
     addDockWidget(Qt::BottomDockWidgetArea, FMessages);
-    FMessages->hide();
     // The layer and block windows; the block folder follows at the start.
     FToolWindows = InstallToolWindows(*FCad, *FDrawing, this, QString());
     FDrawing->OnRefresh = [this](TVexal*) { FToolWindows->LayerDialog().Refresh(); };
@@ -103,8 +102,6 @@ void TMainWindow::StartUp() {
         });
     }
     const TAppFolders folders = ResolveAppFolders(FProgramFolder);
-    FPluginFolder = folders.Plugins;
-    FBlockFolder = folders.Blocks;
     FToolWindows->BlockDialog().SetBlockDirectory(folders.Blocks);
     FMacroDialog->MacroDirectory = folders.Macros;
     FCad->AddMacroCommands();

@@ -73,11 +73,9 @@ public:
     // "KELDRA Version 2.0 " and the drawing's name.
     void UpdateTitle();
 
-    // Where the layout, the blocks, plug-ins and macros are kept (ends with "/").
-    const QString& ProgramFolderPath() const { return FProgramFolder; }
+    // The layout file in the folder where the layout, the blocks, plug-ins
+    // and macros are kept.
     QString LayoutFileName() const;
-    const QString& BlockFolder() const { return FBlockFolder; }
-    const QString& PluginFolder() const { return FPluginFolder; }
     TMacroFolderDialog& MacroDialog() const { return *FMacroDialog; }
     TToolWindows& ToolWindows() const { return *FToolWindows; }
 
@@ -104,8 +102,6 @@ private:
     std::unique_ptr<TMacroFolderDialog> FMacroDialog;
     std::unique_ptr<TToolWindows> FToolWindows;
     QString FProgramFolder;
-    QString FBlockFolder;
-    QString FPluginFolder;
     // The window's own menu entries of the last build.
     QList<QPointer<QObject>> FWindowEntries;
     TMessageArea* FMessages = nullptr;
