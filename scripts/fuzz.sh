@@ -8,8 +8,8 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
 "$top/scripts/install-deps.sh"
 build="${KELDRA_BUILD_DIR:-$top/build/asan}"
-# shellcheck source=scripts/sanitizer-tree.sh
-. "$top/scripts/sanitizer-tree.sh"
+# shellcheck source=scripts/trees.sh
+. "$top/scripts/trees.sh"
 sanitizer_tree "$top" "$build"
 cmake --build "$build" --target fuzz_all -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen

@@ -6,10 +6,10 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/install-deps.sh"
 jobs="$(nproc)"
+# shellcheck source=scripts/trees.sh
+. "$top/scripts/trees.sh"
 if [ "${KELDRA_SANITIZE:-0}" = 1 ]; then
     build="${KELDRA_BUILD_DIR:-$top/build/asan}"
-    # shellcheck source=scripts/sanitizer-tree.sh
-    . "$top/scripts/sanitizer-tree.sh"
     sanitizer_tree "$top" "$build"
     # strndup is left to the system: libxkbcommon-x11 (the X11 keyboard setup of Qt's
     # xcb platform) reads a short buffer through it, which ASan would report as ours.
@@ -18,7 +18,7 @@ if [ "${KELDRA_SANITIZE:-0}" = 1 ]; then
     export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp"
 else
     build="${KELDRA_BUILD_DIR:-$top/build/tests}"
-    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDRA_BENCH=ON
+    test_tree "$top" "$build"
 fi
 cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen

@@ -1,4 +1,19 @@
-# Sourced by test.sh and fuzz.sh: configures the one sanitizer tree both use.
+# Sourced by test.sh, fuzz.sh and build-times.sh: how each tree is configured,
+# in one place, so that a timing measures the tree the tests run in.
+
+# The tree of scripts/test.sh: the tests and the benchmarks.
+test_tree() {
+    local top="$1" build="$2"
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDRA_BENCH=ON
+}
+
+# The plain Release build with its tests.
+release_tree() {
+    local top="$1" build="$2"
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+}
+
+# The one sanitizer tree of KELDRA_SANITIZE=1 scripts/test.sh and scripts/fuzz.sh:
 # clang with AddressSanitizer and UndefinedBehaviorSanitizer everywhere, the
 # fuzzer's coverage counters in the readers of outside data, the tests and
 # the libFuzzer targets side by side: one build serves the sanitizer test run
