@@ -23,5 +23,18 @@ fi
 cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
+# Every test process keeps to folders of its own. To prove it, the suite runs
+# with the home, configuration and data folders all pointing at one folder
+# that every test process shares, and fails if anything was written there.
+shared="$build/shared-home"
+rm -rf "$shared"
+mkdir -p "$shared"
+export HOME="$shared" XDG_CONFIG_HOME="$shared/.config" XDG_DATA_HOME="$shared/.local/share"
 # Tests that need a real X server run under Xvfb.
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 300
+written="$(find "$shared" -mindepth 1)"
+if [ -n "$written" ]; then
+    echo "The tests wrote into the caller's home or configuration folders:" >&2
+    echo "$written" >&2
+    exit 1
+fi

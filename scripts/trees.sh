@@ -1,10 +1,13 @@
 # Sourced by test.sh, fuzz.sh and build-times.sh: how each tree is configured,
 # in one place, so that a timing measures the tree the tests run in.
 
-# The tree of scripts/test.sh: the tests and the benchmarks.
+# The tree of scripts/test.sh: the tests and the benchmarks, optimised as a
+# release is, with line tables only for debugging information (a failure's
+# stack still names functions and lines; objects and links are far smaller).
 test_tree() {
     local top="$1" build="$2"
-    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDRA_BENCH=ON
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDRA_BENCH=ON \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 }
 
 # The plain Release build with its tests.

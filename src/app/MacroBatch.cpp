@@ -11,7 +11,7 @@
 
 namespace {
 
-int Fail(QTextStream& err, const QString& message) {
+int FailMacro(QTextStream& err, const QString& message) {
     err << message << '\n';
     err.flush();
     return 1;
@@ -71,7 +71,7 @@ int Run(THalComp& component, bool printValue, QTextStream& out, QTextStream& err
             out.flush();
         }
     } catch (const EScriptError& error) {
-        return Fail(err, Cp1252::Decode(error.what()));
+        return FailMacro(err, Cp1252::Decode(error.what()));
     }
     return 0;
 }
@@ -82,7 +82,7 @@ int RunMacroFile(const QString& path, qlonglong maxSteps, QTextStream& out, QTex
     if (maxSteps > 0) component.MaxSteps = maxSteps;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Fail(err, QStringLiteral("Die Makrodatei %1 kann nicht gelesen werden.").arg(path));
+        return FailMacro(err, QStringLiteral("Die Makrodatei %1 kann nicht gelesen werden.").arg(path));
     component.SetScriptText(MacroSourceFromBytes(file.readAll()));
     return Run(component, false, out, err);
 }

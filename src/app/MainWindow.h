@@ -7,8 +7,6 @@
 // caption "KELDRA Version 2.0 " with the drawing's name, F1 for help, and
 // the keys that zoom (+, −, 0, Ctrl+1) and scroll (Bild↑/↓, Strg+Bild↑/↓).
 
-#include "document/Vexal.h"
-
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -16,6 +14,7 @@
 #include <memory>
 
 class TCadInterface;
+class TVexal;
 class TMacroFolderDialog;
 class TToolWindows;
 class TMessageArea;

@@ -1,6 +1,7 @@
 // Datei → "Export...": the page as a metafile, bitmap or DXF file.
 #include "app/MainWindow.h"
 #include "document/ExportChoice.h"
+#include "document/Vexal.h"
 
 #include <QFileInfo>
 #include <array>

@@ -9,7 +9,7 @@
 
 namespace {
 
-int Fail(QTextStream& err, QString message) {
+int FailInOneLine(QTextStream& err, QString message) {
     message.replace(QLatin1Char('\n'), QLatin1Char(' '));
     err << message.trimmed() << Qt::endl;
     return 1;
@@ -23,18 +23,18 @@ int ImportMetafileFile(const QString& input, const QString& output, QTextStream&
     static const QStringList kFormats{QStringLiteral("qld"), QStringLiteral("qlb"), QStringLiteral("png"),
                                       QStringLiteral("bmp"), QStringLiteral("dxf")};
     // An output format that cannot be written is told before anything is read.
-    if (!kFormats.contains(QFileInfo(output).suffix().toLower())) return Fail(err, ExportDrawing(drawing, output));
-    if (!QFileInfo(input).isFile()) return Fail(err, QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(input));
+    if (!kFormats.contains(QFileInfo(output).suffix().toLower())) return FailInOneLine(err, ExportDrawing(drawing, output));
+    if (!QFileInfo(input).isFile()) return FailInOneLine(err, QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(input));
     TFigure* group = nullptr;
     {
         // The import's message boxes become the command's message.
         TScriptedUiServices capture;
         TUiServicesScope scope(capture);
         group = drawing.ImportWMF(0, input, false);
-        if (!capture.Messages().empty()) return Fail(err, capture.Messages().front());
+        if (!capture.Messages().empty()) return FailInOneLine(err, capture.Messages().front());
     }
     if (!group)
-        return Fail(err, QStringLiteral("Das Metafile \"%1\" enthält nichts, woraus Figuren werden.").arg(input));
-    if (const QString error = ExportDrawing(drawing, output); !error.isEmpty()) return Fail(err, error);
+        return FailInOneLine(err, QStringLiteral("Das Metafile \"%1\" enthält nichts, woraus Figuren werden.").arg(input));
+    if (const QString error = ExportDrawing(drawing, output); !error.isEmpty()) return FailInOneLine(err, error);
     return 0;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Block");
+const QString kBlockCaption = QStringLiteral("Block");
 
 } // namespace
 
@@ -38,13 +38,13 @@ bool TVXDrawing::MakeSelectionBlock(const QString& fileName) {
     if (selected.empty()) return false;
     const QString blockName = BlockFile::BlockNameOfFile(fileName);
     if (!BlockFile::IsValidBlockName(blockName)) {
-        UiServices().MessageBox(QStringLiteral("Ungültiger Blockname: \"%1\"").arg(blockName), kCaption,
+        UiServices().MessageBox(QStringLiteral("Ungültiger Blockname: \"%1\"").arg(blockName), kBlockCaption,
                                 TMessageKind::Error);
         return false;
     }
     if (QFileInfo::exists(fileName) &&
         UiServices().Question(QStringLiteral("Die Datei \"%1\" existiert bereits. Überschreiben?").arg(fileName),
-                              kCaption, TQuestionButtons::YesNo) != TAnswer::Yes)
+                              kBlockCaption, TQuestionButtons::YesNo) != TAnswer::Yes)
         return false;
 
     // The block holds copies: the selection stays as it is in the drawing.
@@ -65,7 +65,7 @@ bool TVXDrawing::MakeSelectionBlock(const QString& fileName) {
     try {
         stream.SaveToFile(fileName);
     } catch (const EStreamError& error) {
-        UiServices().MessageBox(error.Message(), kCaption, TMessageKind::Error);
+        UiServices().MessageBox(error.Message(), kBlockCaption, TMessageKind::Error);
         return false;
     }
     return true;

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Zeichnung");
+const QString kDrawingCaption = QStringLiteral("Zeichnung");
 
 } // namespace
 
@@ -23,7 +23,7 @@ bool TVXDrawing::SaveToFile(const QString& fileName) {
     try {
         stream.SaveToFile(fileName);
     } catch (const EStreamError& error) {
-        UiServices().MessageBox(error.Message(), kCaption, TMessageKind::Error);
+        UiServices().MessageBox(error.Message(), kDrawingCaption, TMessageKind::Error);
         return false;
     }
     if (encoded.Pin.IsEmpty()) {
@@ -33,7 +33,7 @@ bool TVXDrawing::SaveToFile(const QString& fileName) {
         if (!encoded.Pin.Save(pinName, &error)) {
             QFile::remove(pinName); // an old sidecar would give the figures wrong attributes
             UiServices().MessageBox(
-                QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(pinName, error), kCaption,
+                QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(pinName, error), kDrawingCaption,
                 TMessageKind::Error);
             FileName = fileName;
             return false;
@@ -50,7 +50,7 @@ bool TVXDrawing::LoadFromFile(const QString& fileName) {
     if (!file.open(QIODevice::ReadOnly)) {
         UiServices().MessageBox(
             QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2").arg(fileName, file.errorString()),
-            kCaption, TMessageKind::Error);
+            kDrawingCaption, TMessageKind::Error);
         return false;
     }
     // The sidecar is read on a second thread while the drawing file is read.
@@ -74,7 +74,7 @@ bool TVXDrawing::LoadFromFile(const QString& fileName) {
         SetUpdated(true);
         UiServices().MessageBox(
             QStringLiteral("Die Datei \"%1\" ist beschädigt; es wurde nur gelesen, was lesbar war.").arg(fileName),
-            kCaption, TMessageKind::Warning);
+            kDrawingCaption, TMessageKind::Warning);
         Refresh();
         return true;
     case DrawingFile::TLoadResult::Loaded:

@@ -3,6 +3,8 @@
 // step while the drawing records.
 #include "document/VXDrawing.h"
 
+#include "document/LayerState.h"
+
 #include "model/Arc.h"
 #include "model/Group.h"
 #include "model/Line.h"
@@ -15,9 +17,6 @@
 #include <numbers>
 
 namespace {
-bool OnHiddenLayer(const TFigure* figure) {
-    return figure->FLayer && !figure->FLayer->IsVisible();
-}
 
 struct TBox {
     double MaxX = 0, MaxY = 0, MinX = 0, MinY = 0;

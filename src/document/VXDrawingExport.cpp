@@ -8,11 +8,11 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Export");
+const QString kExportCaption = QStringLiteral("Export");
 
 bool Report(const QString& error) {
     if (error.isEmpty()) return true;
-    UiServices().MessageBox(error, kCaption, TMessageKind::Error);
+    UiServices().MessageBox(error, kExportCaption, TMessageKind::Error);
     return false;
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Metafile importieren");
+const QString kImportCaption = QStringLiteral("Metafile importieren");
 
 // Sets a flag for its lifetime.
 class TFlagScope {
@@ -33,7 +33,7 @@ TFigure* TVXDrawing::ImportWMF(int layer, const QString& fileName, bool select) 
     TMetafile metafile;
     QString error;
     if (!metafile.LoadFromFile(fileName, &error)) {
-        UiServices().MessageBox(error, kCaption, TMessageKind::Error);
+        UiServices().MessageBox(error, kImportCaption, TMessageKind::Error);
         return nullptr;
     }
     return ImportWMF(layer, metafile, select);
@@ -49,14 +49,14 @@ TFigure* TVXDrawing::ImportWMF(int layer, const TMetafile& metafile, bool select
     page.DefaultTextHeight = DefaultTextHeight();
     const TImportedDrawing read = ReadMetafileFigures(metafile, page);
     if (!read.Refusal.isEmpty()) {
-        UiServices().MessageBox(read.Refusal, kCaption, TMessageKind::Error);
+        UiServices().MessageBox(read.Refusal, kImportCaption, TMessageKind::Error);
         return nullptr;
     }
     // Figures on a hidden layer could be neither grouped nor moved.
     if (!read.Figures.empty() && !LayerAt(layer)->IsVisible()) {
         UiServices().MessageBox(
             QStringLiteral("Die Ebene \"%1\" ist ausgeblendet. Es wurde nichts importiert.").arg(GetLayerName(layer)),
-            kCaption, TMessageKind::Error);
+            kImportCaption, TMessageKind::Error);
         return nullptr;
     }
     DeselectAll(0);

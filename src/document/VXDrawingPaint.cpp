@@ -2,6 +2,8 @@
 // background copy, the selection overlay and the figures' extras.
 #include "document/VXDrawing.h"
 
+#include "document/LayerState.h"
+
 #include "model/FigureEngine.h"
 #include "model/Geometry.h"
 #include "platform/QtCanvas.h"
@@ -11,15 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-namespace {
-bool OnHiddenLayer(const TFigure* figure) {
-    return figure->FLayer && !figure->FLayer->IsVisible();
-}
-bool OnGrayedLayer(const TFigure* figure) {
-    return figure->FLayer && figure->FLayer->IsGrayed();
-}
-} // namespace
 
 void TVXDrawing::PaintDocument() {
     TBusyGuard guard(*this);

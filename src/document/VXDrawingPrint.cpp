@@ -2,6 +2,7 @@
 // for plug-ins, and the preview hook.
 #include "document/VXDrawing.h"
 
+#include "document/LayerState.h"
 #include "document/PrintJob.h"
 #include "document/PrintMarks.h"
 #include "model/FigureEngine.h"
@@ -31,8 +32,6 @@ std::function<void(TVXDrawing&)>& PreviewHandler() {
     return handler;
 }
 
-bool OnHiddenLayer(const TFigure* figure) { return figure->FLayer && !figure->FLayer->IsVisible(); }
-bool OnGrayedLayer(const TFigure* figure) { return figure->FLayer && figure->FLayer->IsGrayed(); }
 
 bool IsTransparentPicture(TFigure* figure) {
     const auto* picture = dynamic_cast<const TPictureFeatures*>(figure);

@@ -1,18 +1,14 @@
 // Selecting and deselecting figures, and the queries on the selection.
 #include "document/VXDrawing.h"
 
+#include "document/LayerState.h"
+
 #include "model/Text.h"
 
 #include "model/FigureEngine.h"
 
 #include <algorithm>
 #include <limits>
-
-namespace {
-bool OnHiddenLayer(const TFigure* figure) {
-    return figure->FLayer && !figure->FLayer->IsVisible();
-}
-} // namespace
 
 bool TVXDrawing::SelectByPoint(int layer, bool add, double x, double y) {
     if (!ValidLayer(layer)) return false;

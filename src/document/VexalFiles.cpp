@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("quellin");
+const QString kProgramCaption = QStringLiteral("quellin");
 const QString kErrorCaption = QStringLiteral("Fehler");
 const QString kUntitledPrefix = QStringLiteral("Zeichnung");
 const QString kDrawingFilter = QStringLiteral("Zeichnungen (*.qld);;Alle Dateien (*)");
@@ -88,7 +88,7 @@ bool TVexal::AskToSave(bool exiting) {
     const QString name = QFileInfo(ActiveFile()).fileName();
     const QString question = exiting ? QStringLiteral("Möchten Sie die Änderungen in  %1 vor dem Beenden speichern?")
                                      : QStringLiteral("Möchten Sie die Änderungen in %1 speichern?");
-    const TAnswer answer = UiServices().Question(question.arg(name), kCaption, TQuestionButtons::YesNoCancel);
+    const TAnswer answer = UiServices().Question(question.arg(name), kProgramCaption, TQuestionButtons::YesNoCancel);
     if (answer == TAnswer::Cancel) return false;
     if (answer == TAnswer::No) return true;
     // A cancelled or failed save keeps the drawing.

@@ -1,13 +1,10 @@
 #include "metafile/EmfReader.h"
 
 #include "metafile/EmfRecords.h"
-
-#include <QCoreApplication>
+#include "metafile/MetafileText.h"
 
 namespace Emf {
 namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("Metafile", text); }
 
 constexpr std::uint32_t kMinHeaderSize = 88;
 
@@ -31,12 +28,12 @@ bool ParseHeader(std::span<const std::uint8_t> bytes, THeader& header, QString* 
         if (error) *error = message;
         return false;
     };
-    if (!view.Has(0, kMinHeaderSize)) return fail(Tr("Die Datei ist zu kurz für einen Metafile-Kopf."));
-    if (view.U32(0) != EMR_HEADER) return fail(Tr("Die Datei beginnt nicht mit einem EMF-Kopf."));
+    if (!view.Has(0, kMinHeaderSize)) return fail(MetafileTr("Die Datei ist zu kurz für einen Metafile-Kopf."));
+    if (view.U32(0) != EMR_HEADER) return fail(MetafileTr("Die Datei beginnt nicht mit einem EMF-Kopf."));
     const std::uint32_t size = view.U32(4);
-    if (view.U32(40) != kSignature) return fail(Tr("Die EMF-Kennung fehlt im Kopf."));
+    if (view.U32(40) != kSignature) return fail(MetafileTr("Die EMF-Kennung fehlt im Kopf."));
     if (size < kMinHeaderSize || size % 4 != 0 || !view.Has(0, size))
-        return fail(Tr("Die Länge des EMF-Kopfs (%1 Bytes) ist ungültig.").arg(size));
+        return fail(MetafileTr("Die Länge des EMF-Kopfs (%1 Bytes) ist ungültig.").arg(size));
     auto rect = [&](std::uint64_t at) {
         return TRect32{view.I32(at), view.I32(at + 4), view.I32(at + 8), view.I32(at + 12)};
     };
@@ -84,26 +81,26 @@ bool TRecordReader::Next(TRecord& record) {
     const TByteView view(FBytes);
     if (FPosition >= FBytes.size()) {
         FDone = true;
-        if (!FSawEof) FError = Tr("Die Datei endet vor dem Ende-Datensatz (nach %1 Datensätzen).").arg(FIndex);
+        if (!FSawEof) FError = MetafileTr("Die Datei endet vor dem Ende-Datensatz (nach %1 Datensätzen).").arg(FIndex);
         return false;
     }
     if (!view.Has(FPosition, 8))
-        return Fail(Tr("Datensatz %1 ist abgeschnitten: weniger als 8 Bytes übrig.").arg(FIndex + 1));
+        return Fail(MetafileTr("Datensatz %1 ist abgeschnitten: weniger als 8 Bytes übrig.").arg(FIndex + 1));
     const std::uint32_t type = view.U32(FPosition);
     const std::uint32_t size = view.U32(FPosition + 4);
     if (size < 8 || size % 4 != 0)
-        return Fail(Tr("Datensatz %1 (%2) hat die ungültige Länge %3.")
+        return Fail(MetafileTr("Datensatz %1 (%2) hat die ungültige Länge %3.")
                         .arg(FIndex + 1)
                         .arg(RecordTypeName(type))
                         .arg(size));
     if (!view.Has(FPosition, size))
-        return Fail(Tr("Datensatz %1 (%2) ist abgeschnitten: %3 Bytes angegeben, %4 vorhanden.")
+        return Fail(MetafileTr("Datensatz %1 (%2) ist abgeschnitten: %3 Bytes angegeben, %4 vorhanden.")
                         .arg(FIndex + 1)
                         .arg(RecordTypeName(type))
                         .arg(size)
                         .arg(FBytes.size() - FPosition));
-    if (FIndex == 0 && type != EMR_HEADER) return Fail(Tr("Der erste Datensatz ist kein EMF-Kopf."));
-    if (FIndex > 0 && type == EMR_HEADER) return Fail(Tr("Datensatz %1 ist ein zweiter EMF-Kopf.").arg(FIndex + 1));
+    if (FIndex == 0 && type != EMR_HEADER) return Fail(MetafileTr("Der erste Datensatz ist kein EMF-Kopf."));
+    if (FIndex > 0 && type == EMR_HEADER) return Fail(MetafileTr("Datensatz %1 ist ein zweiter EMF-Kopf.").arg(FIndex + 1));
     record.Type = type;
     record.Size = size;
     record.Offset = FPosition;

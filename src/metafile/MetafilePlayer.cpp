@@ -2,10 +2,10 @@
 
 #include "metafile/Dib.h"
 #include "metafile/EmfRecords.h"
+#include "metafile/MetafileText.h"
 #include "metafile/RegionRects.h"
 #include "platform/Cp1252.h"
 
-#include <QCoreApplication>
 #include <QPolygonF>
 #include <QTransform>
 #include <algorithm>
@@ -25,15 +25,12 @@ std::vector<QPoint> WithPenFirst(QPoint pen, const std::vector<QPoint>& points) 
     return all;
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("Metafile", text); }
-
 // Saved states beyond this depth are not kept (their restores still pair up).
 constexpr std::size_t kMaxSaveDepth = 256;
 constexpr std::uint32_t ETO_OPAQUE = 0x2;
 constexpr std::uint32_t ETO_CLIPPED = 0x4;
 
 TXForm ToXForm(const QTransform& t) { return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()}; }
-QTransform ToQTransform(const TXForm& x) { return {x.M11, x.M12, x.M21, x.M22, x.Dx, x.Dy}; }
 
 bool Finite(const QTransform& t) {
     return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) && std::isfinite(t.m22()) &&
@@ -136,12 +133,12 @@ private:
 
 void TPlayer::Problem(const TRecord& record, const QString& text) {
     if (FProblem.isEmpty())
-        FProblem = Tr("Datensatz %1 (%2): %3").arg(record.Index + 1).arg(RecordTypeName(record.Type)).arg(text);
+        FProblem = MetafileTr("Datensatz %1 (%2): %3").arg(record.Index + 1).arg(RecordTypeName(record.Type)).arg(text);
 }
 
 bool TPlayer::Need(const TRecord& record, std::uint32_t size) {
     if (record.Size >= size) return true;
-    Problem(record, Tr("zu kurz (%1 statt mindestens %2 Bytes)").arg(record.Size).arg(size));
+    Problem(record, MetafileTr("zu kurz (%1 statt mindestens %2 Bytes)").arg(record.Size).arg(size));
     return false;
 }
 
@@ -217,7 +214,7 @@ std::vector<QPoint> TPlayer::ReadPoints(const TRecord& r, std::uint64_t at, std:
     std::vector<QPoint> points;
     const std::uint64_t each = small ? 4 : 8;
     if (count > (r.Size - std::min<std::uint64_t>(at, r.Size)) / each) {
-        Problem(r, Tr("%1 Punkte angegeben, der Datensatz fasst weniger").arg(count));
+        Problem(r, MetafileTr("%1 Punkte angegeben, der Datensatz fasst weniger").arg(count));
         return points;
     }
     points.reserve(static_cast<std::size_t>(count));
@@ -238,7 +235,7 @@ void TPlayer::Points(const TRecord& r, std::uint32_t type, bool small) {
     case EMR_POLYGON: C.Polygon(points, FState.Fill); break;
     case EMR_POLYBEZIER:
         if (points.size() >= 4 && (points.size() - 1) % 3 == 0) C.PolyBezier(points);
-        else Problem(r, Tr("eine Bézierkurve braucht 3n + 1 Punkte"));
+        else Problem(r, MetafileTr("eine Bézierkurve braucht 3n + 1 Punkte"));
         break;
     case EMR_POLYLINETO:
         points = WithPenFirst(C.PenPosition(), points);
@@ -248,7 +245,7 @@ void TPlayer::Points(const TRecord& r, std::uint32_t type, bool small) {
     case EMR_POLYBEZIERTO:
         points = WithPenFirst(C.PenPosition(), points);
         if ((points.size() - 1) % 3 != 0) {
-            Problem(r, Tr("eine Bézierkurve braucht 3n Punkte nach der Stiftposition"));
+            Problem(r, MetafileTr("eine Bézierkurve braucht 3n Punkte nach der Stiftposition"));
             break;
         }
         C.PolyBezier(points);
@@ -263,7 +260,7 @@ void TPlayer::PolyPoints(const TRecord& r, bool polygon, bool small) {
     const std::uint64_t polys = r.Bytes.U32(24);
     const std::uint64_t total = r.Bytes.U32(28);
     if (polys > (r.Size - 32) / 4) {
-        Problem(r, Tr("%1 Teilzüge angegeben, der Datensatz fasst weniger").arg(polys));
+        Problem(r, MetafileTr("%1 Teilzüge angegeben, der Datensatz fasst weniger").arg(polys));
         return;
     }
     std::vector<std::uint64_t> counts;
@@ -273,7 +270,7 @@ void TPlayer::PolyPoints(const TRecord& r, bool polygon, bool small) {
         sum += counts.back();
     }
     if (sum != total) {
-        Problem(r, Tr("die Punktzahlen der Teilzüge ergeben nicht die Gesamtzahl"));
+        Problem(r, MetafileTr("die Punktzahlen der Teilzüge ergeben nicht die Gesamtzahl"));
         return;
     }
     const std::vector<QPoint> points = ReadPoints(r, 32 + 4 * polys, total, small);
@@ -297,7 +294,7 @@ void TPlayer::PolyPoints(const TRecord& r, bool polygon, bool small) {
 
 void TPlayer::CreateObject(std::uint32_t index, const TObject& object, const TRecord& r) {
     if (index == 0 || index > 0xFFFF) {
-        Problem(r, Tr("ungültige Objektnummer %1").arg(index));
+        Problem(r, MetafileTr("ungültige Objektnummer %1").arg(index));
         return;
     }
     FObjects[index] = object;
@@ -345,7 +342,7 @@ void TPlayer::SelectObject(const TRecord& r) {
     }
     const auto it = FObjects.find(index);
     if (it == FObjects.end()) {
-        Problem(r, Tr("Objekt %1 wurde nie angelegt").arg(index));
+        Problem(r, MetafileTr("Objekt %1 wurde nie angelegt").arg(index));
         return;
     }
     const TObject& object = it->second;
@@ -391,7 +388,7 @@ void TPlayer::RestoreDc(std::int32_t which) {
 QImage TPlayer::RecordImage(const TRecord& r, std::uint64_t offBmi, std::uint64_t cbBmi, std::uint64_t offBits,
                             std::uint64_t cbBits, Dib::TAlpha alpha) {
     if (!r.Bytes.Has(offBmi, cbBmi) || !r.Bytes.Has(offBits, cbBits)) {
-        Problem(r, Tr("die Bitmap liegt außerhalb des Datensatzes"));
+        Problem(r, MetafileTr("die Bitmap liegt außerhalb des Datensatzes"));
         return {};
     }
     QString error;
@@ -483,7 +480,7 @@ void TPlayer::Text(const TRecord& r, bool wide) {
     const QRect box(QPoint(Coord(b, 56), Coord(b, 60)), QPoint(Coord(b, 64) - 1, Coord(b, 68) - 1));
     const std::uint64_t offDx = b.U32(72);
     if (!b.Has(offString, chars * (wide ? 2 : 1))) {
-        Problem(r, Tr("der Text liegt außerhalb des Datensatzes"));
+        Problem(r, MetafileTr("der Text liegt außerhalb des Datensatzes"));
         return;
     }
     QString text;
@@ -662,7 +659,7 @@ void TPlayer::PlayRecord(const TRecord& r) {
         const QTransform x(b.F32(8), b.F32(12), b.F32(16), b.F32(20), b.F32(24), b.F32(28));
         const std::uint32_t mode = r.Type == EMR_SETWORLDTRANSFORM ? MWT_SET : b.U32(32);
         if (mode != MWT_IDENTITY && (!Finite(x) || x.determinant() == 0)) {
-            Problem(r, Tr("die Transformation ist nicht umkehrbar"));
+            Problem(r, MetafileTr("die Transformation ist nicht umkehrbar"));
             break;
         }
         switch (mode) {
@@ -845,12 +842,12 @@ void TPlayer::PlayRecord(const TRecord& r) {
             break;
         }
         if (!b.Has(16, size) || size < 32) {
-            Problem(r, Tr("die Regionsdaten liegen außerhalb des Datensatzes"));
+            Problem(r, MetafileTr("die Regionsdaten liegen außerhalb des Datensatzes"));
             break;
         }
         const std::uint64_t count = b.U32(24);
         if (count > (size - 32) / 16) {
-            Problem(r, Tr("%1 Rechtecke angegeben, der Datensatz fasst weniger").arg(count));
+            Problem(r, MetafileTr("%1 Rechtecke angegeben, der Datensatz fasst weniger").arg(count));
             break;
         }
         std::vector<QRect> rects;

@@ -13,7 +13,6 @@ using namespace Emf;
 
 namespace {
 
-QTransform ToQTransform(const TXForm& x) { return {x.M11, x.M12, x.M21, x.M22, x.Dx, x.Dy}; }
 
 std::uint32_t PenStyleValue(TPenStyle style) {
     switch (style) {

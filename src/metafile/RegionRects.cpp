@@ -31,10 +31,10 @@ double RowAt(double y) { return std::ceil(y - 0.5); }
 
 // Far beyond any device coordinate, yet slopes and crossings stay finite
 // and every pixel column fits an int.
-constexpr double kCoordinateLimit = 1 << 30;
+constexpr double kRegionCoordinateLimit = 1 << 30;
 
 QPointF Clamped(QPointF p) {
-    auto clamp = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -kCoordinateLimit, kCoordinateLimit); };
+    auto clamp = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -kRegionCoordinateLimit, kRegionCoordinateLimit); };
     return {clamp(p.x()), clamp(p.y())};
 }
 
@@ -94,9 +94,9 @@ std::vector<QRect> PathToRects(const QPainterPath& path, int maxRows) {
     if (!std::isfinite(box.top()) || !std::isfinite(box.bottom())) return rects;
     // Rows are ints: a region wholly beyond their range covers no pixel a
     // device has, and one reaching beyond it is cut there.
-    if (!(box.top() < kCoordinateLimit) || !(box.bottom() > -kCoordinateLimit)) return rects;
-    const double top = std::max(RowAt(box.top()), -kCoordinateLimit);
-    const double bottom = std::min({std::floor(box.bottom() - 0.5), top + maxRows - 1, kCoordinateLimit});
+    if (!(box.top() < kRegionCoordinateLimit) || !(box.bottom() > -kRegionCoordinateLimit)) return rects;
+    const double top = std::max(RowAt(box.top()), -kRegionCoordinateLimit);
+    const double bottom = std::min({std::floor(box.bottom() - 0.5), top + maxRows - 1, kRegionCoordinateLimit});
     const std::vector<TEdge> edges = CollectEdges(path.toSubpathPolygons());
     const bool winding = path.fillRule() == Qt::WindingFill;
 

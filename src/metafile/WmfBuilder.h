@@ -6,6 +6,7 @@
 // written field by field because every byte is fixed by the format.
 
 #include "metafile/ByteIO.h"
+#include "metafile/WmfRecords.h"
 
 #include <QRect>
 #include <cstdint>
@@ -13,40 +14,6 @@
 #include <vector>
 
 namespace Wmf {
-
-enum TFunction : std::uint16_t {
-    META_EOF = 0x0000,
-    META_SAVEDC = 0x001E,
-    META_SETBKMODE = 0x0102,
-    META_SETMAPMODE = 0x0103,
-    META_SETROP2 = 0x0104,
-    META_SETPOLYFILLMODE = 0x0106,
-    META_RESTOREDC = 0x0127,
-    META_SELECTOBJECT = 0x012D,
-    META_SETTEXTALIGN = 0x012E,
-    META_DELETEOBJECT = 0x01F0,
-    META_SETBKCOLOR = 0x0201,
-    META_SETTEXTCOLOR = 0x0209,
-    META_SETWINDOWORG = 0x020B,
-    META_SETWINDOWEXT = 0x020C,
-    META_LINETO = 0x0213,
-    META_MOVETO = 0x0214,
-    META_CREATEPENINDIRECT = 0x02FA,
-    META_CREATEFONTINDIRECT = 0x02FB,
-    META_CREATEBRUSHINDIRECT = 0x02FC,
-    META_POLYGON = 0x0324,
-    META_POLYLINE = 0x0325,
-    META_EXCLUDECLIPRECT = 0x0415,
-    META_INTERSECTCLIPRECT = 0x0416,
-    META_ELLIPSE = 0x0418,
-    META_RECTANGLE = 0x041B,
-    META_EXTTEXTOUT = 0x0A32,
-    META_POLYPOLYGON = 0x0538,
-    META_ARC = 0x0817,
-    META_PIE = 0x081A,
-    META_CHORD = 0x0830,
-    META_STRETCHDIB = 0x0F43,
-};
 
 // Raster operation of the bitmap records: the source copied.
 constexpr std::uint32_t kSrcCopy = 0x00CC0020u;

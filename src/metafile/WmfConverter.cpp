@@ -2,9 +2,10 @@
 
 #include "metafile/Dib.h"
 #include "metafile/EmfBuilder.h"
+#include "metafile/MetafileText.h"
+#include "metafile/WmfRecords.h"
 #include "platform/Cp1252.h"
 
-#include <QCoreApplication>
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
@@ -14,54 +15,6 @@ using namespace Emf;
 
 namespace Wmf {
 namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("Metafile", text); }
-
-enum TFunction : std::uint16_t {
-    META_EOF = 0x0000,
-    META_SAVEDC = 0x001E,
-    META_CREATEPALETTE = 0x00F7,
-    META_SETBKMODE = 0x0102,
-    META_SETMAPMODE = 0x0103,
-    META_SETROP2 = 0x0104,
-    META_SETPOLYFILLMODE = 0x0106,
-    META_RESTOREDC = 0x0127,
-    META_SELECTOBJECT = 0x012D,
-    META_SETTEXTALIGN = 0x012E,
-    META_DIBCREATEPATTERNBRUSH = 0x0142,
-    META_DELETEOBJECT = 0x01F0,
-    META_CREATEPATTERNBRUSH = 0x01F9,
-    META_SETBKCOLOR = 0x0201,
-    META_SETTEXTCOLOR = 0x0209,
-    META_SETWINDOWORG = 0x020B,
-    META_SETWINDOWEXT = 0x020C,
-    META_SETVIEWPORTORG = 0x020D,
-    META_SETVIEWPORTEXT = 0x020E,
-    META_OFFSETWINDOWORG = 0x020F,
-    META_LINETO = 0x0213,
-    META_MOVETO = 0x0214,
-    META_CREATEPENINDIRECT = 0x02FA,
-    META_CREATEFONTINDIRECT = 0x02FB,
-    META_CREATEBRUSHINDIRECT = 0x02FC,
-    META_POLYGON = 0x0324,
-    META_POLYLINE = 0x0325,
-    META_EXCLUDECLIPRECT = 0x0415,
-    META_INTERSECTCLIPRECT = 0x0416,
-    META_ELLIPSE = 0x0418,
-    META_RECTANGLE = 0x041B,
-    META_SETPIXEL = 0x041F,
-    META_TEXTOUT = 0x0521,
-    META_POLYPOLYGON = 0x0538,
-    META_ROUNDRECT = 0x061C,
-    META_CREATEREGION = 0x06FF,
-    META_ARC = 0x0817,
-    META_PIE = 0x081A,
-    META_CHORD = 0x0830,
-    META_DIBBITBLT = 0x0940,
-    META_EXTTEXTOUT = 0x0A32,
-    META_DIBSTRETCHBLT = 0x0B41,
-    META_STRETCHDIB = 0x0F43,
-};
 
 constexpr std::uint32_t kHeaderWords = 9;
 constexpr std::size_t kPlaceableSize = 22;
@@ -149,7 +102,7 @@ void TConverter::Poly(std::uint32_t type32, std::uint32_t type16, const TParams&
     if (p.Words() < 1) return;
     const std::uint64_t count = p.U(0);
     if (count > (p.Words() - 1) / 2) {
-        FProblem = Tr("Ein Linienzug gibt mehr Punkte an, als sein Datensatz fasst.");
+        FProblem = MetafileTr("Ein Linienzug gibt mehr Punkte an, als sein Datensatz fasst.");
         return;
     }
     std::vector<QPoint> points;
@@ -162,7 +115,7 @@ void TConverter::PolyPolygon(const TParams& p) {
     if (p.Words() < 1) return;
     const std::uint64_t polys = p.U(0);
     if (polys > p.Words() - 1) {
-        FProblem = Tr("Ein Vieleck gibt mehr Teile an, als sein Datensatz fasst.");
+        FProblem = MetafileTr("Ein Vieleck gibt mehr Teile an, als sein Datensatz fasst.");
         return;
     }
     std::vector<std::uint32_t> counts;
@@ -172,7 +125,7 @@ void TConverter::PolyPolygon(const TParams& p) {
         total += counts.back();
     }
     if (total > (p.Words() - 1 - polys) / 2) {
-        FProblem = Tr("Ein Vieleck gibt mehr Punkte an, als sein Datensatz fasst.");
+        FProblem = MetafileTr("Ein Vieleck gibt mehr Punkte an, als sein Datensatz fasst.");
         return;
     }
     std::vector<QPoint> points;
@@ -209,7 +162,7 @@ void TConverter::Text(const TParams& p, bool extended) {
         }
     }
     if (!p.View.Has(stringAt, length)) {
-        FProblem = Tr("Ein Text ist länger als sein Datensatz.");
+        FProblem = MetafileTr("Ein Text ist länger als sein Datensatz.");
         return;
     }
     const auto bytes = p.View.Sub(stringAt, length);
@@ -293,7 +246,7 @@ void TConverter::Dib(const TParams& p, std::uint64_t at, std::int32_t xDest, std
     const auto packed = p.View.Sub(at, p.View.Size() - std::min<std::uint64_t>(at, p.View.Size()));
     const std::size_t infoSize = Dib::PackedInfoSize(packed);
     if (infoSize == 0 || infoSize > packed.size()) {
-        FProblem = Tr("Eine Bitmap im Metafile ist unvollständig.");
+        FProblem = MetafileTr("Eine Bitmap im Metafile ist unvollständig.");
         return;
     }
     Bounds(QRect(xDest, yDest, cxDest, cyDest).normalized());
@@ -470,7 +423,7 @@ void TConverter::Convert(std::uint16_t function, const TParams& p) {
         if (p.Words() < 1) return;
         const std::uint32_t slot = p.U(0);
         if (slot >= FSlots.size() || FSlots[slot] == TSlot::Free) {
-            FProblem = Tr("Ein Datensatz wählt das nie angelegte Objekt %1.").arg(slot);
+            FProblem = MetafileTr("Ein Datensatz wählt das nie angelegte Objekt %1.").arg(slot);
             return;
         }
         if (FSlots[slot] == TSlot::Object)
@@ -507,7 +460,7 @@ bool TConverter::Run(std::vector<std::uint8_t>& emf, QString* error) {
     double unitsPerInch = kDefaultUnitsPerInch;
     if (all.U32(0) == kPlaceableKey) {
         if (!all.Has(0, kPlaceableSize)) {
-            if (error) *error = Tr("Der Kopf des platzierbaren Metafiles ist unvollständig.");
+            if (error) *error = MetafileTr("Der Kopf des platzierbaren Metafiles ist unvollständig.");
             return false;
         }
         placeable = true;
@@ -516,7 +469,7 @@ bool TConverter::Run(std::vector<std::uint8_t>& emf, QString* error) {
         at = kPlaceableSize;
     }
     if (!all.Has(at, 18) || (all.U16(at) != 1 && all.U16(at) != 2) || all.U16(at + 2) != kHeaderWords) {
-        if (error) *error = Tr("Der Kopf des Windows-Metafiles ist ungültig.");
+        if (error) *error = MetafileTr("Der Kopf des Windows-Metafiles ist ungültig.");
         return false;
     }
     const std::size_t first = at + 18;
@@ -551,13 +504,13 @@ bool TConverter::Run(std::vector<std::uint8_t>& emf, QString* error) {
     std::size_t pos = first;
     while (!ended) {
         if (!all.Has(pos, 6)) {
-            if (FProblem.isEmpty()) FProblem = Tr("Das Windows-Metafile endet ohne Ende-Datensatz.");
+            if (FProblem.isEmpty()) FProblem = MetafileTr("Das Windows-Metafile endet ohne Ende-Datensatz.");
             break;
         }
         const std::uint64_t size = std::uint64_t{all.U32(pos)} * 2;
         const std::uint16_t function = all.U16(pos + 4);
         if (size < 6 || !all.Has(pos, size)) {
-            FProblem = Tr("Ein Datensatz des Windows-Metafiles hat die ungültige Länge %1 Wörter.").arg(size / 2);
+            FProblem = MetafileTr("Ein Datensatz des Windows-Metafiles hat die ungültige Länge %1 Wörter.").arg(size / 2);
             break;
         }
         if (function == META_EOF) {

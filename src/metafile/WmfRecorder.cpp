@@ -112,10 +112,7 @@ std::vector<std::uint8_t> TWmfRecorder::Finish(const QRect& box, std::uint16_t u
     return FBuilder.Finish(box, unitsPerInch);
 }
 
-QTransform TWmfRecorder::World() const {
-    const TXForm& x = FState.World;
-    return {x.M11, x.M12, x.M21, x.M22, x.Dx, x.Dy};
-}
+QTransform TWmfRecorder::World() const { return ToQTransform(FState.World); }
 
 bool TWmfRecorder::Axial() const { return FState.World.M12 == 0 && FState.World.M21 == 0; }
 

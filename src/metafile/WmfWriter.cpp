@@ -1,17 +1,15 @@
 #include "metafile/WmfWriter.h"
 
 #include "metafile/MetafilePlayer.h"
+#include "metafile/MetafileText.h"
 #include "metafile/WmfBuilder.h"
 #include "metafile/WmfRecorder.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
 namespace Wmf {
 namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("Metafile", text); }
 
 // Tenths of a millimetre per unit of the placeable box when the picture fits.
 constexpr int kFineUnitsPerInch = 254;
@@ -25,7 +23,7 @@ int Positive(double v) {
 
 bool FromEnhanced(const TMetafile& picture, TOldStyleFile& file, QString* error) {
     if (picture.IsEmpty()) {
-        if (error) *error = Tr("Das Metafile ist leer.");
+        if (error) *error = MetafileTr("Das Metafile ist leer.");
         return false;
     }
     // The frame in device units and in millimetres; the bounds when the frame is empty.
@@ -38,7 +36,7 @@ bool FromEnhanced(const TMetafile& picture, TOldStyleFile& file, QString* error)
         width = static_cast<double>(h.Bounds.Right) - h.Bounds.Left + 1;
         height = static_cast<double>(h.Bounds.Bottom) - h.Bounds.Top + 1;
         if (!(width > 0) || !(height > 0)) {
-            if (error) *error = Tr("Das Metafile hat keine Größe.");
+            if (error) *error = MetafileTr("Das Metafile hat keine Größe.");
             return false;
         }
         widthMM = width / h.PixelsPerMMX();

@@ -1,6 +1,7 @@
 #include "model/Arc.h"
 
 #include "model/Bezier.h"
+#include "model/FigureConstants.h"
 #include "model/FigureCopy.h"
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
@@ -14,17 +15,9 @@
 #include <numbers>
 #include <utility>
 
-namespace {
-constexpr double Pi = std::numbers::pi;
-constexpr TColor kHandleBlue = 0xFF0000;
-constexpr TColor kHandleRed = 0x0000FF;
-constexpr TColor kRubberGreen = 0x00FF00;
-constexpr std::uint8_t kCentreHandleKind = 0;
-constexpr std::uint8_t kArcHandleKind = 8;
-constexpr std::uint8_t kPlusShape = 2;
-constexpr double kArrowHalfWidth = 1.2;
-constexpr double kArrowLength = 3.5;
+using namespace FigureValues;
 
+namespace {
 constexpr std::uint8_t kTagBrushStyle = 90;
 constexpr std::uint8_t kTagArcStyle = 91;
 constexpr std::uint8_t kTagBrushColor = 20;
@@ -32,10 +25,6 @@ constexpr std::uint8_t kTagLegacyRadius = 21;
 constexpr std::uint8_t kTagStartAngle = 220;
 constexpr std::uint8_t kTagEndAngle = 221;
 constexpr std::uint8_t kTagRadius = 222;
-
-template <typename T> std::unique_ptr<T> As(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<T>(static_cast<T*>(figure.release()));
-}
 } // namespace
 
 // --- TRoundArc ---

@@ -1,15 +1,16 @@
 #include "model/Bezier.h"
 
+#include "model/FigureConstants.h"
 #include "model/Geometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+using namespace FigureValues;
+
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-constexpr double TwoPi = 2 * std::numbers::pi;
 // Samples per Bézier piece for hit tests and bounds: t = 0, 1/500, …, 1.
 constexpr int BezierSamples = 500;
 // Largest distance per axis at which a sample hits the test point.

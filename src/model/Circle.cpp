@@ -3,6 +3,7 @@
 #include "model/Arc.h"
 #include "model/Bezier.h"
 #include "model/Ellipse.h"
+#include "model/FigureConstants.h"
 #include "model/FigureCopy.h"
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
@@ -15,8 +16,9 @@
 #include <cmath>
 #include <numbers>
 
+using namespace FigureValues;
+
 namespace {
-constexpr TColor kRubberGreen = 0x00FF00;
 constexpr TColor kCentreMarkRed = 0x0000FF;
 constexpr double kCentreMarkSize = 3.0;
 
@@ -24,10 +26,6 @@ constexpr std::uint8_t kTagBrushStyle = 90;
 constexpr std::uint8_t kTagBrushColor = 20;
 constexpr std::uint8_t kTagLegacyRadius = 21;
 constexpr std::uint8_t kTagRadius = 220;
-
-template <typename T> std::unique_ptr<T> As(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<T>(static_cast<T*>(figure.release()));
-}
 } // namespace
 
 // --- class ---

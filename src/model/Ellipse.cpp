@@ -2,6 +2,7 @@
 
 #include "model/Bezier.h"
 #include "model/ElpArc.h"
+#include "model/FigureConstants.h"
 #include "model/FigureCopy.h"
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
@@ -14,18 +15,10 @@
 #include <cmath>
 #include <numbers>
 
+using namespace FigureValues;
+
 namespace {
-constexpr double Pi = std::numbers::pi;
-constexpr TColor kHandleBlue = 0xFF0000;
-constexpr TColor kHandleRed = 0x0000FF;
-constexpr TColor kRotateGreen = 0x008000;
-constexpr TColor kRubberGreen = 0x00FF00;
-constexpr std::uint8_t kCentreHandleKind = 0;
 constexpr std::uint8_t kAxisHandleKind = 8;
-constexpr std::uint8_t kPlusShape = 2;
-// Arrowhead size of curves, which have no arrow size fields.
-constexpr double kArrowHalfWidth = 1.2;
-constexpr double kArrowLength = 3.5;
 
 constexpr std::uint8_t kTagBrushStyle = 90;
 constexpr std::uint8_t kTagBrushColor = 20;
@@ -33,10 +26,6 @@ constexpr std::uint8_t kTagLegacyRadiusA = 21;
 constexpr std::uint8_t kTagLegacyRadiusB = 22;
 constexpr std::uint8_t kTagRadiusA = 220;
 constexpr std::uint8_t kTagRadiusB = 221;
-
-template <typename T> std::unique_ptr<T> As(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<T>(static_cast<T*>(figure.release()));
-}
 
 void AddHandle(TModPoint* handle, double size) {
     if (handle) handle->Size = size;

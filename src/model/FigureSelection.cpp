@@ -1,6 +1,7 @@
 // Selection, handles and handle dragging of the figure base.
 #include "model/DrawObjects.h"
 
+#include "model/FigureConstants.h"
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
 #include "model/Geometry.h"
@@ -9,12 +10,11 @@
 
 #include <cmath>
 
+using namespace FigureValues;
+
 namespace {
-constexpr TColor kHandleBlue = 0xFF0000;
-constexpr TColor kRotateGreen = 0x008000;
 constexpr TColor kCentreRed = 0x0000FF;
 constexpr TColor kGrayedHandle = 0x808080;
-constexpr TColor kGhostGreen = 0x00FF00;
 } // namespace
 
 TModPoint* TFigure::NewHandle(std::uint8_t kind, int index, double x, double y, TColor color,

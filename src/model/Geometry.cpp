@@ -1,13 +1,15 @@
 #include "model/Geometry.h"
 
+#include "model/FigureConstants.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
 
-namespace {
+using namespace FigureValues;
 
-constexpr double Pi = std::numbers::pi;
+namespace {
 
 // Squared planar distance.
 double Dist2(const TDoublePoint& a, const TDoublePoint& b) {

@@ -1,6 +1,7 @@
 // Groups on the screen: drawing, hit testing, handles and resizing by handles.
 #include "model/Group.h"
 
+#include "model/FigureConstants.h"
 #include "model/FigureEngine.h"
 #include "model/Geometry.h"
 #include "model/Layer.h"
@@ -9,9 +10,9 @@
 
 #include <cmath>
 
-namespace {
-constexpr TColor kGhostGreen = 0x00FF00;
+using namespace FigureValues;
 
+namespace {
 // A colour as the member stores it, with "by layer" resolved.
 TColor ResolveColor(TColor color, const TLayer* layer, bool brush) {
     if (color != kLayerColor) return color;

@@ -1,6 +1,7 @@
 #include "model/Hellical.h"
 
 #include "model/Bezier.h"
+#include "model/FigureConstants.h"
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
 #include "model/Geometry.h"
@@ -9,12 +10,9 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-constexpr double Pi = std::numbers::pi;
-constexpr TColor kRubberGreen = 0x00FF00;
-constexpr double kArrowHalfWidth = 1.2;
-constexpr double kArrowLength = 3.5;
+using namespace FigureValues;
 
+namespace {
 std::unique_ptr<THellical> AsHellical(std::unique_ptr<TFigure> figure) {
     return std::unique_ptr<THellical>(static_cast<THellical*>(figure.release()));
 }

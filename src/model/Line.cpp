@@ -1,4 +1,5 @@
 #include "model/Line.h"
+#include "model/FigureConstants.h"
 #include "model/Pattern.h"
 
 #include "model/FigureCopy.h"
@@ -11,8 +12,9 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace FigureValues;
+
 namespace {
-constexpr TColor kRubberGreen = 0x00FF00;
 constexpr TColor kJoinMarkRed = 0x0000FF;
 constexpr double kJoinMarkSize = 3.0;
 constexpr double kSnapPixels = 18.0;
@@ -21,8 +23,6 @@ constexpr double kFootMargin = 0.1;
 std::unique_ptr<TLine> AsLine(std::unique_ptr<TFigure> figure) {
     return std::unique_ptr<TLine>(static_cast<TLine*>(figure.release()));
 }
-
-double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 } // namespace
 
 // --- class ---

@@ -3,6 +3,7 @@
 #include "model/Polyline.h"
 
 #include "model/Bezier.h"
+#include "model/FigureConstants.h"
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
 #include "model/Geometry.h"
@@ -14,14 +15,11 @@
 #include <cmath>
 #include <numbers>
 
+using namespace FigureValues;
+
 namespace {
-constexpr double Pi = std::numbers::pi;
 constexpr TColor kCloseMarkGreen = 0x00FF00;
 constexpr double kCloseMarkSize = 3.0;
-
-std::unique_ptr<TPolyline> AsPolyline(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<TPolyline>(static_cast<TPolyline*>(figure.release()));
-}
 } // namespace
 
 // --- class ---
@@ -45,7 +43,7 @@ std::unique_ptr<TPolyline> TPolyline::CreateOfClass(const TFigureClass& cls, con
                                                     TFigureDocument* document, bool persistent, TLayer* layer,
                                                     bool closed) {
     if (static_cast<std::int64_t>(points.size()) > kMaxFigurePoints) return nullptr;
-    std::unique_ptr<TPolyline> polyline = AsPolyline(NewFigure(cls, layer, document, persistent));
+    std::unique_ptr<TPolyline> polyline = As<TPolyline>(NewFigure(cls, layer, document, persistent));
     // Every point added while loading gets its segment.
     polyline->FLoading = true;
     for (std::size_t k = 0; k < points.size(); ++k) polyline->SetPoint(static_cast<int>(k) + 1, points[k]);

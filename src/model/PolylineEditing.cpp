@@ -2,6 +2,7 @@
 // creation; the freehand tool and the user-drawn polyline.
 #include "model/Polyline.h"
 
+#include "model/FigureConstants.h"
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
 #include "model/Geometry.h"
@@ -13,9 +14,9 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace FigureValues;
+
 namespace {
-constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kRed = 0x0000FF;
 constexpr TColor kDarkGreen = 0x008000;
 constexpr TColor kGreen = 0x00FF00;
 constexpr double kPolylineHandleSize = 2.0;
@@ -23,10 +24,6 @@ constexpr double kPolylineHandleSize = 2.0;
 constexpr double kCloseSnap = 3.0;
 // Tag of menu entries that only head a group of items.
 constexpr int kHeaderTag = -1;
-
-std::unique_ptr<TPolyline> AsPolyline(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<TPolyline>(static_cast<TPolyline*>(figure.release()));
-}
 
 void MakeRubberPen(TFigure& rubber) {
     rubber.FPenWidth = 1;
@@ -121,7 +118,7 @@ void TPolyline::MapHandles(TFigureEngine& engine, bool alternate) {
 // --- dragging ---
 
 std::unique_ptr<TFigure> TPolyline::CreateGhost() const {
-    std::unique_ptr<TPolyline> ghost = AsPolyline(NewFigure(TPolyline::StaticClass(), FLayer, nullptr, false));
+    std::unique_ptr<TPolyline> ghost = As<TPolyline>(NewFigure(TPolyline::StaticClass(), FLayer, nullptr, false));
     CopyGeometryTo(*ghost);
     ghost->FPenWidth = 1;
     ghost->FPenColor = kGreen;
@@ -298,7 +295,7 @@ void TPolyline::PopupItemClicked(int tag) {
 // --- interactive creation ---
 
 std::unique_ptr<TFigure> TPolyline::CreatePolylineRubber(const TFigureClass& cls, double x, double y) {
-    std::unique_ptr<TPolyline> rubber = AsPolyline(NewFigure(cls, nullptr, nullptr, false));
+    std::unique_ptr<TPolyline> rubber = As<TPolyline>(NewFigure(cls, nullptr, nullptr, false));
     rubber->AppendNode(DoublePoint(x, y));
     rubber->AppendNode(DoublePoint(x, y));
     MakeRubberPen(*rubber);

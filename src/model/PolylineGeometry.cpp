@@ -1,6 +1,7 @@
 #include "model/PolylineGeometry.h"
 
 #include "model/Bezier.h"
+#include "model/FigureConstants.h"
 #include "model/Geometry.h"
 
 #include <algorithm>
@@ -8,16 +9,14 @@
 #include <limits>
 #include <numbers>
 
+using namespace FigureValues;
+
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-constexpr double TwoPi = 2 * std::numbers::pi;
 // Parameters of a segment that still count as lying on it.
 constexpr double ParamSlack = 1e-9;
 // How far below a full turn a zero end angle is drawn.
 constexpr double FullTurnGap = 1e-9;
-
-double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
 double Length(const TDoublePoint& a, const TDoublePoint& b) { return std::hypot(b.X - a.X, b.Y - a.Y); }
 

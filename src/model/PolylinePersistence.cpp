@@ -2,9 +2,12 @@
 // and direct copies.
 #include "model/Polyline.h"
 
+#include "model/FigureConstants.h"
 #include "model/TaggedStream.h"
 
 #include <algorithm>
+
+using namespace FigureValues;
 
 namespace {
 constexpr std::uint8_t kTagRowStyle = 90;
@@ -20,10 +23,6 @@ constexpr std::uint8_t kTagSegmentDimensions = 153;
 
 // Flags of the old per-node item: 0 straight, 1 smooth Bézier node, 2 corner Bézier node.
 constexpr std::uint8_t kLegacyCorner = 2;
-
-std::unique_ptr<TPolyline> AsPolyline(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<TPolyline>(static_cast<TPolyline*>(figure.release()));
-}
 } // namespace
 
 void TPolyline::SaveToStream(TStream& stream) const {
@@ -222,14 +221,14 @@ void TPolyline::CopyPolylineTo(TPolyline& target) const {
 }
 
 std::unique_ptr<TFigure> TPolyline::Clone() const {
-    std::unique_ptr<TPolyline> copy = AsPolyline(NewFigure(Class(), FLayer, FDrawing, true));
+    std::unique_ptr<TPolyline> copy = As<TPolyline>(NewFigure(Class(), FLayer, FDrawing, true));
     CopyPolylineTo(*copy);
     if (copy->FHasDimensions) copy->CreateDimensions();
     return copy;
 }
 
 std::unique_ptr<TPolyline> TPolyline::NewPieceLike() const {
-    std::unique_ptr<TPolyline> piece = AsPolyline(NewFigure(Class(), FLayer, FDrawing, true));
+    std::unique_ptr<TPolyline> piece = As<TPolyline>(NewFigure(Class(), FLayer, FDrawing, true));
     piece->FPenWidth = FPenWidth;
     piece->FPenColor = FPenColor;
     piece->FPenStyle = FPenStyle;

@@ -1,5 +1,6 @@
 #include "model/Rectangle.h"
 
+#include "model/FigureConstants.h"
 #include "model/FigureCopy.h"
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
@@ -13,9 +14,9 @@
 
 #include <algorithm>
 
-namespace {
-constexpr TColor kRubberGreen = 0x00FF00;
+using namespace FigureValues;
 
+namespace {
 // Items after the base record.
 constexpr std::uint8_t kTagBrushStyle = 90;
 constexpr std::uint8_t kTagBrushColor = 20;

@@ -2,14 +2,16 @@
 
 #include "model/Bezier.h"
 #include "model/DrawObjects.h"
+#include "model/FigureConstants.h"
 #include "model/Geometry.h"
 #include "model/Layer.h"
 
 #include <cmath>
 #include <numbers>
 
+using namespace FigureValues;
+
 namespace {
-constexpr double TwoPi = 2 * std::numbers::pi;
 // Parameters this far outside [0, 1] still count as on the segment.
 constexpr double kSegmentSlack = 1e-9;
 } // namespace

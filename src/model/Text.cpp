@@ -1,6 +1,7 @@
 // Text figures: classes, layout, drawing, hit test, transforms and the stored record.
 #include "model/Text.h"
 
+#include "model/FigureConstants.h"
 #include "model/FigureCopy.h"
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
@@ -12,9 +13,9 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-constexpr TColor kRubberGreen = 0x00FF00;
+using namespace FigureValues;
 
+namespace {
 // Tags of the text record (after the base record).
 constexpr std::uint8_t kTagLegacyHeight = 20; // int32, tenths
 constexpr std::uint8_t kTagTextColor = 21;
@@ -35,10 +36,6 @@ constexpr std::uint8_t kTagAngle = 224;
 
 TDoublePoint Plus(const TDoublePoint& p, const TDoublePoint& v, double f) {
     return DoublePoint(p.X + v.X * f, p.Y + v.Y * f);
-}
-
-template <typename T> std::unique_ptr<T> As(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<T>(static_cast<T*>(figure.release()));
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "model/Vertex.h"
 #include "model/Pattern.h"
 
+#include "model/FigureConstants.h"
 #include "model/FigureCopy.h"
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
@@ -12,15 +13,11 @@
 #include <cmath>
 #include <type_traits>
 
+using namespace FigureValues;
+
 namespace {
 constexpr TColor kVertexRed = 0x0000FF;
-constexpr TColor kHandleBlue = 0xFF0000;
 constexpr std::uint8_t kPointHandleKind = 0;
-constexpr std::uint8_t kPlusShape = 2;
-
-template <typename T> std::unique_ptr<T> As(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<T>(static_cast<T*>(figure.release()));
-}
 
 template <typename T> std::unique_ptr<T> CreatePoint(TLayer* layer, TFigureDocument* document, bool persistent,
                                                      double x, double y) {

@@ -11,3 +11,5 @@ TColor QColorToColor(const QColor& color) {
     return static_cast<TColor>(static_cast<std::uint32_t>(rgb.red()) | (static_cast<std::uint32_t>(rgb.green()) << 8) |
                                (static_cast<std::uint32_t>(rgb.blue()) << 16));
 }
+
+QTransform ToQTransform(const TXForm& x) { return {x.M11, x.M12, x.M21, x.M22, x.Dx, x.Dy}; }

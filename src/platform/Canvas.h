@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QTransform>
 #include <cstdint>
 #include <span>
 
@@ -75,6 +76,9 @@ struct TXForm {
     double M11 = 1, M12 = 0, M21 = 0, M22 = 1, Dx = 0, Dy = 0;
     bool operator==(const TXForm&) const = default;
 };
+
+// The same transform as Qt writes it.
+QTransform ToQTransform(const TXForm& x);
 
 class TCanvas {
 public:

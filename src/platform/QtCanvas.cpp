@@ -158,10 +158,7 @@ TQtCanvas::~TQtCanvas() {
 // ---------------------------------------------------------------------------
 // State helpers
 
-QTransform TQtCanvas::World() const {
-    const TXForm& x = FState.World;
-    return {x.M11, x.M12, x.M21, x.M22, x.Dx, x.Dy};
-}
+QTransform TQtCanvas::World() const { return ToQTransform(FState.World); }
 
 // The device pixels that drawing can reach: the device less the clip.
 QRect TQtCanvas::VisibleArea() const {

@@ -38,9 +38,9 @@ constexpr double kTextInset = 4.0;
 constexpr double kWidthShare = 0.9;
 constexpr TColor kTextBackground = 0xFFFFFF;
 
-int Nearest(double v) { return TVXDrawEngine::NearestPixel(v); }
+int DevicePixel(double v) { return TVXDrawEngine::NearestPixel(v); }
 
-QPoint PixelOf(const TDoublePoint& d) { return {Nearest(d.X), Nearest(d.Y)}; }
+QPoint PixelOf(const TDoublePoint& d) { return {DevicePixel(d.X), DevicePixel(d.Y)}; }
 
 // A point of the layout: U along the dimension line, V across it.
 struct TUV {
@@ -128,8 +128,8 @@ public:
     void Dot(const TDoublePoint& centre, double radius) {
         FCanvas.SetPen({FColor, 1, TPenStyle::psSolid});
         FCanvas.SetBrush({FColor, TBrushStyle::bsSolid});
-        const TDeviceRect box{Nearest(centre.X - radius), Nearest(centre.Y - radius), Nearest(centre.X + radius),
-                              Nearest(centre.Y + radius)};
+        const TDeviceRect box{DevicePixel(centre.X - radius), DevicePixel(centre.Y - radius), DevicePixel(centre.X + radius),
+                              DevicePixel(centre.Y + radius)};
         FCanvas.Ellipse(box.Left, box.Top, box.Right, box.Bottom);
         FCanvas.SetBrush({FColor, TBrushStyle::bsClear});
         if (FCollect) FRegion.Unite(TDeviceRegion::FromRect({box.Left, box.Top, box.Right + 1, box.Bottom + 1}));
@@ -173,14 +173,14 @@ TDimensionText PrepareText(TCanvas& canvas, const TVXDrawEngine& engine, const Q
     if (!(pixels >= 1) || !std::isfinite(pixels)) return result;
     TFontSpec spec;
     spec.Name = font.Name;
-    spec.Height = Nearest(pixels);
+    spec.Height = DevicePixel(pixels);
     spec.Bold = font.Bold;
     spec.Italic = font.Italic;
     spec.Charset = font.Charset;
     spec.Color = font.Color;
     canvas.SetFont(spec);
     const int average = canvas.TextMetrics().AveCharWidth;
-    if (average > 0) spec.Width = std::max(1, Nearest(average * kWidthShare));
+    if (average > 0) spec.Width = std::max(1, DevicePixel(average * kWidthShare));
     canvas.SetFont(spec);
     const QSize extent = canvas.TextExtent(text);
     result.Shown = true;
@@ -205,7 +205,7 @@ void PutText(TCanvas& canvas, TDimensionText& text, const QString& value, const 
     canvas.SetFont(text.Font);
     canvas.SetBackgroundTransparent(!opaque);
     if (opaque) canvas.SetBackgroundColor(kTextBackground);
-    canvas.TextOut(Nearest(anchor.X), Nearest(anchor.Y), value);
+    canvas.TextOut(DevicePixel(anchor.X), DevicePixel(anchor.Y), value);
 }
 
 // The settings as the layout uses them: values out of range draw as the
@@ -344,7 +344,7 @@ void TVXDrawEngine::DrawDimension(const TDimensionDrawing& d, TRegionSlot* regio
             const TDoublePoint centre = at((u0 + u1) / 2, (v0 + v1) / 2);
             const TDoublePoint anchor = DoublePoint(centre.X - w / 2, centre.Y - h / 2);
             PutText(*c, text, d.Text, anchor, 0, opaque);
-            paint.AddRect(Nearest(anchor.X), Nearest(anchor.Y), Nearest(anchor.X + w), Nearest(anchor.Y + h));
+            paint.AddRect(DevicePixel(anchor.X), DevicePixel(anchor.Y), DevicePixel(anchor.X + w), DevicePixel(anchor.Y + h));
         } else {
             TDoublePoint anchor;
             int escapement = 0;
@@ -422,8 +422,8 @@ void TVXDrawEngine::DrawArcDimension(const TArcDimensionDrawing& d, TRegionSlot*
             ToDevice(DoublePoint(centre.X + distance * std::cos(middle), centre.Y + distance * std::sin(middle)));
         const int width = static_cast<int>(text.Width);
         const int height = static_cast<int>(text.ExtentHeight);
-        const int x = Nearest(at.X) - width / 2;
-        const int top = Nearest(at.Y) - height / 2;
+        const int x = DevicePixel(at.X) - width / 2;
+        const int top = DevicePixel(at.Y) - height / 2;
         PutText(*c, text, d.Text, DoublePoint(x, top), 0, false);
         paint.AddRect(x, top, x + width, top + height);
     }

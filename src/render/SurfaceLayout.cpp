@@ -15,7 +15,7 @@ constexpr int kScrollExtra = 25;
 constexpr int kZoomStep = 10;
 constexpr int kSmallScrollChange = 10;
 
-int Nearest(double v) {
+int NearestInRange(double v) {
     if (!std::isfinite(v)) return 0;
     v = std::clamp(v, -1e9, 1e9);
     return static_cast<int>(std::nearbyint(v));
@@ -30,8 +30,8 @@ void TVXDrawBox::Layout(bool force) {
     if (Locked()) return;
     const int oldValues[4] = {FOriginX, FOriginY, FPageWidth, FPageHeight};
     const double f = Factor();
-    FPageWidth = Nearest(f * FWorkWidth);
-    FPageHeight = Nearest(f * FWorkHeight);
+    FPageWidth = NearestInRange(f * FWorkWidth);
+    FPageHeight = NearestInRange(f * FWorkHeight);
     const bool rulers = RulerVisible();
     const int corner = rulers ? kPageCornerWithRulers : kPageCornerWithoutRulers;
     const int offset = rulers ? kRulerSize : 0;
@@ -90,10 +90,10 @@ void TVXDrawBox::ApplyZoomFocus() {
     const double left = HorizontalZero() == THorzZero::vzRight ? FWorkWidth - maxX : minX;
     const double top = VerticalZero() == TVertZero::vzBottom ? FWorkHeight - maxY : minY;
     if (FHScroll)
-        FHPos = std::clamp(Nearest(f * left - (SurfaceWidth() - f * (maxX - minX)) / 2), 0,
+        FHPos = std::clamp(NearestInRange(f * left - (SurfaceWidth() - f * (maxX - minX)) / 2), 0,
                            std::max(0, FHRange - FHPage));
     if (FVScroll)
-        FVPos = std::clamp(Nearest(f * top - (SurfaceHeight() - f * (maxY - minY)) / 2), 0,
+        FVPos = std::clamp(NearestInRange(f * top - (SurfaceHeight() - f * (maxY - minY)) / 2), 0,
                            std::max(0, FVRange - FVPage));
     Layout(true);
 }
@@ -135,8 +135,8 @@ void TVXDrawBox::FitToWindow() {
     const int offset = RulerVisible() ? kRulerSize : 0;
     const double usableWidth = SurfaceWidth() - offset;
     const double usableHeight = SurfaceHeight() - offset;
-    const int zx = Nearest(usableWidth / (TScreenMapping::BaseFactor * FWorkWidth) * 100) - 1;
-    const int zy = Nearest(usableHeight / (TScreenMapping::BaseFactor * FWorkHeight) * 100) - 1;
+    const int zx = NearestInRange(usableWidth / (TScreenMapping::BaseFactor * FWorkWidth) * 100) - 1;
+    const int zy = NearestInRange(usableHeight / (TScreenMapping::BaseFactor * FWorkHeight) * 100) - 1;
     SetZoomScale(std::min(zx, zy));
     if (OnZoomFitToWindow) OnZoomFitToWindow(this);
 }
@@ -149,7 +149,7 @@ void TVXDrawBox::ZoomArea(const TDoubleRect& rect) {
     const double zx = width > 0 ? (SurfaceWidth() - 35.0) / (TScreenMapping::BaseFactor * width) : kNone;
     const double zy = height > 0 ? (SurfaceHeight() - 35.0) / (TScreenMapping::BaseFactor * height) : kNone;
     // An area too small for the largest zoom gets the largest zoom.
-    const int zoom = std::clamp(Nearest(std::min(100.0 * std::min(zx, zy), 1e6)), kMinZoom, kMaxZoom);
+    const int zoom = std::clamp(NearestInRange(std::min(100.0 * std::min(zx, zy), 1e6)), kMinZoom, kMaxZoom);
     SuspendPainting();
     SetZoomScale(zoom);
     const double f = Factor();
@@ -159,8 +159,8 @@ void TVXDrawBox::ZoomArea(const TDoubleRect& rect) {
     const double maxY = std::max(rect.Top, rect.Bottom);
     const double left = HorizontalZero() == THorzZero::vzRight ? FWorkWidth - maxX : minX;
     const double top = VerticalZero() == TVertZero::vzBottom ? FWorkHeight - maxY : minY;
-    SetScrollPositions(Nearest(f * left - (SurfaceWidth() - width * f) / 2),
-                       Nearest(f * top - (SurfaceHeight() - height * f) / 2));
+    SetScrollPositions(NearestInRange(f * left - (SurfaceWidth() - width * f) / 2),
+                       NearestInRange(f * top - (SurfaceHeight() - height * f) / 2));
     ResumePainting();
     Refresh();
     if (OnZoomArea) OnZoomArea(this);
@@ -195,7 +195,7 @@ void TVXDrawBox::BeginScrollDrag() {
 namespace {
 int ThumbMove(int delta, int range, int track) {
     if (delta == 0 || track <= 0) return 0;
-    const int move = Nearest(static_cast<double>(delta) * range / track);
+    const int move = NearestInRange(static_cast<double>(delta) * range / track);
     if (move == 0) return delta > 0 ? 1 : -1;
     return move;
 }

@@ -3,6 +3,8 @@
 
 #include "platform/Settings.h"
 
+#include "support/ScopedEnv.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,9 +70,9 @@ TEST_F(AppFoldersTest, UnwritableSettingsStillGiveTheFolders) {
 TEST(ProgramFolder, KeldraHomeNamesTheFolderAndEndsWithASlash) {
     QTemporaryDir home;
     const QString target = home.path() + QStringLiteral("/neu/tief");
-    qputenv("KELDRA_HOME", QFile::encodeName(target));
+    TScopedEnv homeVariable("KELDRA_HOME", QFile::encodeName(target));
     const QString folder = ProgramFolder();
-    qunsetenv("KELDRA_HOME");
+    homeVariable.Restore();
     EXPECT_EQ(folder, target + QLatin1Char('/'));
     EXPECT_TRUE(QFileInfo(target).isDir());
 }

@@ -2,6 +2,7 @@
 // become the settings of every dimension on "Schließen" only; runs off screen.
 #include "app/DimensionSettingsDialog.h"
 #include "app/MainWindow.h"
+#include "document/Vexal.h"
 #include "model/DimensionSettings.h"
 #include "platform/UiServices.h"
 

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/MessageArea.h"
 #include "document/VXDrawing.h"
+#include "document/Vexal.h"
 #include "gui/CadInterface.h"
 #include "model/Group.h"
 #include "platform/UiServices.h"

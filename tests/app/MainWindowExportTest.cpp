@@ -1,6 +1,7 @@
 // Datei → "Export...": its place in the menu, the save dialog's filters and
 // the file each choice writes; runs off screen with scripted dialogs.
 #include "app/MainWindow.h"
+#include "document/Vexal.h"
 #include "platform/UiServices.h"
 
 #include <QAction>

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "document/DrawingFile.h"
 #include "document/VXDrawing.h"
+#include "document/Vexal.h"
 #include "platform/UiServices.h"
 
 #include <QAction>

@@ -5,9 +5,12 @@
 #include "app/MainWindow.h"
 #include "app/MessageArea.h"
 #include "document/VXDrawing.h"
+#include "document/Vexal.h"
 #include "gui/CadInterface.h"
 #include "model/Circle.h"
 #include "platform/UiServices.h"
+
+#include "support/ScopedEnv.h"
 
 #include <QAction>
 #include <QFile>
@@ -100,7 +103,7 @@ TEST(MainWindowLayout, WithoutOptionenThereIsNoBemassungAndTheStartGoesOn) {
     TScriptedUiServices ui;
     TUiServicesScope scope(ui);
     QTemporaryDir home;
-    qputenv("KELDRA_HOME", QFile::encodeName(home.path()));
+    TScopedEnv homeVariable("KELDRA_HOME", QFile::encodeName(home.path()));
     {
         TMainWindow window;
         TCadInterface& cad = window.CadInterface();
@@ -114,7 +117,7 @@ TEST(MainWindowLayout, WithoutOptionenThereIsNoBemassungAndTheStartGoesOn) {
         window.close();
     }
     TMainWindow again;
-    qunsetenv("KELDRA_HOME");
+    homeVariable.Restore();
     QStringList titles;
     for (QAction* entry : again.menuBar()->actions()) titles << entry->text();
     EXPECT_EQ(titles, QStringList({"Datei", "Ändern", "Anordnen", "Format", "Ansicht", "Einfügen", "Tools", "Info"}));

@@ -4,6 +4,7 @@
 // state as the drawing control reports it; runs off screen.
 #include "WindowTestSupport.h"
 #include "app/MainWindow.h"
+#include "document/Vexal.h"
 #include "gui/CadInterface.h"
 #include "gui/bars/PalettePopUp.h"
 #include "platform/UiServices.h"

@@ -3,6 +3,7 @@
 // program's own striped text is drawable; runs off screen.
 #include "WindowTestSupport.h"
 #include "app/MainWindow.h"
+#include "document/Vexal.h"
 #include "gui/CadInterface.h"
 #include "gui/bars/CommandButton.h"
 #include "model/Text.h"

@@ -2,6 +2,7 @@
 // answered by the scripted services, and quellin --import-metafile.
 #include "app/MainWindow.h"
 #include "document/ImportTestSupport.h"
+#include "document/Vexal.h"
 #include "model/Group.h"
 #include "platform/UiServices.h"
 

@@ -5,6 +5,7 @@
 #include "app/PrintPreview.h"
 #include "document/PrinterDevice.h"
 #include "document/VXDrawing.h"
+#include "document/Vexal.h"
 #include "platform/UiServices.h"
 
 #include <QAction>

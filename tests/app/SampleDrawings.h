@@ -20,7 +20,6 @@
 
 namespace Samples {
 
-constexpr double kPi = std::numbers::pi;
 
 // Gives the figure a handle points to a fixed name, so the samples are the
 // same on every run.
@@ -59,11 +58,11 @@ inline void BuildFloorPlan(TVXDrawing& d) {
          QStringLiteral("Wand 5"));
     // Doors: leaf and swing.
     Name(d.Line(doors, 140, 90, 160, 90, 1, 0, kBrown, 0, false), QStringLiteral("Linie 1"));
-    Name(d.Arc(doors, 140, 90, 20, 0, kPi / 2, 1, 0, kBrown, 1, 0, 0, false), QStringLiteral("Bogen 1"));
+    Name(d.Arc(doors, 140, 90, 20, 0, std::numbers::pi / 2, 1, 0, kBrown, 1, 0, 0, false), QStringLiteral("Bogen 1"));
     Name(d.Line(doors, 200, 120, 220, 120, 1, 0, kBrown, 0, false), QStringLiteral("Linie 2"));
-    Name(d.Arc(doors, 200, 120, 20, -kPi / 2, 0, 1, 0, kBrown, 1, 0, 0, false), QStringLiteral("Bogen 2"));
+    Name(d.Arc(doors, 200, 120, 20, -std::numbers::pi / 2, 0, 1, 0, kBrown, 1, 0, 0, false), QStringLiteral("Bogen 2"));
     Name(d.Line(doors, 70, 170, 70, 150, 1, 0, kBrown, 0, false), QStringLiteral("Linie 3"));
-    Name(d.Arc(doors, 70, 170, 20, kPi, 3 * kPi / 2, 1, 0, kBrown, 1, 0, 0, false),
+    Name(d.Arc(doors, 70, 170, 20, std::numbers::pi, 3 * std::numbers::pi / 2, 1, 0, kBrown, 1, 0, 0, false),
          QStringLiteral("Bogen 3"));
     // Dimensions.
     constexpr int kBothArrows = static_cast<int>(TRowStyle::rsBothSolid);
@@ -112,14 +111,14 @@ inline void BuildFlange(TVXDrawing& d) {
     Name(d.DrawCircle(contour, cx, cy, 15, 2, 0, kBlack, 1, 0, false), QStringLiteral("Kreis 2"));
     Name(d.DrawCircle(axes, cx, cy, 32, 1, 3, kRed, 1, 0, false), QStringLiteral("Kreis 3"));
     for (int i = 0; i < 6; ++i) {
-        const double a = i * kPi / 3;
+        const double a = i * std::numbers::pi / 3;
         Name(d.DrawCircle(contour, cx + 32 * std::cos(a), cy + 32 * std::sin(a), 4.5, 1, 0, kBlack, 1, 0,
                           false),
              QStringLiteral("Bohrung %1").arg(i + 1));
     }
-    Name(d.Arc(contour, cx, cy, 22, kPi / 6, 5 * kPi / 6, 1, 0, kGray, 1, 0, 0, false),
+    Name(d.Arc(contour, cx, cy, 22, std::numbers::pi / 6, 5 * std::numbers::pi / 6, 1, 0, kGray, 1, 0, 0, false),
          QStringLiteral("Bogen 1"));
-    Name(d.Arc(contour, cx, cy, 22, 7 * kPi / 6, 11 * kPi / 6, 1, 0, kGray, 1, 0, 0, false),
+    Name(d.Arc(contour, cx, cy, 22, 7 * std::numbers::pi / 6, 11 * std::numbers::pi / 6, 1, 0, kGray, 1, 0, 0, false),
          QStringLiteral("Bogen 2"));
     Name(d.Line(axes, cx - 52, cy, cx + 52, cy, 1, 3, kRed, 0, false), QStringLiteral("Linie 1"));
     Name(d.Line(axes, cx, cy - 52, cx, cy + 52, 1, 3, kRed, 0, false), QStringLiteral("Linie 2"));
@@ -127,8 +126,8 @@ inline void BuildFlange(TVXDrawing& d) {
     Name(d.Rectangle(contour, 140, 29, 152, 119, 2, 0, kBlack, 5, kGray, false),
          QStringLiteral("Rechteck 1"));
     Name(d.Rectangle(contour, 152, 52, 172, 96, 2, 0, kBlack, 5, kGray, false), QStringLiteral("Rechteck 2"));
-    Name(d.Arc(contour, 156, 48, 4, kPi / 2, kPi, 1, 0, kBlack, 1, 0, 0, false), QStringLiteral("Bogen 3"));
-    Name(d.Arc(contour, 156, 100, 4, kPi, 3 * kPi / 2, 1, 0, kBlack, 1, 0, 0, false),
+    Name(d.Arc(contour, 156, 48, 4, std::numbers::pi / 2, std::numbers::pi, 1, 0, kBlack, 1, 0, 0, false), QStringLiteral("Bogen 3"));
+    Name(d.Arc(contour, 156, 100, 4, std::numbers::pi, 3 * std::numbers::pi / 2, 1, 0, kBlack, 1, 0, 0, false),
          QStringLiteral("Bogen 4"));
     Name(d.Line(axes, 132, cy, 180, cy, 1, 3, kRed, 0, false), QStringLiteral("Linie 3"));
     // Labels.
@@ -161,7 +160,7 @@ inline void BuildPictures(TVXDrawing& d) {
     for (int y = 0; y < wheel.height(); ++y)
         for (int x = 0; x < wheel.width(); ++x) {
             const double angle = std::atan2(y - 80.0, x - 120.0);
-            const int hue = static_cast<int>((angle + kPi) / (2 * kPi) * 359);
+            const int hue = static_cast<int>((angle + std::numbers::pi) / (2 * std::numbers::pi) * 359);
             const double r = std::hypot(x - 120.0, y - 80.0);
             wheel.setPixelColor(x, y, r < 70 ? QColor::fromHsv(hue, static_cast<int>(255 * r / 70), 255)
                                              : QColor(235, 240, 250));

@@ -7,6 +7,8 @@
 #include "gui/bars/OfficeBar.h"
 #include "platform/UiServices.h"
 
+#include "support/ScopedEnv.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -35,15 +37,13 @@ QByteArray Bytes(const QString& path) {
 
 class ShellStartTest : public ::testing::Test {
 protected:
-    ShellStartTest() : Scope(Ui) {
-        qputenv("KELDRA_HOME", QFile::encodeName(Home.path()));
-    }
-    ~ShellStartTest() override { qunsetenv("KELDRA_HOME"); }
+    ShellStartTest() : Scope(Ui), HomeVariable("KELDRA_HOME", QFile::encodeName(Home.path())) {}
     QString Layout() const { return Home.filePath(QStringLiteral("German.dat")); }
 
     QTemporaryDir Home;
     TScriptedUiServices Ui;
     TUiServicesScope Scope;
+    TScopedEnv HomeVariable;
 };
 
 TEST_F(ShellStartTest, FirstStartWritesTheDefaultLayoutAndTheNextStartShowsTheSame) {

@@ -5,6 +5,7 @@
 // (test app_window_xcb); elsewhere they are skipped.
 #include "WindowTestSupport.h"
 #include "app/MainWindow.h"
+#include "document/Vexal.h"
 #include "gui/bars/CommandButton.h"
 #include "gui/bars/CommandPanel.h"
 #include "model/dimensions/LinearDimLines.h"

@@ -2,9 +2,12 @@
 // QT_QPA_PLATFORM=xcb (test app_window_xcb); elsewhere they are skipped.
 #include "WindowTestSupport.h"
 #include "app/MainWindow.h"
+#include "document/VXDrawing.h"
+#include "document/Vexal.h"
 #include "gui/bars/OfficeBar.h"
 #include "gui/bars/PalettePopUp.h"
-#include "document/VXDrawing.h"
+
+#include "support/ScopedEnv.h"
 
 #include <QAction>
 #include <QDir>
@@ -182,9 +185,9 @@ namespace {
 // The window's picture is kept as main-window.png in the working folder.
 TEST_F(WindowXcb, FirstStartShowsTheDefaultMenusAndBarsInTheirDocks) {
     QTemporaryDir home;
-    qputenv("KELDRA_HOME", QFile::encodeName(home.path()));
+    TScopedEnv homeVariable("KELDRA_HOME", QFile::encodeName(home.path()));
     TMainWindow window;
-    qunsetenv("KELDRA_HOME");
+    homeVariable.Restore();
     EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("German.dat"))));
     window.show();
     WaitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5000);

@@ -18,7 +18,6 @@
 #include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 TFigure* AsFigure(std::intptr_t handle) {
     return reinterpret_cast<TFigure*>(handle);
@@ -158,7 +157,7 @@ TEST_F(CuttingTest, WeldLeavesOtherSelectedFiguresInPlace) {
 TEST_F(CuttingTest, WeldFollowsArcsAndReversedCurvedPolylines) {
     TFigure* line = AddLine(0, 0, 0, 10, 0, 0, true);
     // From (10, 0) counter-clockwise through (15, 5) to (10, 10).
-    TFigure* arc = ArcFigure(10, 5, 5, 1.5 * Pi, 0.5 * Pi);
+    TFigure* arc = ArcFigure(10, 5, 5, 1.5 * std::numbers::pi, 0.5 * std::numbers::pi);
     // Drawn towards the weld: its last node meets the arc's end.
     TPolyline* curve = Polyline({DoublePoint(-5, 15), DoublePoint(0, 10), DoublePoint(10, 10)});
     curve->SetSegmentKind(1, SegmentKind::Bezier);
@@ -191,7 +190,7 @@ TEST_F(CuttingTest, WeldFollowsArcsAndReversedCurvedPolylines) {
 TEST_F(CuttingTest, WeldFollowsAnEllipticArc) {
     AddLine(0, -20, 0, 0, 0, 0, true);
     TFigure* elliptic =
-        AsFigure(Doc.ElpArc(0, 10, 0, 10, 5, 0, Pi, 0, 1, 0, 0, 1, 0xFFFFFF, 0, true));
+        AsFigure(Doc.ElpArc(0, 10, 0, 10, 5, 0, std::numbers::pi, 0, 1, 0, 0, 1, 0xFFFFFF, 0, true));
     std::vector<TDoublePoint> expected = SampleFigure(Doc.GetFigure(0));
     const std::vector<TDoublePoint> arcSamples = SampleFigure(elliptic);
     expected.insert(expected.end(), arcSamples.begin(), arcSamples.end());

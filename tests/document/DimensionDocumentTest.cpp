@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 // The points of every dimension a figure owns.
 std::vector<TDoublePoint> DimensionPoints(const TFigure& owner) {
@@ -96,7 +95,7 @@ TEST_F(DimensionDocumentTest, OwnedDimensionsFollowTheSelectionOperationsAndUndo
     };
     const TStep steps[] = {
         {"move", [&] { Doc.MoveSelection(7, -3); }},
-        {"rotate", [&] { Doc.RotateSelection(DoublePoint(40, 40), Pi / 5); }},
+        {"rotate", [&] { Doc.RotateSelection(DoublePoint(40, 40), std::numbers::pi / 5); }},
         {"mirror", [&] { Doc.MirrorSelection(DoublePoint(0, 0), DoublePoint(1, 2), false); }},
         {"scale", [&] { Doc.ScaleSelection(DoublePoint(0, 0), 1.5, 1.5); }},
     };

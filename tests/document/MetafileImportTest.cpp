@@ -16,7 +16,6 @@ using namespace Emf;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 TImportPage Page(bool zeroRight = false, bool zeroTop = false) {
     TImportPage page;
@@ -234,11 +233,11 @@ TEST(MetafileImportTest, ArcsChordsAndPiesRunFromTheStartToTheEndRadial) {
             EXPECT_DOUBLE_EQ(arc.A, 10);
             EXPECT_NEAR(arc.StartAngle, 0, 1e-12);
             // Y grows downwards in text mode: the end radial points down the page.
-            EXPECT_NEAR(arc.EndAngle, text ? 3 * kPi / 2 : kPi / 2, 1e-12);
+            EXPECT_NEAR(arc.EndAngle, text ? 3 * std::numbers::pi / 2 : std::numbers::pi / 2, 1e-12);
             EXPECT_EQ(arc.Points[0], DoublePoint(10, text ? 297 - 5 : 5));
             // Counted from the top, a counter-clockwise run as seen goes from the end radial.
             const TImportedFigure turned = Read(bytes, Page(false, true)).Figures.at(0);
-            EXPECT_NEAR(turned.StartAngle, text ? kPi / 2 : 3 * kPi / 2, 1e-12);
+            EXPECT_NEAR(turned.StartAngle, text ? std::numbers::pi / 2 : 3 * std::numbers::pi / 2, 1e-12);
             EXPECT_NEAR(turned.EndAngle, 0, 1e-12);
         }
     }
@@ -263,12 +262,12 @@ TEST(MetafileImportTest, WideTextTakesTheSelectedFontAndTextColour) {
     EXPECT_EQ(text.Points[0], DoublePoint(10, 20));
     EXPECT_DOUBLE_EQ(text.TextHeight, 4);
     EXPECT_DOUBLE_EQ(text.TextRatio, 0.5);
-    EXPECT_NEAR(text.TextAngle, kPi / 2, 1e-12);
+    EXPECT_NEAR(text.TextAngle, std::numbers::pi / 2, 1e-12);
     EXPECT_EQ(text.TextColor, 0x0000FF);
     EXPECT_TRUE(text.Bold);
     EXPECT_TRUE(text.Italic);
     // Counted from the top, the same look turns the other way in world angles.
-    EXPECT_NEAR(Read(bytes, Page(false, true)).Figures.at(0).TextAngle, -kPi / 2, 1e-12);
+    EXPECT_NEAR(Read(bytes, Page(false, true)).Figures.at(0).TextAngle, -std::numbers::pi / 2, 1e-12);
 }
 
 TEST(MetafileImportTest, UnusableSizesExtentsAndTransformsRefuseTheWholeMetafile) {

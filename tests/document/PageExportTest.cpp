@@ -1,6 +1,7 @@
 // The page exported as metafiles and bitmaps: sizes and headers, what the
 // files draw when read back, and exports that fail without harming a
 // previous file.
+#include "DrawingFileTestSupport.h"
 #include "ExportSample.h"
 
 #include "metafile/EmfReader.h"
@@ -18,13 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<std::uint8_t> ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = file.readAll();
-    return {data.begin(), data.end()};
-}
 
 void WriteAll(const QString& path, const QByteArray& data) {
     QFile file(path);

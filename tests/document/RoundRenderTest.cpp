@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr TColor kPenRed = 0x0000FF;     // drawn as 0xFF0000
 constexpr QRgb kRed = 0xFF0000;
 constexpr TColor kBrushGreen = 0x00FF00; // drawn as 0x00FF00
@@ -44,9 +43,9 @@ protected:
 
 TEST_F(RoundRender, PieEdgesMeetAtTheCentreAndAChordClosesTheArc) {
     TLayer* layer = Doc.LayerAt(0);
-    Add(TArc::Create(layer, &Doc, true, DoublePoint(40, 40), 20, 0, Pi / 2, TArcStyle::asPie, 1, kPenRed));
-    Add(TArc::Create(layer, &Doc, true, DoublePoint(100, 40), 20, 0, Pi / 2, TArcStyle::asChord, 1, kPenRed));
-    Add(TArc::Create(layer, &Doc, true, DoublePoint(40, 90), 20, 0, Pi / 2, TArcStyle::asOpen, 1, kPenRed));
+    Add(TArc::Create(layer, &Doc, true, DoublePoint(40, 40), 20, 0, std::numbers::pi / 2, TArcStyle::asPie, 1, kPenRed));
+    Add(TArc::Create(layer, &Doc, true, DoublePoint(100, 40), 20, 0, std::numbers::pi / 2, TArcStyle::asChord, 1, kPenRed));
+    Add(TArc::Create(layer, &Doc, true, DoublePoint(40, 90), 20, 0, std::numbers::pi / 2, TArcStyle::asOpen, 1, kPenRed));
     const QImage image = Paint();
     // Pie: the centre and a point on each radius are inked.
     EXPECT_TRUE(InkAt(image, Pixel(40, 40), kRed));
@@ -56,7 +55,7 @@ TEST_F(RoundRender, PieEdgesMeetAtTheCentreAndAChordClosesTheArc) {
     EXPECT_TRUE(InkAt(image, Pixel(110, 50), kRed));
     EXPECT_FALSE(InkAt(image, Pixel(100, 40), kRed, 2));
     // Every arc: a point half-way along the curve.
-    const double c = 20 * std::cos(Pi / 4);
+    const double c = 20 * std::cos(std::numbers::pi / 4);
     EXPECT_TRUE(InkAt(image, Pixel(40 + c, 40 + c), kRed));
     EXPECT_TRUE(InkAt(image, Pixel(100 + c, 40 + c), kRed));
     // The open arc has neither its centre nor a chord.
@@ -66,7 +65,7 @@ TEST_F(RoundRender, PieEdgesMeetAtTheCentreAndAChordClosesTheArc) {
 }
 
 TEST_F(RoundRender, TurnedEllipseInksTheEndsOfItsTurnedAxes) {
-    auto* ellipse = Add(TEllipse::Create(Doc.LayerAt(0), &Doc, true, DoublePoint(70, 60), 40, 10, Pi / 6, 1, kPenRed));
+    auto* ellipse = Add(TEllipse::Create(Doc.LayerAt(0), &Doc, true, DoublePoint(70, 60), 40, 10, std::numbers::pi / 6, 1, kPenRed));
     const QImage image = Paint();
     const TDoublePoint a = ellipse->AxisEndA(), minusA = ellipse->AxisEndMinusA(), b = ellipse->AxisEndB();
     EXPECT_TRUE(InkAt(image, Pixel(a.X, a.Y), kRed));
@@ -135,7 +134,7 @@ TEST_F(RoundRender, HatchedEllipsesAreHatchedInsideOnly) {
 
 TEST_F(RoundRender, CircleAndEllipticalArcOnThePage) {
     Add(TCircle::Create(Doc.LayerAt(0), &Doc, true, DoublePoint(40, 40), 15, 1, kPenRed));
-    Add(TElpArc::Create(Doc.LayerAt(0), &Doc, true, DoublePoint(100, 40), 20, 8, Pi / 2, 0, Pi, TArcStyle::asPie, 1,
+    Add(TElpArc::Create(Doc.LayerAt(0), &Doc, true, DoublePoint(100, 40), 20, 8, std::numbers::pi / 2, 0, std::numbers::pi, TArcStyle::asPie, 1,
                         kPenRed));
     const QImage image = Paint();
     EXPECT_TRUE(InkAt(image, Pixel(55, 40), kRed));

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 class TransformToolsTest : public DocumentTest {
 protected:
@@ -117,7 +116,7 @@ TEST_F(TransformToolsTest, PolarArrayCopiesRoundTheCircleAndAZeroAngleDoesNothin
         double Angle;
         int Figures;
     };
-    for (const TCase& c : {TCase{Pi / 2, 4}, TCase{2 * Pi / 3 + 0.01, 3}}) {
+    for (const TCase& c : {TCase{std::numbers::pi / 2, 4}, TCase{2 * std::numbers::pi / 3 + 0.01, 3}}) {
         SCOPED_TRACE(c.Angle);
         Doc.Clear(0, false);
         AddLine(0, 10, 0, 20, 0, 0, true);

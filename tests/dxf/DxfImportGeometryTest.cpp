@@ -15,8 +15,7 @@
 using namespace dxftest;
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-bool SameAngle(double a, double b) { return std::abs(std::remainder(a - b, 2 * kPi)) < 1e-9; }
+bool SameAngle(double a, double b) { return std::abs(std::remainder(a - b, 2 * std::numbers::pi)) < 1e-9; }
 } // namespace
 
 TEST_F(DxfImportTest, AnArcSeenFromBelowIsMirrored) {
@@ -27,8 +26,8 @@ TEST_F(DxfImportTest, AnArcSeenFromBelowIsMirrored) {
     ASSERT_EQ(arcs.size(), 1u);
     EXPECT_NEAR(arcs[0]->GetPoint(1).X, -5 + W() / 2, 1e-9);
     EXPECT_NEAR(arcs[0]->GetPoint(1).Y, 5 + H() / 2, 1e-9);
-    EXPECT_TRUE(SameAngle(arcs[0]->StartAngle(), kPi / 2));
-    EXPECT_TRUE(SameAngle(arcs[0]->EndAngle(), kPi));
+    EXPECT_TRUE(SameAngle(arcs[0]->StartAngle(), std::numbers::pi / 2));
+    EXPECT_TRUE(SameAngle(arcs[0]->EndAngle(), std::numbers::pi));
 }
 
 TEST_F(DxfImportTest, BulgesBecomeArcSegmentsTurningTheirWay) {

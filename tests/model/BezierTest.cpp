@@ -10,9 +10,8 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
-double Deg(double degrees) { return degrees * Pi / 180; }
+double Deg(double degrees) { return degrees * std::numbers::pi / 180; }
 
 TDoublePoint ToDouble(const T2DPoint& p) { return DoublePoint(p.X, p.Y); }
 
@@ -32,8 +31,8 @@ double FrameAngle(const T2DPoint& q, double rotation, double cx, double cy) {
 }
 
 double Wrap(double a) {
-    double r = std::fmod(a, 2 * Pi);
-    return r < 0 ? r + 2 * Pi : r;
+    double r = std::fmod(a, 2 * std::numbers::pi);
+    return r < 0 ? r + 2 * std::numbers::pi : r;
 }
 
 TEST(BezierCurve, BasisFormMatchesBernstein) {
@@ -136,22 +135,22 @@ struct ArcCase {
 // polar angles and the pieces running counter-clockwise.
 TEST(EllipseArcToBezierTest, PiecesLieOnTheCurve) {
     const ArcCase cases[] = {
-        {"quarter circle", 0, Pi / 2, 10, 10, 0, 0, 0, 4},
-        {"half circle", 0, Pi, 10, 10, 0, 0, 0, 7},
-        {"full circle", 0, 2 * Pi, 10, 10, 0, 3, 4, 13},
+        {"quarter circle", 0, std::numbers::pi / 2, 10, 10, 0, 0, 0, 4},
+        {"half circle", 0, std::numbers::pi, 10, 10, 0, 0, 0, 7},
+        {"full circle", 0, 2 * std::numbers::pi, 10, 10, 0, 3, 4, 13},
         {"quarter from 3 degrees", Deg(3), Deg(93), 10, 10, 0, 0, 0, 4},
         {"quarter from 11 degrees", Deg(11), Deg(101), 10, 10, 0, 0, 0, 4},
         {"quarter from 12 degrees", Deg(12), Deg(102), 10, 10, 0, 0, 0, 4},
-        {"just over a quarter", 0, Pi / 2 + 0.01, 10, 10, 0, 0, 0, 7},
+        {"just over a quarter", 0, std::numbers::pi / 2 + 0.01, 10, 10, 0, 0, 0, 7},
         {"through zero", Deg(350), Deg(10), 5, 5, 0, 1, 1, 4},
         {"end below start", Deg(100), Deg(80), 5, 5, 0, 0, 0, 13},
-        {"negative angles", -Pi / 2, -Pi / 4, 5, 5, 0, 0, 0, 4},
-        {"angles past a full turn", 9 * Pi / 2, 5 * Pi, 5, 5, 0, 0, 0, 4},
+        {"negative angles", -std::numbers::pi / 2, -std::numbers::pi / 4, 5, 5, 0, 0, 0, 4},
+        {"angles past a full turn", 9 * std::numbers::pi / 2, 5 * std::numbers::pi, 5, 5, 0, 0, 0, 4},
         {"ellipse, 20 to 70 degrees", Deg(20), Deg(70), 10, 4, 0, 0, 0, 4},
         {"ellipse, 30 to 250 degrees", Deg(30), Deg(250), 10, 4, 0, 2, -3, 10},
         {"turned ellipse", Deg(-40), Deg(200), 3, 8, 0.7, 10, 20, 10},
-        {"ellipse full turn 0 to 2pi", 0, 2 * Pi, 10, 4, 0, 0, 0, 13},
-        {"ellipse full turn 2pi to 0", 2 * Pi, 0, 10, 4, 0.3, 0, 0, 13},
+        {"ellipse full turn 0 to 2pi", 0, 2 * std::numbers::pi, 10, 4, 0, 0, 0, 13},
+        {"ellipse full turn 2pi to 0", 2 * std::numbers::pi, 0, 10, 4, 0.3, 0, 0, 13},
     };
     for (const ArcCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,12 +170,12 @@ TEST(EllipseArcToBezierTest, PiecesLieOnTheCurve) {
             const double a1 = FrameAngle(arc[k + 3], c.rotation, c.cx, c.cy);
             const double step = Wrap(a1 - a0);
             EXPECT_GT(step, 0);
-            EXPECT_LT(step, Pi);
+            EXPECT_LT(step, std::numbers::pi);
             travelled += step;
             previous = a1;
         }
-        const bool full = Wrap(c.start) == Wrap(c.end) || std::abs(c.end - c.start) == 2 * Pi;
-        EXPECT_NEAR(travelled, full ? 2 * Pi : Wrap(c.end - c.start), 1e-9);
+        const bool full = Wrap(c.start) == Wrap(c.end) || std::abs(c.end - c.start) == 2 * std::numbers::pi;
+        EXPECT_NEAR(travelled, full ? 2 * std::numbers::pi : Wrap(c.end - c.start), 1e-9);
         EXPECT_NEAR(Wrap(FrameAngle(arc.front(), c.rotation, c.cx, c.cy) - Wrap(c.start) + 1e-10), 1e-10, 1e-9);
         EXPECT_NEAR(Wrap(previous - Wrap(c.end) + 1e-10), 1e-10, 1e-9);
     }
@@ -214,16 +213,16 @@ TEST(EllipseArcToBezierTest, DegenerateAndHostileInput) {
     }
     EXPECT_EQ(EllipseArcToBezier(1e300, 1e300, 10, 10, 0, 0, 0).size(), 13u);
     // Zero radii collapse onto the centre without failing.
-    for (const T2DPoint& q : EllipseArcToBezier(0, Pi, 0, 0, 0, 4, 5)) EXPECT_EQ(q, (T2DPoint{4, 5}));
+    for (const T2DPoint& q : EllipseArcToBezier(0, std::numbers::pi, 0, 0, 0, 4, 5)) EXPECT_EQ(q, (T2DPoint{4, 5}));
 }
 
 TEST(HitEllipseArcTest, OpenPieAndChord) {
     const TDoublePoint c = DoublePoint(20, 30);
     const double r = 10;
-    const TDoublePoint onArc = DoublePoint(20 + r * std::cos(Pi / 4), 30 + r * std::sin(Pi / 4));
+    const TDoublePoint onArc = DoublePoint(20 + r * std::cos(std::numbers::pi / 4), 30 + r * std::sin(std::numbers::pi / 4));
     const TDoublePoint chordMid = DoublePoint(25, 35);
     const TDoublePoint onRadius = DoublePoint(26, 30);
-    const TDoublePoint offArc = DoublePoint(20 - r * std::cos(Pi / 4), 30 - r * std::sin(Pi / 4));
+    const TDoublePoint offArc = DoublePoint(20 - r * std::cos(std::numbers::pi / 4), 30 - r * std::sin(std::numbers::pi / 4));
     const struct {
         TArcStyle style;
         const char* what;
@@ -235,26 +234,26 @@ TEST(HitEllipseArcTest, OpenPieAndChord) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(HitEllipseArc(c, 0, Pi / 2, row.style, r, r, onArc), row.arc);
-        EXPECT_EQ(HitEllipseArc(c, 0, Pi / 2, row.style, r, r, c), row.centre);
-        EXPECT_EQ(HitEllipseArc(c, 0, Pi / 2, row.style, r, r, chordMid), row.chord);
-        EXPECT_EQ(HitEllipseArc(c, 0, Pi / 2, row.style, r, r, onRadius), row.radius);
-        EXPECT_FALSE(HitEllipseArc(c, 0, Pi / 2, row.style, r, r, offArc));
+        EXPECT_EQ(HitEllipseArc(c, 0, std::numbers::pi / 2, row.style, r, r, onArc), row.arc);
+        EXPECT_EQ(HitEllipseArc(c, 0, std::numbers::pi / 2, row.style, r, r, c), row.centre);
+        EXPECT_EQ(HitEllipseArc(c, 0, std::numbers::pi / 2, row.style, r, r, chordMid), row.chord);
+        EXPECT_EQ(HitEllipseArc(c, 0, std::numbers::pi / 2, row.style, r, r, onRadius), row.radius);
+        EXPECT_FALSE(HitEllipseArc(c, 0, std::numbers::pi / 2, row.style, r, r, offArc));
         // Equal angles: the whole circle.
         EXPECT_TRUE(HitEllipseArc(c, 1, 1, row.style, r, r, offArc));
         EXPECT_FALSE(HitEllipseArc(c, 1, 1, row.style, r, r, c));
     }
     // The complementary arc (end below start) runs the long way round.
-    EXPECT_TRUE(HitEllipseArc(c, Pi / 2, 0, TArcStyle::asOpen, r, r, offArc));
-    EXPECT_FALSE(HitEllipseArc(c, Pi / 2, 0, TArcStyle::asOpen, r, r, onArc));
+    EXPECT_TRUE(HitEllipseArc(c, std::numbers::pi / 2, 0, TArcStyle::asOpen, r, r, offArc));
+    EXPECT_FALSE(HitEllipseArc(c, std::numbers::pi / 2, 0, TArcStyle::asOpen, r, r, onArc));
 }
 
 TEST(HitEllipseArcTest, EllipseUsesBothRadii) {
     const TDoublePoint c = DoublePoint(0, 0);
     // Arc from the polar angle 0 to 90 degrees ends on the minor axis.
-    EXPECT_TRUE(HitEllipseArc(c, 0, Pi / 2, TArcStyle::asOpen, 10, 4, DoublePoint(0, 4)));
-    EXPECT_TRUE(HitEllipseArc(c, 0, Pi / 2, TArcStyle::asOpen, 10, 4, DoublePoint(10, 0)));
-    EXPECT_FALSE(HitEllipseArc(c, 0, Pi / 2, TArcStyle::asOpen, 10, 4, DoublePoint(0, 10)));
+    EXPECT_TRUE(HitEllipseArc(c, 0, std::numbers::pi / 2, TArcStyle::asOpen, 10, 4, DoublePoint(0, 4)));
+    EXPECT_TRUE(HitEllipseArc(c, 0, std::numbers::pi / 2, TArcStyle::asOpen, 10, 4, DoublePoint(10, 0)));
+    EXPECT_FALSE(HitEllipseArc(c, 0, std::numbers::pi / 2, TArcStyle::asOpen, 10, 4, DoublePoint(0, 10)));
     // Equal angles test the whole ellipse, not a circle of one radius.
     EXPECT_TRUE(HitEllipseArc(c, 2, 2, TArcStyle::asOpen, 10, 4, DoublePoint(0, -4)));
     EXPECT_FALSE(HitEllipseArc(c, 2, 2, TArcStyle::asOpen, 10, 4, DoublePoint(0, -10)));
@@ -275,8 +274,8 @@ TEST(ArcBoundsTest, StylesAndRotation) {
         {"chord 30 to 60 degrees", Deg(30), Deg(60), 10, 10, 0, TArcStyle::asChord, {s, s, l, l}, 1e-9},
         {"pie 30 to 60 degrees", Deg(30), Deg(60), 10, 10, 0, TArcStyle::asPie, {0, 0, l, l}, 1e-9},
         {"open across 90 degrees", Deg(60), Deg(120), 10, 10, 0, TArcStyle::asOpen, {-s, l, s, 10}, 1e-9},
-        {"whole ellipse", 0, 2 * Pi, 10, 4, 0, TArcStyle::asOpen, {-10, -4, 10, 4}, 1e-9},
-        {"whole ellipse turned", 0, 2 * Pi, 10, 4, Pi / 2, TArcStyle::asOpen, {-4, -10, 4, 10}, 1e-9},
+        {"whole ellipse", 0, 2 * std::numbers::pi, 10, 4, 0, TArcStyle::asOpen, {-10, -4, 10, 4}, 1e-9},
+        {"whole ellipse turned", 0, 2 * std::numbers::pi, 10, 4, std::numbers::pi / 2, TArcStyle::asOpen, {-4, -10, 4, 10}, 1e-9},
         {"vanishing sweep pie", 0, 1e-13, 10, 10, 0, TArcStyle::asPie, {0, 0, 10, 0}, 1e-9},
     };
     for (const auto& row : cases) {

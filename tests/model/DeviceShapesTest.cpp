@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 // Distance of the pixel centre (x + 0.5, y + 0.5) along and across the
 // segment a–b, measured from a.
@@ -83,12 +82,12 @@ TEST(RotatedRectRegionTest, TurnsAboutTheOrigin) {
     const QPoint origin(100, 100);
     EXPECT_EQ(RotatedRectRegion(origin, 0, 20, 10).BoundingBox(), (TDeviceRect{100, 100, 120, 110}));
     // A quarter turn takes the width along +Y and the height along −X.
-    const TDeviceRegion quarter = RotatedRectRegion(origin, Pi / 2, 20, 10);
+    const TDeviceRegion quarter = RotatedRectRegion(origin, std::numbers::pi / 2, 20, 10);
     EXPECT_EQ(quarter.BoundingBox(), (TDeviceRect{90, 100, 100, 120}));
     EXPECT_TRUE(quarter.Contains(95, 110));
     EXPECT_FALSE(quarter.Contains(105, 105));
 
-    const TDeviceRegion diagonal = RotatedRectRegion(origin, Pi / 4, 20, 20);
+    const TDeviceRegion diagonal = RotatedRectRegion(origin, std::numbers::pi / 4, 20, 20);
     // The square turned by 45 degrees stands on its corner at the origin.
     EXPECT_TRUE(diagonal.Contains(100, 110));
     EXPECT_TRUE(diagonal.Contains(100, 125));
@@ -152,18 +151,18 @@ public:
 
 TEST(DCRotationTest, PureRotationAndReset) {
     RecordingCanvas canvas;
-    SetDCRotation(canvas, Pi / 6);
+    SetDCRotation(canvas, std::numbers::pi / 6);
     ASSERT_EQ(canvas.Transforms.size(), 1u);
     const TXForm& x = canvas.Transforms.front();
-    EXPECT_DOUBLE_EQ(x.M11, std::cos(Pi / 6));
+    EXPECT_DOUBLE_EQ(x.M11, std::cos(std::numbers::pi / 6));
     EXPECT_DOUBLE_EQ(x.M12, 0.5);
     EXPECT_DOUBLE_EQ(x.M21, -0.5);
-    EXPECT_DOUBLE_EQ(x.M22, std::cos(Pi / 6));
+    EXPECT_DOUBLE_EQ(x.M22, std::cos(std::numbers::pi / 6));
     EXPECT_EQ(x.Dx, 0);
     EXPECT_EQ(x.Dy, 0);
     // The transform maps (1, 0) onto the ray of the angle.
-    EXPECT_NEAR(1 * x.M11 + 0 * x.M21, std::cos(Pi / 6), 1e-15);
-    EXPECT_NEAR(1 * x.M12 + 0 * x.M22, std::sin(Pi / 6), 1e-15);
+    EXPECT_NEAR(1 * x.M11 + 0 * x.M21, std::cos(std::numbers::pi / 6), 1e-15);
+    EXPECT_NEAR(1 * x.M12 + 0 * x.M22, std::sin(std::numbers::pi / 6), 1e-15);
     EXPECT_EQ(canvas.Resets, 0);
 
     ResetDCRotation(canvas);

@@ -12,7 +12,6 @@ using namespace dimension_test;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 // Records the items a figure adds to its pop-up menu.
 class TMenuRecorder : public TPopupMenuBuilder {
@@ -101,7 +100,7 @@ TEST(DimensionRules, WorkedExamples) {
         {"quarter arc",
          [] {
              TFakeDocument doc;
-             return MakeArcDimension(&doc, DoublePoint(0, 0), 10, 0, Pi / 2)->DimensionText();
+             return MakeArcDimension(&doc, DoublePoint(0, 0), 10, 0, std::numbers::pi / 2)->DimensionText();
          },
          QStringLiteral("90°")},
         {"equal angles: a full turn",
@@ -269,10 +268,10 @@ TEST(DimensionDraw, HitAndBoundsComeFromTheRegionOfTheLastDraw) {
     EXPECT_NEAR(region.Top, 9.5, 1e-9);
     EXPECT_NEAR(region.Bottom, 20.75, 1e-9);
 
-    auto arc = MakeArcDimension(&doc, DoublePoint(0, 0), 10, 0, Pi / 2);
+    auto arc = MakeArcDimension(&doc, DoublePoint(0, 0), 10, 0, std::numbers::pi / 2);
     arc->Draw(doc.EngineInstance, false);
     // On the arc, and inside the region (the arc asks the arc first).
-    EXPECT_TRUE(arc->HitTest(10 * std::cos(Pi / 4), 10 * std::sin(Pi / 4)));
+    EXPECT_TRUE(arc->HitTest(10 * std::cos(std::numbers::pi / 4), 10 * std::sin(std::numbers::pi / 4)));
     EXPECT_TRUE(arc->HitTest(-9, -9));
     EXPECT_FALSE(arc->HitTest(-12, -12));
 }
@@ -366,7 +365,7 @@ TEST(DimensionCreation, ArcDimensionTakesTheRubbersArcAndGuidesToTheCentre) {
     EXPECT_EQ(arc->Centre(), DoublePoint(10, 10));
     EXPECT_DOUBLE_EQ(arc->FRadius, 20);
     EXPECT_DOUBLE_EQ(arc->FStartAngle, 0);
-    EXPECT_NEAR(arc->FEndAngle, Pi / 2, 1e-12);
+    EXPECT_NEAR(arc->FEndAngle, std::numbers::pi / 2, 1e-12);
     EXPECT_DOUBLE_EQ(arc->FGuideLength, 20);
     EXPECT_EQ(arc->DimensionText(), QStringLiteral("90°"));
 }
@@ -559,7 +558,7 @@ TEST(DimensionHandles, OnePerPointAndTheGuideHandleOfTheArc) {
     c->Select();
     EXPECT_EQ(c->FHandles.size(), 2u);
 
-    auto arc = MakeArcDimension(&doc, DoublePoint(0, 0), 10, 0, Pi / 2);
+    auto arc = MakeArcDimension(&doc, DoublePoint(0, 0), 10, 0, std::numbers::pi / 2);
     arc->FGuideLength = 4;
     arc->Select();
     // The arc's four, and the inner end of the guides on the middle angle.
@@ -570,8 +569,8 @@ TEST(DimensionHandles, OnePerPointAndTheGuideHandleOfTheArc) {
     EXPECT_EQ(guide->Color, 0x0000FF);
     EXPECT_EQ(guide->Shape, 1);
     EXPECT_DOUBLE_EQ(guide->Size, 2);
-    EXPECT_NEAR(guide->X, 6 * std::cos(Pi / 4), 1e-9);
-    EXPECT_NEAR(guide->Y, 6 * std::sin(Pi / 4), 1e-9);
+    EXPECT_NEAR(guide->X, 6 * std::cos(std::numbers::pi / 4), 1e-9);
+    EXPECT_NEAR(guide->Y, 6 * std::sin(std::numbers::pi / 4), 1e-9);
     // Dropping it 3 units from the centre: guides 7 long.
     std::unique_ptr<TFigure> ghost = arc->CreateGhost();
     TModPoint handle = *guide;

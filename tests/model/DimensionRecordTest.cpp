@@ -9,7 +9,6 @@ using namespace dimension_test;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 std::vector<std::uint8_t> Tail(const std::function<void(TStream&)>& write) {
     TMemoryStream out;
@@ -115,7 +114,7 @@ TEST(DimensionRecord, WrittenRecreatedByClassNameAndWrittenAgainByteForByte) {
          }},
         {"TArcDimLine",
          [](TFakeDocument& doc) {
-             auto arc = MakeArcDimension(&doc, DoublePoint(3, 4), 12.5, Pi / 6, Pi);
+             auto arc = MakeArcDimension(&doc, DoublePoint(3, 4), 12.5, std::numbers::pi / 6, std::numbers::pi);
              arc->FLabel = QStringLiteral("Winkel");
              arc->FPrefix = QStringLiteral("<");
              arc->FSuffix = QStringLiteral(" Grad");
@@ -260,7 +259,7 @@ TEST(DimensionRecord, OldRecordsAreRead) {
         TOldRecord record("TArcDimLine", {0, 0, 0, 0, 0, 0});
         WriteTaggedInt(21, record.Stream(), 125);
         WriteTaggedDouble(220, record.Stream(), 0);
-        WriteTaggedDouble(221, record.Stream(), Pi / 2);
+        WriteTaggedDouble(221, record.Stream(), std::numbers::pi / 2);
         WriteTaggedDouble(231, record.Stream(), 3);
         WriteTaggedByte(104, record.Stream(), 1);
         auto figure = Load(record.Bytes());

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 void ExpectNear(const TDoublePoint& a, const TDoublePoint& b) {
     EXPECT_NEAR(a.X, b.X, 1e-9);
@@ -50,19 +49,19 @@ TEST(FigureBase, PointAccessIsOneBasedAndRefusesBadIndexes) {
 
 TEST(FigureBase, RotatingTwiceStartsAnewFromTheCurrentPoints) {
     auto line = Shape<TTestLine>(nullptr, {DoublePoint(0, 0), DoublePoint(10, 0)});
-    line->Rotate(DoublePoint(0, 0), kPi / 2);
+    line->Rotate(DoublePoint(0, 0), std::numbers::pi / 2);
     ExpectNear(line->GetPoint(2), DoublePoint(0, 10));
-    line->Rotate(DoublePoint(0, 0), kPi / 2);
+    line->Rotate(DoublePoint(0, 0), std::numbers::pi / 2);
     ExpectNear(line->GetPoint(2), DoublePoint(-10, 0));
-    EXPECT_DOUBLE_EQ(line->FRotAngle, kPi / 2);
+    EXPECT_DOUBLE_EQ(line->FRotAngle, std::numbers::pi / 2);
 }
 
 TEST(FigureBase, RotationAccumulatesWhileUnchanged) {
     auto line = Shape<TTestLine>(nullptr, {DoublePoint(0, 0), DoublePoint(10, 0)});
     line->FChanged = false;
-    line->Rotate(DoublePoint(0, 0), kPi / 4);
-    line->Rotate(DoublePoint(0, 0), kPi / 4);
-    EXPECT_DOUBLE_EQ(line->FRotAngle, kPi / 2);
+    line->Rotate(DoublePoint(0, 0), std::numbers::pi / 4);
+    line->Rotate(DoublePoint(0, 0), std::numbers::pi / 4);
+    EXPECT_DOUBLE_EQ(line->FRotAngle, std::numbers::pi / 2);
     ExpectNear(line->GetPoint(2), DoublePoint(0, 10));
     ExpectNear(line->GetOrgPoint(2), DoublePoint(10, 0));
 }

@@ -9,11 +9,10 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 TDoublePoint P3(double x, double y, double z) { return TDoublePoint{x, y, z}; }
 
-double Deg(double degrees) { return degrees * Pi / 180; }
+double Deg(double degrees) { return degrees * std::numbers::pi / 180; }
 
 // Table rows hold numbers: a test result as 1 or 0, a point list as its size.
 double B(bool v) { return v ? 1 : 0; }
@@ -35,16 +34,16 @@ TEST(GeometryEdgeCases, DocumentedBorderValues) {
         {"SamePoint ignores Z", B(SamePoint(P3(1, 1, 0), P3(1, 1, 50))), 1},
         {"SameDouble 0.0009", B(SameDouble(2, 2.0009)), 1},
         {"SameDouble 0.001", B(SameDouble(0, 0.001)), 0},
-        {"AngleOf below the centre", AngleOf(c, DoublePoint(5, 1)), 3 * Pi / 2},
-        {"AngleOf above the centre", AngleOf(c, DoublePoint(5, 9)), Pi / 2},
-        {"AngleOf left of the centre", AngleOf(c, DoublePoint(1, 5)), Pi},
+        {"AngleOf below the centre", AngleOf(c, DoublePoint(5, 1)), 3 * std::numbers::pi / 2},
+        {"AngleOf above the centre", AngleOf(c, DoublePoint(5, 9)), std::numbers::pi / 2},
+        {"AngleOf left of the centre", AngleOf(c, DoublePoint(1, 5)), std::numbers::pi},
         {"AngleOf right of the centre", AngleOf(c, DoublePoint(9, 5)), 0},
         {"AngleOf the centre itself", AngleOf(c, c), 0},
-        {"AngleOf first quadrant", AngleOf(c, DoublePoint(6, 6)), Pi / 4},
-        {"AngleOf second quadrant", AngleOf(c, DoublePoint(4, 6)), 3 * Pi / 4},
-        {"AngleOf third quadrant", AngleOf(c, DoublePoint(4, 4)), 5 * Pi / 4},
-        {"AngleOf fourth quadrant", AngleOf(c, DoublePoint(6, 4)), 7 * Pi / 4},
-        {"AngleOf 30 degrees", AngleOf(c, DoublePoint(5 + std::sqrt(3.0), 6)), Pi / 6},
+        {"AngleOf first quadrant", AngleOf(c, DoublePoint(6, 6)), std::numbers::pi / 4},
+        {"AngleOf second quadrant", AngleOf(c, DoublePoint(4, 6)), 3 * std::numbers::pi / 4},
+        {"AngleOf third quadrant", AngleOf(c, DoublePoint(4, 4)), 5 * std::numbers::pi / 4},
+        {"AngleOf fourth quadrant", AngleOf(c, DoublePoint(6, 4)), 7 * std::numbers::pi / 4},
+        {"AngleOf 30 degrees", AngleOf(c, DoublePoint(5 + std::sqrt(3.0), 6)), std::numbers::pi / 6},
         {"BezierPoint at t = 1.0000001: X", beyond.X, 0},
         {"BezierPoint at t = 1.0000001: Y", beyond.Y, 0},
         {"BezierPoint at t = -0.0000001: X", BezierPoint(DoublePoint(1, 1), q1, q2, q3, -0.0000001).X, 0},
@@ -57,10 +56,10 @@ TEST(GeometryEdgeCases, DocumentedBorderValues) {
         {"HitCircle at 0.94 r", B(HitCircle(10, c, DoublePoint(5, 5 - 9.4))), 0},
         {"HitCircle with r = 0", B(HitCircle(0, c, c)), 0},
         {"HitEllipse with ry = 0", B(HitEllipse(0, 10, 0, c, DoublePoint(15, 5))), 0},
-        {"quarter circle: points", Count(EllipseArcToBezier(0, Pi / 2, 10, 10, 0, 0, 0)), 4},
-        {"half circle: points", Count(EllipseArcToBezier(0, Pi, 10, 10, 0, 0, 0)), 7},
-        {"full turn 0 to 2pi: points", Count(EllipseArcToBezier(0, 2 * Pi, 10, 10, 0, 0, 0)), 13},
-        {"full turn 2pi to 0: points", Count(EllipseArcToBezier(2 * Pi, 0, 10, 10, 0, 0, 0)), 13},
+        {"quarter circle: points", Count(EllipseArcToBezier(0, std::numbers::pi / 2, 10, 10, 0, 0, 0)), 4},
+        {"half circle: points", Count(EllipseArcToBezier(0, std::numbers::pi, 10, 10, 0, 0, 0)), 7},
+        {"full turn 0 to 2pi: points", Count(EllipseArcToBezier(0, 2 * std::numbers::pi, 10, 10, 0, 0, 0)), 13},
+        {"full turn 2pi to 0: points", Count(EllipseArcToBezier(2 * std::numbers::pi, 0, 10, 10, 0, 0, 0)), 13},
         {"quarter arc from 3 degrees: points",
          Count(EllipseArcToBezier(Deg(3), Deg(93), 10, 10, 0, 0, 0)), 4},
         {"quarter arc from 11 degrees: points",
@@ -87,7 +86,7 @@ TEST(GeometryDistance, FlatAndSpatial) {
 }
 
 TEST(GeometryTransforms, RotateScaleAndShift) {
-    const TDoublePoint r = RotatePoint(DoublePoint(1, 1), P3(3, 1, 7), Pi / 2);
+    const TDoublePoint r = RotatePoint(DoublePoint(1, 1), P3(3, 1, 7), std::numbers::pi / 2);
     EXPECT_NEAR(r.X, 1, 1e-12);
     EXPECT_NEAR(r.Y, 3, 1e-12);
     EXPECT_EQ(r.Z, 7);
@@ -246,10 +245,10 @@ TEST(GeometryHitEllipse, TurnedEllipse) {
     EXPECT_TRUE(HitEllipse(0, 10, 5, c, DoublePoint(20, 20)));
     EXPECT_TRUE(HitEllipse(0, 10, 5, c, DoublePoint(10, 15)));
     EXPECT_FALSE(HitEllipse(0, 10, 5, c, DoublePoint(10, 30)));
-    EXPECT_TRUE(HitEllipse(Pi / 2, 10, 5, c, DoublePoint(10, 30)));
-    EXPECT_TRUE(HitEllipse(Pi / 2, 10, 5, c, DoublePoint(5, 20)));
-    EXPECT_FALSE(HitEllipse(Pi / 2, 10, 5, c, DoublePoint(20, 20)));
-    EXPECT_FALSE(HitEllipse(Pi / 2, 10, 5, c, c));
+    EXPECT_TRUE(HitEllipse(std::numbers::pi / 2, 10, 5, c, DoublePoint(10, 30)));
+    EXPECT_TRUE(HitEllipse(std::numbers::pi / 2, 10, 5, c, DoublePoint(5, 20)));
+    EXPECT_FALSE(HitEllipse(std::numbers::pi / 2, 10, 5, c, DoublePoint(20, 20)));
+    EXPECT_FALSE(HitEllipse(std::numbers::pi / 2, 10, 5, c, c));
 }
 
 } // namespace

@@ -14,7 +14,6 @@ using namespace dimension_test;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 // The dimension count byte (tag 92) of a stored figure record.
 int StoredDimensionCount(const std::vector<std::uint8_t>& record) {
@@ -59,7 +58,7 @@ TEST(OwnedDimensions, LineDimensionFollowsEveryChangeOfTheLine) {
         {"built", [](TLine&) {}},
         {"moved", [](TLine& l) { l.Move(5, -3); }},
         {"scaled", [](TLine& l) { l.Scale(DoublePoint(0, 0), 2, 0.5); }},
-        {"rotated", [](TLine& l) { l.Rotate(DoublePoint(3, 3), Pi / 3); }},
+        {"rotated", [](TLine& l) { l.Rotate(DoublePoint(3, 3), std::numbers::pi / 3); }},
         {"mirrored", [](TLine& l) { l.Mirror(DoublePoint(0, 0), DoublePoint(1, 1)); }},
         {"an end dragged",
          [](TLine& l) {
@@ -108,7 +107,7 @@ TEST(OwnedDimensions, RectangleDimensionsLieOutsideTheFlaggedSides) {
     EXPECT_POINT_NEAR(rect->FDimensions[0]->GetPoint(3), -6, 5, 1e-12);
     EXPECT_POINT_NEAR(rect->FDimensions[3]->GetPoint(3), 10, 16, 1e-12);
     // Turned with the rectangle.
-    rect->Rotate(DoublePoint(0, 0), Pi / 2);
+    rect->Rotate(DoublePoint(0, 0), std::numbers::pi / 2);
     EXPECT_POINT_NEAR(rect->FDimensions[1]->GetPoint(3), -5, 26, 1e-9);
 }
 
@@ -136,7 +135,7 @@ TEST(OwnedDimensions, CircleDiameterAndArcAngle) {
     circle->Modified();
     EXPECT_EQ(DimensionTextOf(*circle->FDimensions.at(0)), QStringLiteral("Ø6"));
 
-    auto arc = TArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(0, 0), 10, 0, Pi / 2);
+    auto arc = TArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(0, 0), 10, 0, std::numbers::pi / 2);
     arc->CreateDimensions();
     auto* angle = OwnedDimension<TArcDimLine>(*arc);
     ASSERT_NE(angle, nullptr);
@@ -144,16 +143,16 @@ TEST(OwnedDimensions, CircleDiameterAndArcAngle) {
     EXPECT_DOUBLE_EQ(angle->FGuideLength, 5.5);
     EXPECT_EQ(angle->DimensionText(), QStringLiteral("90°"));
     // The angles turn with the arc.
-    arc->Rotate(DoublePoint(0, 0), Pi / 2);
+    arc->Rotate(DoublePoint(0, 0), std::numbers::pi / 2);
     angle = OwnedDimension<TArcDimLine>(*arc);
     ASSERT_NE(angle, nullptr);
-    EXPECT_NEAR(angle->FStartAngle, Pi / 2, 1e-12);
-    EXPECT_NEAR(angle->FEndAngle, Pi, 1e-12);
-    arc->SetArcAngles(0, Pi);
+    EXPECT_NEAR(angle->FStartAngle, std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(angle->FEndAngle, std::numbers::pi, 1e-12);
+    arc->SetArcAngles(0, std::numbers::pi);
     EXPECT_EQ(DimensionTextOf(*arc->FDimensions.at(0)), QStringLiteral("180°"));
     arc->InvertArc();
     EXPECT_EQ(DimensionTextOf(*arc->FDimensions.at(0)), QStringLiteral("180°"));
-    arc->SetArcAngles(0, Pi / 3);
+    arc->SetArcAngles(0, std::numbers::pi / 3);
     arc->Mirror(DoublePoint(0, 0), DoublePoint(1, 0));
     EXPECT_EQ(DimensionTextOf(*arc->FDimensions.at(0)), QStringLiteral("60°"));
     // An angle dimension owns none of its own.

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // --- values ---
 
@@ -53,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"(1+2)*(3+4)", 0, 21}, TValueCase{"1.5E2+1", 0, 151}, TValueCase{"1E-2*100", 0, 1},
         TValueCase{".5+1.", 0, 1.5}, TValueCase{"X", 7, 7}, TValueCase{"42", 0, 42}, TValueCase{"-3", 0, -3},
         // PI and -PI.
-        TValueCase{"PI", 0, kPi}, TValueCase{"-PI", 0, -kPi}, TValueCase{"2*PI", 0, 2 * kPi},
-        TValueCase{"X-PI", 1, 1 - kPi}, TValueCase{"PI^2", 0, kPi * kPi},
+        TValueCase{"PI", 0, std::numbers::pi}, TValueCase{"-PI", 0, -std::numbers::pi}, TValueCase{"2*PI", 0, 2 * std::numbers::pi},
+        TValueCase{"X-PI", 1, 1 - std::numbers::pi}, TValueCase{"PI^2", 0, std::numbers::pi * std::numbers::pi},
         // Powers: kinds 9 to 13.
         TValueCase{"X^5", 2, 32}, TValueCase{"X^-2", 2, 0.25}, TValueCase{"X^0", 2, 1},
         TValueCase{"X^2", -3, 9}, TValueCase{"X^3", -3, -27}, TValueCase{"X^4", -3, 81},
@@ -63,10 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"HEAV(X)", 0, 1}, TValueCase{"HEAV(X)", -0.1, 0}, TValueCase{"SIGN(X)", -5, -1},
         TValueCase{"SIGN(X)", 0, 0}, TValueCase{"SIGN(X)", 2, 1}, TValueCase{"ZERO(X)", 0, 0},
         TValueCase{"ZERO(X)", -2, 1}, TValueCase{"PH(X)", 0.6366197723675813431, 0},
-        TValueCase{"PH(X)", 0.6366197723675813431 * 1.25, 0.25 * 2 * kPi},
-        TValueCase{"PH(X)", 0.6366197723675813431 * 2.5, 0.5 * 2 * kPi}, // halves to even: 2.5 → 2
+        TValueCase{"PH(X)", 0.6366197723675813431 * 1.25, 0.25 * 2 * std::numbers::pi},
+        TValueCase{"PH(X)", 0.6366197723675813431 * 2.5, 0.5 * 2 * std::numbers::pi}, // halves to even: 2.5 → 2
         TValueCase{"SINH(X)", 1, std::sinh(1.0)}, TValueCase{"COSH(X)", 1, std::cosh(1.0)},
-        TValueCase{"ARCTAN(X)", 1, kPi / 4}, TValueCase{"EXP(LN(X))", 5, 5}, TValueCase{"ABS(X)", -2, 2},
+        TValueCase{"ARCTAN(X)", 1, std::numbers::pi / 4}, TValueCase{"EXP(LN(X))", 5, 5}, TValueCase{"ABS(X)", -2, 2},
         TValueCase{"TAN(X)", 0.3, std::tan(0.3)}, TValueCase{"COS(X)", 0.3, std::cos(0.3)},
         TValueCase{"MAX(MAX(1,5),3)", 0, 5}, TValueCase{"MAX(1,MIN(4,3))", 0, 3}, TValueCase{"-7MOD3", 0, -1},
         TValueCase{"-7DIV2", 0, -3}, TValueCase{"7.9DIV2.9", 0, 3}, TValueCase{"RND(0)", 0, 0}));

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 void ExpectPoint(const TDoublePoint& actual, double x, double y, double tolerance = 1e-9) {
     EXPECT_NEAR(actual.X, x, tolerance);
@@ -415,7 +414,7 @@ TEST_F(PolylineFixture, TransformationsCarryTheControlPoints) {
     ExpectPoint(p->Segment(1)->Ctrl1, 11, 22);
     ExpectPoint(p->Segment(1)->Ctrl2, 31, 22);
 
-    p->Rotate(DoublePoint(1, 2), Pi / 2);
+    p->Rotate(DoublePoint(1, 2), std::numbers::pi / 2);
     ExpectPoint(p->GetPoint(2), 1, 42);
     ExpectPoint(p->Segment(1)->Ctrl1, -19, 12);
 

@@ -13,7 +13,6 @@ using namespace round_test;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr TColor kBlue = 0xFF0000;
 constexpr TColor kRed = 0x0000FF;
 constexpr TColor kDarkGreen = 0x008000;
@@ -65,7 +64,7 @@ TEST(RoundHandles, EveryClassShowsItsHandleTable) {
     }
     {
         SCOPED_TRACE("ellipse turned a quarter");
-        auto ellipse = TEllipse::Create(layer, &doc, true, DoublePoint(0, 0), 10, 4, Pi / 2);
+        auto ellipse = TEllipse::Create(layer, &doc, true, DoublePoint(0, 0), 10, 4, std::numbers::pi / 2);
         ellipse->Select();
         ExpectHandles(*ellipse, {{0, 1, 0, 0, 3, kBlue, 2},
                                  {8, 2, 0, 10, 2, kRed, 0},
@@ -74,7 +73,7 @@ TEST(RoundHandles, EveryClassShowsItsHandleTable) {
     }
     {
         SCOPED_TRACE("arc wrapping through 0: the middle handle at angle 0");
-        auto arc = TArc::Create(layer, &doc, true, DoublePoint(0, 0), 10, 3 * Pi / 2, Pi / 2);
+        auto arc = TArc::Create(layer, &doc, true, DoublePoint(0, 0), 10, 3 * std::numbers::pi / 2, std::numbers::pi / 2);
         arc->Select();
         ExpectHandles(*arc, {{0, 1, 0, 0, 3, kBlue, 2},
                              {8, 2, 0, -10, 3, kBlue, 0},
@@ -83,7 +82,7 @@ TEST(RoundHandles, EveryClassShowsItsHandleTable) {
     }
     {
         SCOPED_TRACE("elliptical arc");
-        auto arc = TElpArc::Create(layer, &doc, true, DoublePoint(0, 0), 10, 5, 0, 0, Pi / 2);
+        auto arc = TElpArc::Create(layer, &doc, true, DoublePoint(0, 0), 10, 5, 0, 0, std::numbers::pi / 2);
         arc->Select();
         ExpectHandles(*arc, {{0, 1, 0, 0, 3, kBlue, 2},
                              {8, 2, 10, 0, 3, kBlue, 0},
@@ -110,20 +109,20 @@ TEST(RoundHandles, EveryClassShowsItsHandleTable) {
 
 TEST(RoundDrag, ArcHandlesSetAnglesAndRadius) {
     TFakeDocument doc;
-    auto arc = TArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(0, 0), 10, 0, Pi / 2);
+    auto arc = TArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(0, 0), 10, 0, std::numbers::pi / 2);
     arc->Select();
     auto ghost = arc->CreateGhost();
     ASSERT_NE(dynamic_cast<TArc*>(ghost.get()), nullptr);
     EXPECT_FALSE(ghost->FPersistent);
     TModPoint* start = HandleWithIndex(*arc, 2);
     arc->GhostDrag(start, 0, -7, ghost.get());
-    EXPECT_DOUBLE_EQ(static_cast<TArc*>(ghost.get())->FStartAngle, 3 * Pi / 2);
+    EXPECT_DOUBLE_EQ(static_cast<TArc*>(ghost.get())->FStartAngle, 3 * std::numbers::pi / 2);
     EXPECT_DOUBLE_EQ(arc->FStartAngle, 0); // only the ghost follows
     arc->ApplyDrag(start, 0, 0, -7, ghost.get());
-    EXPECT_DOUBLE_EQ(arc->FStartAngle, 3 * Pi / 2);
+    EXPECT_DOUBLE_EQ(arc->FStartAngle, 3 * std::numbers::pi / 2);
     EXPECT_POINT_NEAR(arc->GetPoint(2), 0, -10, 1e-4);
     arc->ApplyDrag(HandleWithIndex(*arc, 3), 0, -5, 0, nullptr);
-    EXPECT_DOUBLE_EQ(arc->FEndAngle, Pi);
+    EXPECT_DOUBLE_EQ(arc->FEndAngle, std::numbers::pi);
     arc->ApplyDrag(HandleWithIndex(*arc, 4), 0, 3, 4, nullptr);
     EXPECT_DOUBLE_EQ(arc->Radius(), 5);
     EXPECT_POINT_NEAR(arc->GetPoint(3), -5, 0, 1e-4);
@@ -137,17 +136,17 @@ TEST(RoundDrag, EllipseAxesAndRotation) {
     auto ghost = ellipse->CreateGhost();
     ellipse->GhostDrag(HandleWithIndex(*ellipse, 4), 0, 8, ghost.get());
     // The −A end follows the mouse: the +A end points the other way.
-    EXPECT_DOUBLE_EQ(static_cast<TEllipse*>(ghost.get())->FAngle, 3 * Pi / 2);
+    EXPECT_DOUBLE_EQ(static_cast<TEllipse*>(ghost.get())->FAngle, 3 * std::numbers::pi / 2);
     EXPECT_DOUBLE_EQ(ellipse->FAngle, 0);
     ellipse->ApplyDrag(HandleWithIndex(*ellipse, 4), 0, 0, 8, ghost.get());
-    EXPECT_DOUBLE_EQ(ellipse->FAngle, 3 * Pi / 2);
+    EXPECT_DOUBLE_EQ(ellipse->FAngle, 3 * std::numbers::pi / 2);
     EXPECT_POINT_NEAR(ellipse->GetPoint(2), 0, -10, 1e-9);
     EXPECT_POINT_NEAR(ellipse->AxisEndMinusA(), 0, 10, 1e-9);
     ellipse->ApplyDrag(HandleWithIndex(*ellipse, 2), 0, 6, 8, nullptr);
     EXPECT_DOUBLE_EQ(ellipse->FRadiusA, 10);
     ellipse->ApplyDrag(HandleWithIndex(*ellipse, 3), 0, 3, 0, nullptr);
     EXPECT_DOUBLE_EQ(ellipse->FRadiusB, 3);
-    EXPECT_DOUBLE_EQ(ellipse->FAngle, 3 * Pi / 2);
+    EXPECT_DOUBLE_EQ(ellipse->FAngle, 3 * std::numbers::pi / 2);
 
     // The single handle of an ellipse without size gives it a size.
     auto dot = TEllipse::Create(doc.LayerAt(0), &doc, true, DoublePoint(0, 0), 0, 0, 0);
@@ -159,13 +158,13 @@ TEST(RoundDrag, EllipseAxesAndRotation) {
 
 TEST(RoundDrag, EllipticalArcHandles) {
     TFakeDocument doc;
-    auto arc = TElpArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(0, 0), 10, 5, 0, 0, Pi / 2);
+    auto arc = TElpArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(0, 0), 10, 5, 0, 0, std::numbers::pi / 2);
     arc->Select();
     arc->ApplyDrag(HandleWithIndex(*arc, 6), 0, 0, 3, nullptr); // rotation
-    EXPECT_DOUBLE_EQ(arc->FAngle, Pi / 2);
+    EXPECT_DOUBLE_EQ(arc->FAngle, std::numbers::pi / 2);
     EXPECT_POINT_NEAR(arc->GetPoint(2), 0, 10, 1e-4);
     arc->ApplyDrag(HandleWithIndex(*arc, 2), 0, 1, 0, nullptr); // angle in the turned frame
-    EXPECT_NEAR(arc->FStartAngle, 3 * Pi / 2, 1e-12);
+    EXPECT_NEAR(arc->FStartAngle, 3 * std::numbers::pi / 2, 1e-12);
     arc->ApplyDrag(HandleWithIndex(*arc, 4), 0, 0, -12, nullptr);
     EXPECT_DOUBLE_EQ(arc->FRadiusA, 12);
     arc->ApplyDrag(HandleWithIndex(*arc, 5), 0, -2, 0, nullptr);
@@ -187,7 +186,7 @@ TEST(RoundDrag, CircleTakesTheGhostsRadius) {
 
 TEST(RoundDrag, RotationHandlesTurnAnArc) {
     TFakeDocument doc;
-    auto arc = TArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(0, 0), 10, 0, Pi / 2);
+    auto arc = TArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(0, 0), 10, 0, std::numbers::pi / 2);
     arc->SelectAsRotate();
     std::unique_ptr<TFigure> ghost;
     TModPoint* corner = nullptr;
@@ -195,13 +194,13 @@ TEST(RoundDrag, RotationHandlesTurnAnArc) {
         if (h->Kind == HandleKind::RotateCorner) corner = h;
     ASSERT_NE(corner, nullptr);
     const TDoublePoint centre = arc->FRotCentre;
-    const TDoublePoint target = RotatePoint(centre, DoublePoint(corner->X, corner->Y), Pi / 2);
+    const TDoublePoint target = RotatePoint(centre, DoublePoint(corner->X, corner->Y), std::numbers::pi / 2);
     arc->RotateDragStart(corner, target.X, target.Y, ghost);
     ASSERT_NE(dynamic_cast<TArc*>(ghost.get()), nullptr);
-    EXPECT_NEAR(static_cast<TArc*>(ghost.get())->FStartAngle, Pi / 2, 1e-9);
+    EXPECT_NEAR(static_cast<TArc*>(ghost.get())->FStartAngle, std::numbers::pi / 2, 1e-9);
     arc->ApplyRotateDrag(corner, target.X, target.Y, ghost.get());
-    EXPECT_NEAR(arc->FStartAngle, Pi / 2, 1e-9);
-    EXPECT_NEAR(arc->FEndAngle, Pi, 1e-9);
+    EXPECT_NEAR(arc->FStartAngle, std::numbers::pi / 2, 1e-9);
+    EXPECT_NEAR(arc->FEndAngle, std::numbers::pi, 1e-9);
 }
 
 // --- rubber bands and commits ---
@@ -267,19 +266,19 @@ TEST(RoundRubber, CircleEllipseArcAndEllipticalArcClickByClick) {
         ASSERT_NE(r, nullptr);
         rubber->RubberMove(1, 0, 5);
         EXPECT_DOUBLE_EQ(r->Radius(), 5);
-        EXPECT_DOUBLE_EQ(r->FStartAngle, Pi / 2);
-        EXPECT_DOUBLE_EQ(r->FEndAngle, Pi / 2);
+        EXPECT_DOUBLE_EQ(r->FStartAngle, std::numbers::pi / 2);
+        EXPECT_DOUBLE_EQ(r->FEndAngle, std::numbers::pi / 2);
         EXPECT_FALSE(rubber->RubberClick(2, 10, 0));
         EXPECT_DOUBLE_EQ(r->FStartAngle, 0);
         rubber->RubberMove(2, -1, 0);
-        EXPECT_DOUBLE_EQ(r->FEndAngle, Pi);
+        EXPECT_DOUBLE_EQ(r->FEndAngle, std::numbers::pi);
         EXPECT_DOUBLE_EQ(r->Radius(), 10);
         EXPECT_TRUE(rubber->RubberClick(3, 0, -3));
         auto arc = CommitRubber(TArc::StaticClass(), &doc, layer, rubber.get());
         auto* a = As<TArc>(arc);
         ASSERT_NE(a, nullptr);
         EXPECT_DOUBLE_EQ(a->FStartAngle, 0);
-        EXPECT_DOUBLE_EQ(a->FEndAngle, 3 * Pi / 2);
+        EXPECT_DOUBLE_EQ(a->FEndAngle, 3 * std::numbers::pi / 2);
         EXPECT_EQ(a->FArcStyle, TArcStyle::asPie);
         expectDefaults(*a);
     }
@@ -295,18 +294,18 @@ TEST(RoundRubber, CircleEllipseArcAndEllipticalArcClickByClick) {
         EXPECT_DOUBLE_EQ(r->FRadiusB, 10);
         EXPECT_FALSE(rubber->RubberClick(3, 0, 4));
         EXPECT_DOUBLE_EQ(r->FRadiusB, 4);
-        EXPECT_DOUBLE_EQ(r->FStartAngle, Pi / 2);
-        EXPECT_DOUBLE_EQ(r->FEndAngle, Pi / 2);
+        EXPECT_DOUBLE_EQ(r->FStartAngle, std::numbers::pi / 2);
+        EXPECT_DOUBLE_EQ(r->FEndAngle, std::numbers::pi / 2);
         rubber->RubberMove(3, -2, 0);
-        EXPECT_DOUBLE_EQ(r->FEndAngle, Pi);
+        EXPECT_DOUBLE_EQ(r->FEndAngle, std::numbers::pi);
         EXPECT_TRUE(rubber->RubberClick(4, 0, -1));
         auto arc = CommitRubber(TElpArc::StaticClass(), &doc, layer, rubber.get());
         auto* a = As<TElpArc>(arc);
         ASSERT_NE(a, nullptr);
         EXPECT_DOUBLE_EQ(a->FRadiusA, 10);
         EXPECT_DOUBLE_EQ(a->FRadiusB, 4);
-        EXPECT_DOUBLE_EQ(a->FStartAngle, Pi / 2);
-        EXPECT_DOUBLE_EQ(a->FEndAngle, 3 * Pi / 2);
+        EXPECT_DOUBLE_EQ(a->FStartAngle, std::numbers::pi / 2);
+        EXPECT_DOUBLE_EQ(a->FEndAngle, 3 * std::numbers::pi / 2);
         EXPECT_EQ(a->FArcStyle, TArcStyle::asPie);
         expectDefaults(*a);
     }
@@ -402,13 +401,13 @@ TEST(RoundDraw, CurvesGoThroughTheBezierPathAndCirclesThroughPaintCircle) {
     EXPECT_EQ(engine.LastBezierPath.Pattern, nullptr);
     EXPECT_EQ(engine.LastBezierPath.Points.size(), 13u);
 
-    auto open = TArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(0, 0), 10, 0, Pi / 2);
+    auto open = TArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(0, 0), 10, 0, std::numbers::pi / 2);
     open->Draw(engine, false);
     EXPECT_FALSE(engine.LastBezierPath.Closed);
     EXPECT_FALSE(engine.LastBezierPath.Open);
     EXPECT_EQ(engine.LastBezierPath.Points.size(), 4u);
 
-    auto pie = TArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(0, 0), 10, 0, Pi / 2, TArcStyle::asPie);
+    auto pie = TArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(0, 0), 10, 0, std::numbers::pi / 2, TArcStyle::asPie);
     pie->Draw(engine, false);
     const TDoublePointArr& p = engine.LastBezierPath.Points;
     ASSERT_EQ(p.size(), 10u);
@@ -418,7 +417,7 @@ TEST(RoundDraw, CurvesGoThroughTheBezierPathAndCirclesThroughPaintCircle) {
     EXPECT_EQ(p[8], p[0]);
     EXPECT_EQ(p[9], p[0]);
 
-    auto chord = TElpArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(0, 0), 10, 5, 0, 0, Pi, TArcStyle::asChord);
+    auto chord = TElpArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(0, 0), 10, 5, 0, 0, std::numbers::pi, TArcStyle::asChord);
     chord->Draw(engine, false);
     ASSERT_EQ(engine.LastBezierPath.Points.size(), 10u);
     EXPECT_EQ(engine.LastBezierPath.Points.back(), engine.LastBezierPath.Points.front());
@@ -466,7 +465,7 @@ TEST(RoundUser, DrawingAndHitTestingAreOfferedToTheDocumentFirst) {
         figures.push_back(NewFigure(*cls, doc.LayerAt(0), &doc));
     static_cast<TCircle*>(figures[0].get())->SetCircle(DoublePoint(0, 0), 5);
     static_cast<TEllipse*>(figures[1].get())->SetEllipse(DoublePoint(0, 0), 5, 5, 0);
-    static_cast<TArc*>(figures[2].get())->SetArc(DoublePoint(0, 0), 5, 0, Pi);
+    static_cast<TArc*>(figures[2].get())->SetArc(DoublePoint(0, 0), 5, 0, std::numbers::pi);
     const QString names[] = {QStringLiteral("UserCircle"), QStringLiteral("UserEllipse"), QStringLiteral("UserArc")};
     for (std::size_t i = 0; i < figures.size(); ++i) {
         TFigure& f = *figures[i];

@@ -14,7 +14,6 @@ using namespace round_test;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 // --- the arc angle test ---
 
@@ -24,33 +23,33 @@ TEST(RoundArcAngles, AngleTestFollowsTheRunningDirection) {
         bool On;
     };
     const TCase cases[] = {
-        {3 * Pi / 2, Pi / 2, 0, true},      {3 * Pi / 2, Pi / 2, Pi, false}, // wraps through 0
-        {Pi / 2, 3 * Pi / 2, Pi, true},     {Pi / 2, 3 * Pi / 2, 0, false},
+        {3 * std::numbers::pi / 2, std::numbers::pi / 2, 0, true},      {3 * std::numbers::pi / 2, std::numbers::pi / 2, std::numbers::pi, false}, // wraps through 0
+        {std::numbers::pi / 2, 3 * std::numbers::pi / 2, std::numbers::pi, true},     {std::numbers::pi / 2, 3 * std::numbers::pi / 2, 0, false},
         {1, 1, 4, true},                                                      // equal angles: a full turn
-        {3 * Pi / 2, Pi / 2, 3 * Pi / 2, true}, {3 * Pi / 2, Pi / 2, Pi / 2, true}, // the ends belong to it
+        {3 * std::numbers::pi / 2, std::numbers::pi / 2, 3 * std::numbers::pi / 2, true}, {3 * std::numbers::pi / 2, std::numbers::pi / 2, std::numbers::pi / 2, true}, // the ends belong to it
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Start << " → " << c.End << " at " << c.Angle);
         EXPECT_EQ(AngleOnArc(c.Start, c.End, c.Angle), c.On);
     }
-    EXPECT_DOUBLE_EQ(MiddleAngle(0, Pi), Pi / 2);
-    EXPECT_DOUBLE_EQ(MiddleAngle(3 * Pi / 2, Pi / 2), 2 * Pi);
-    EXPECT_DOUBLE_EQ(NormalAngle(-Pi / 2), 3 * Pi / 2);
-    EXPECT_DOUBLE_EQ(NormalAngle(2 * Pi), 0);
+    EXPECT_DOUBLE_EQ(MiddleAngle(0, std::numbers::pi), std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(MiddleAngle(3 * std::numbers::pi / 2, std::numbers::pi / 2), 2 * std::numbers::pi);
+    EXPECT_DOUBLE_EQ(NormalAngle(-std::numbers::pi / 2), 3 * std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(NormalAngle(2 * std::numbers::pi), 0);
 }
 
 TEST(RoundArcAngles, InvertingTwiceRestoresTheArc) {
-    auto arc = TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 3 * Pi / 2, Pi / 2);
+    auto arc = TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 3 * std::numbers::pi / 2, std::numbers::pi / 2);
     EXPECT_TRUE(arc->ContainsAngle(0));
-    EXPECT_FALSE(arc->ContainsAngle(Pi));
+    EXPECT_FALSE(arc->ContainsAngle(std::numbers::pi));
     const TDoublePoint start = arc->GetPoint(2), end = arc->GetPoint(3);
     arc->InvertArc();
-    EXPECT_TRUE(arc->ContainsAngle(Pi));
+    EXPECT_TRUE(arc->ContainsAngle(std::numbers::pi));
     EXPECT_FALSE(arc->ContainsAngle(0));
     EXPECT_EQ(arc->GetPoint(2), end);
     arc->InvertArc();
-    EXPECT_DOUBLE_EQ(arc->FStartAngle, 3 * Pi / 2);
-    EXPECT_DOUBLE_EQ(arc->FEndAngle, Pi / 2);
+    EXPECT_DOUBLE_EQ(arc->FStartAngle, 3 * std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(arc->FEndAngle, std::numbers::pi / 2);
     EXPECT_EQ(arc->GetPoint(2), start);
     EXPECT_EQ(arc->GetPoint(3), end);
 }
@@ -78,12 +77,12 @@ TEST(RoundOffset, DistanceShrinksOrGrowsByTheZeroCorner) {
         EXPECT_EQ(offset->FBrushColor, 0x00FF00);
         EXPECT_TRUE(offset->FPersistent);
 
-        auto ellipse = TEllipse::Create(layer, &doc, true, DoublePoint(0, 0), 10, 6, Pi / 4);
+        auto ellipse = TEllipse::Create(layer, &doc, true, DoublePoint(0, 0), 10, 6, std::numbers::pi / 4);
         auto e = Own<TEllipse>(ellipse->CreateOffsetFigure(c.Distance).release());
         ASSERT_NE(e, nullptr);
         EXPECT_DOUBLE_EQ(e->FRadiusA, c.Expected);
         EXPECT_DOUBLE_EQ(e->FRadiusB, c.Expected - 4);
-        EXPECT_DOUBLE_EQ(e->FAngle, Pi / 4);
+        EXPECT_DOUBLE_EQ(e->FAngle, std::numbers::pi / 4);
 
         auto arc = TArc::Create(layer, &doc, true, DoublePoint(0, 0), 10, 1, 2, TArcStyle::asPie);
         auto a = Own<TArc>(arc->CreateOffsetFigure(c.Distance).release());
@@ -123,7 +122,7 @@ TEST(RoundBezier, CircleBecomesAClosedFourNodePolyline) {
     EXPECT_POINT_NEAR(polyline->GetPoint(3), -10, 0, 1e-9);
     EXPECT_POINT_NEAR(polyline->GetPoint(4), 0, -10, 1e-9);
     // Every segment a quarter circle: controls on the tangents, 0.5523·r out.
-    const double k = 4.0 / 3.0 * std::tan(Pi / 8) * 10;
+    const double k = 4.0 / 3.0 * std::tan(std::numbers::pi / 8) * 10;
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(polyline->GetSegmentKind(i), 1);
     EXPECT_POINT_NEAR(polyline->Segment(1)->Ctrl1, 10, k, 1e-9);
     EXPECT_POINT_NEAR(polyline->Segment(1)->Ctrl2, k, 10, 1e-9);
@@ -134,7 +133,7 @@ TEST(RoundBezier, CircleBecomesAClosedFourNodePolyline) {
 }
 
 TEST(RoundBezier, EllipseAndArcsConvertAlongTheirCurves) {
-    auto ellipse = TEllipse::Create(nullptr, nullptr, true, DoublePoint(5, 5), 10, 4, Pi / 2);
+    auto ellipse = TEllipse::Create(nullptr, nullptr, true, DoublePoint(5, 5), 10, 4, std::numbers::pi / 2);
     auto e = ellipse->ConvertToBezier();
     auto* ep = dynamic_cast<TPolyline*>(e.get());
     ASSERT_NE(ep, nullptr);
@@ -143,7 +142,7 @@ TEST(RoundBezier, EllipseAndArcsConvertAlongTheirCurves) {
     EXPECT_POINT_NEAR(ep->GetPoint(1), 5, 15, 1e-9); // the A end, turned up
     EXPECT_POINT_NEAR(ep->GetPoint(2), 1, 5, 1e-9);
 
-    auto arc = TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 0, Pi);
+    auto arc = TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 0, std::numbers::pi);
     auto a = arc->ConvertToBezier();
     auto* ap = dynamic_cast<TPolyline*>(a.get());
     ASSERT_NE(ap, nullptr);
@@ -151,7 +150,7 @@ TEST(RoundBezier, EllipseAndArcsConvertAlongTheirCurves) {
     EXPECT_POINT_NEAR(ap->FirstPoint(), 10, 0, 1e-9);
     EXPECT_POINT_NEAR(ap->LastPoint(), -10, 0, 1e-9);
 
-    auto elp = TElpArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, 0, 0, Pi / 2);
+    auto elp = TElpArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, 0, 0, std::numbers::pi / 2);
     auto ea = elp->ConvertToBezier();
     auto* eap = dynamic_cast<TPolyline*>(ea.get());
     ASSERT_NE(eap, nullptr);
@@ -189,12 +188,12 @@ TEST(RoundCutting, CrossingsWithACuttingSegment) {
                      DoublePoint(-20, 10), DoublePoint(20, 10), {DoublePoint(0, 10)}});
     cases.push_back({"circle, missed", TCircle::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10),
                      DoublePoint(-20, 11), DoublePoint(20, 11), {}});
-    cases.push_back({"ellipse turned upright", TEllipse::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, Pi / 2),
+    cases.push_back({"ellipse turned upright", TEllipse::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, std::numbers::pi / 2),
                      DoublePoint(-20, 0), DoublePoint(20, 0), {DoublePoint(-5, 0), DoublePoint(5, 0)}});
-    cases.push_back({"arc, first quarter", TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 0, Pi / 2),
+    cases.push_back({"arc, first quarter", TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 0, std::numbers::pi / 2),
                      DoublePoint(-20, 5), DoublePoint(20, 5), {DoublePoint(s, 5)}});
     cases.push_back({"elliptical arc, upper half",
-                     TElpArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, 0, 0, Pi),
+                     TElpArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, 0, 0, std::numbers::pi),
                      DoublePoint(0, -20), DoublePoint(0, 20), {DoublePoint(0, 5)}});
     for (TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -215,8 +214,8 @@ TEST(RoundCutting, SplittingACircleGivesOneArcAllTheWayRound) {
     ASSERT_EQ(list.size(), 1u);
     auto arc = Own<TArc>(list[0]);
     ASSERT_NE(arc, nullptr);
-    EXPECT_DOUBLE_EQ(arc->FStartAngle, 3 * Pi / 2);
-    EXPECT_DOUBLE_EQ(arc->FEndAngle, 3 * Pi / 2);
+    EXPECT_DOUBLE_EQ(arc->FStartAngle, 3 * std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(arc->FEndAngle, 3 * std::numbers::pi / 2);
     EXPECT_TRUE(arc->IsFullTurn());
     EXPECT_DOUBLE_EQ(arc->Radius(), 10);
     EXPECT_EQ(arc->FPenColor, 0xFF);
@@ -248,13 +247,13 @@ TEST(RoundCutting, KnifeThroughACircleGivesTwoArcs) {
                                                      {second->FStartAngle, second->FEndAngle}};
     std::sort(angles.begin(), angles.end());
     EXPECT_NEAR(angles[0].first, 0, 1e-12);
-    EXPECT_NEAR(angles[0].second, Pi, 1e-12);
-    EXPECT_NEAR(angles[1].first, Pi, 1e-12);
+    EXPECT_NEAR(angles[0].second, std::numbers::pi, 1e-12);
+    EXPECT_NEAR(angles[1].first, std::numbers::pi, 1e-12);
     EXPECT_NEAR(angles[1].second, 0, 1e-12);
 }
 
 TEST(RoundCutting, SplittingArcsAndEllipses) {
-    auto arc = TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 0, Pi, TArcStyle::asChord);
+    auto arc = TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 0, std::numbers::pi, TArcStyle::asChord);
     std::vector<TFigure*> list;
     EXPECT_FALSE(arc->SplitAtPoint(DoublePoint(0, -10), list)); // on the circle, not on the arc
     EXPECT_FALSE(arc->SplitAtPoint(DoublePoint(10, 0), list));  // its own end
@@ -263,20 +262,20 @@ TEST(RoundCutting, SplittingArcsAndEllipses) {
     auto first = Own<TArc>(list[0]);
     auto second = Own<TArc>(list[1]);
     EXPECT_DOUBLE_EQ(first->FStartAngle, 0);
-    EXPECT_DOUBLE_EQ(first->FEndAngle, Pi / 2);
-    EXPECT_DOUBLE_EQ(second->FStartAngle, Pi / 2);
-    EXPECT_DOUBLE_EQ(second->FEndAngle, Pi);
+    EXPECT_DOUBLE_EQ(first->FEndAngle, std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(second->FStartAngle, std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(second->FEndAngle, std::numbers::pi);
     EXPECT_EQ(second->FArcStyle, TArcStyle::asChord);
 
-    auto ellipse = TEllipse::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, Pi / 2);
+    auto ellipse = TEllipse::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, std::numbers::pi / 2);
     std::vector<TFigure*> pieces;
     ASSERT_TRUE(ellipse->SplitAtPoint(DoublePoint(-5, 0), pieces)); // the +B end of the upright ellipse
     ASSERT_EQ(pieces.size(), 1u);
     auto elp = Own<TElpArc>(pieces[0]);
     ASSERT_NE(elp, nullptr);
-    EXPECT_NEAR(elp->FStartAngle, Pi / 2, 1e-12);
+    EXPECT_NEAR(elp->FStartAngle, std::numbers::pi / 2, 1e-12);
     EXPECT_TRUE(elp->IsFullTurn());
-    EXPECT_NEAR(elp->FAngle, Pi / 2, 1e-12);
+    EXPECT_NEAR(elp->FAngle, std::numbers::pi / 2, 1e-12);
     EXPECT_POINT_NEAR(elp->GetPoint(2), -5, 0, 1e-4);
 
     std::vector<TFigure*> halves;
@@ -284,8 +283,8 @@ TEST(RoundCutting, SplittingArcsAndEllipses) {
     ASSERT_EQ(halves.size(), 2u);
     auto h1 = Own<TElpArc>(halves[0]);
     auto h2 = Own<TElpArc>(halves[1]);
-    EXPECT_NEAR(h1->FEndAngle, 3 * Pi / 2, 1e-12);
-    EXPECT_NEAR(h2->FStartAngle, 3 * Pi / 2, 1e-12);
+    EXPECT_NEAR(h1->FEndAngle, 3 * std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(h2->FStartAngle, 3 * std::numbers::pi / 2, 1e-12);
 }
 
 // --- scaling a circle ---
@@ -371,8 +370,8 @@ TEST(RoundTransform, ArcEndPointsFollowEveryTransformationWithoutADraw) {
     // Centre (10, 0), radius 5, from (15, 0) to (10, 5).
     const TArcMove moves[] = {
         {"rotate a quarter turn about the origin",
-         [](TFigure& f) { f.Rotate(DoublePoint(0, 0), Pi / 2); }, DoublePoint(0, 15), DoublePoint(-5, 10)},
-        {"rotate twice", [](TFigure& f) { f.Rotate(DoublePoint(0, 0), Pi / 2); f.Rotate(DoublePoint(0, 0), Pi / 2); },
+         [](TFigure& f) { f.Rotate(DoublePoint(0, 0), std::numbers::pi / 2); }, DoublePoint(0, 15), DoublePoint(-5, 10)},
+        {"rotate twice", [](TFigure& f) { f.Rotate(DoublePoint(0, 0), std::numbers::pi / 2); f.Rotate(DoublePoint(0, 0), std::numbers::pi / 2); },
          DoublePoint(-15, 0), DoublePoint(-10, -5)},
         {"mirror in the X axis", [](TFigure& f) { f.Mirror(DoublePoint(0, 0), DoublePoint(1, 0)); },
          DoublePoint(10, -5), DoublePoint(15, 0)},
@@ -385,7 +384,7 @@ TEST(RoundTransform, ArcEndPointsFollowEveryTransformationWithoutADraw) {
     };
     for (const TArcMove& m : moves) {
         SCOPED_TRACE(m.Name);
-        auto arc = TArc::Create(nullptr, nullptr, true, DoublePoint(10, 0), 5, 0, Pi / 2);
+        auto arc = TArc::Create(nullptr, nullptr, true, DoublePoint(10, 0), 5, 0, std::numbers::pi / 2);
         m.Apply(*arc);
         EXPECT_POINT_NEAR(arc->GetPoint(2), m.Start.X, m.Start.Y, 1e-4);
         EXPECT_POINT_NEAR(arc->GetPoint(3), m.End.X, m.End.Y, 1e-4);
@@ -393,7 +392,7 @@ TEST(RoundTransform, ArcEndPointsFollowEveryTransformationWithoutADraw) {
         EXPECT_NEAR(AngleOf(c, m.Start), arc->FStartAngle, 1e-9);
         EXPECT_NEAR(AngleOf(c, m.End), arc->FEndAngle, 1e-9);
         EXPECT_GE(arc->FStartAngle, 0);
-        EXPECT_LT(arc->FStartAngle, 2 * Pi);
+        EXPECT_LT(arc->FStartAngle, 2 * std::numbers::pi);
         // The path drawn from the angles ends on the points.
         const TDoublePointArr path = arc->BuildArcPath();
         EXPECT_POINT_NEAR(path.front(), m.Start.X, m.Start.Y, 1e-4);
@@ -404,7 +403,7 @@ TEST(RoundTransform, ArcEndPointsFollowEveryTransformationWithoutADraw) {
 TEST(RoundTransform, EllipticalArcFrameFollowsTheTransformation) {
     // Centre (0, 0), A 10, B 5, angle 0, from (10, 0) to (0, 5).
     const TArcMove moves[] = {
-        {"rotate a quarter turn", [](TFigure& f) { f.Rotate(DoublePoint(0, 0), Pi / 2); }, DoublePoint(0, 10),
+        {"rotate a quarter turn", [](TFigure& f) { f.Rotate(DoublePoint(0, 0), std::numbers::pi / 2); }, DoublePoint(0, 10),
          DoublePoint(-5, 0)},
         {"mirror in the Y axis", [](TFigure& f) { f.Mirror(DoublePoint(0, 0), DoublePoint(0, 1)); },
          DoublePoint(0, 5), DoublePoint(-10, 0)},
@@ -415,7 +414,7 @@ TEST(RoundTransform, EllipticalArcFrameFollowsTheTransformation) {
     };
     for (const TArcMove& m : moves) {
         SCOPED_TRACE(m.Name);
-        auto arc = TElpArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, 0, 0, Pi / 2);
+        auto arc = TElpArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, 0, 0, std::numbers::pi / 2);
         m.Apply(*arc);
         EXPECT_POINT_NEAR(arc->GetPoint(2), m.Start.X, m.Start.Y, 1e-4);
         EXPECT_POINT_NEAR(arc->GetPoint(3), m.End.X, m.End.Y, 1e-4);
@@ -428,48 +427,48 @@ TEST(RoundTransform, EllipticalArcFrameFollowsTheTransformation) {
 
 TEST(RoundTransform, ZeroCornerChangesFlipArcsAndEllipses) {
     TFakeDocument doc; // page 297 × 210, figures made with vzTop / vzLeft
-    auto arc = TArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(10, 20), 5, 0, Pi / 2);
+    auto arc = TArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(10, 20), 5, 0, std::numbers::pi / 2);
     arc->ApplyZeroOrigin(TVertZero::vzBottom, THorzZero::vzLeft);
     EXPECT_POINT_NEAR(arc->Centre(), 10, 190, 1e-12);
     EXPECT_POINT_NEAR(arc->GetPoint(2), 10, 185, 1e-4);
     EXPECT_POINT_NEAR(arc->GetPoint(3), 15, 190, 1e-4);
-    EXPECT_NEAR(arc->FStartAngle, 3 * Pi / 2, 1e-12);
+    EXPECT_NEAR(arc->FStartAngle, 3 * std::numbers::pi / 2, 1e-12);
     EXPECT_NEAR(arc->FEndAngle, 0, 1e-12);
 
-    auto arc2 = TArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(10, 20), 5, 0, Pi / 2);
+    auto arc2 = TArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(10, 20), 5, 0, std::numbers::pi / 2);
     arc2->ApplyZeroOrigin(TVertZero::vzTop, THorzZero::vzRight);
     EXPECT_POINT_NEAR(arc2->GetPoint(2), 287, 25, 1e-4);
     EXPECT_POINT_NEAR(arc2->GetPoint(3), 282, 20, 1e-4);
 
     // The elliptical arc's frame is mirrored by either flip.
-    auto elp = TElpArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(50, 50), 10, 5, 0, 0, Pi / 2);
+    auto elp = TElpArc::Create(doc.LayerAt(0), &doc, true, DoublePoint(50, 50), 10, 5, 0, 0, std::numbers::pi / 2);
     elp->ApplyZeroOrigin(TVertZero::vzTop, THorzZero::vzRight);
     EXPECT_POINT_NEAR(elp->Centre(), 247, 50, 1e-12);
     EXPECT_POINT_NEAR(elp->GetPoint(2), 247, 55, 1e-4);
     EXPECT_POINT_NEAR(elp->GetPoint(3), 237, 50, 1e-4);
 
-    auto ellipse = TEllipse::Create(doc.LayerAt(0), &doc, true, DoublePoint(50, 50), 10, 5, Pi / 6);
+    auto ellipse = TEllipse::Create(doc.LayerAt(0), &doc, true, DoublePoint(50, 50), 10, 5, std::numbers::pi / 6);
     ellipse->ApplyZeroOrigin(TVertZero::vzBottom, THorzZero::vzLeft);
-    EXPECT_NEAR(ellipse->FAngle, 2 * Pi - Pi / 6, 1e-12);
-    EXPECT_POINT_NEAR(ellipse->GetPoint(2), 50 + 10 * std::cos(Pi / 6), 160 - 10 * std::sin(Pi / 6), 1e-9);
+    EXPECT_NEAR(ellipse->FAngle, 2 * std::numbers::pi - std::numbers::pi / 6, 1e-12);
+    EXPECT_POINT_NEAR(ellipse->GetPoint(2), 50 + 10 * std::cos(std::numbers::pi / 6), 160 - 10 * std::sin(std::numbers::pi / 6), 1e-9);
 }
 
 TEST(RoundTransform, EllipseTurnsScalesAndMirrorsItsAxes) {
     auto ellipse = TEllipse::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 4, 0);
-    ellipse->Rotate(DoublePoint(0, 0), Pi / 3);
-    EXPECT_NEAR(ellipse->FAngle, Pi / 3, 1e-12);
-    EXPECT_POINT_NEAR(ellipse->GetPoint(2), 5, 10 * std::sin(Pi / 3), 1e-9);
+    ellipse->Rotate(DoublePoint(0, 0), std::numbers::pi / 3);
+    EXPECT_NEAR(ellipse->FAngle, std::numbers::pi / 3, 1e-12);
+    EXPECT_POINT_NEAR(ellipse->GetPoint(2), 5, 10 * std::sin(std::numbers::pi / 3), 1e-9);
     ellipse->Mirror(DoublePoint(0, 0), DoublePoint(1, 0));
-    EXPECT_NEAR(ellipse->FAngle, 2 * Pi - Pi / 3, 1e-12);
-    auto upright = TEllipse::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 4, Pi / 2);
+    EXPECT_NEAR(ellipse->FAngle, 2 * std::numbers::pi - std::numbers::pi / 3, 1e-12);
+    auto upright = TEllipse::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 4, std::numbers::pi / 2);
     upright->Scale(DoublePoint(0, 0), 3, 2);
     EXPECT_NEAR(upright->FRadiusA, 20, 1e-9);
     EXPECT_NEAR(upright->FRadiusB, 12, 1e-9);
-    EXPECT_NEAR(upright->FAngle, Pi / 2, 1e-12);
+    EXPECT_NEAR(upright->FAngle, std::numbers::pi / 2, 1e-12);
     // A caller that moves point 2 turns the ellipse.
     upright->SetPoint(2, DoublePoint(-20, 0));
     EXPECT_TRUE(upright->HitTest(-20, 0));
-    EXPECT_NEAR(upright->FAngle, Pi, 1e-12);
+    EXPECT_NEAR(upright->FAngle, std::numbers::pi, 1e-12);
 }
 
 // --- hit tests and bounds ---
@@ -481,7 +480,7 @@ TEST(RoundHitTest, OutlinesArcsAndFills) {
         TDoublePoint P;
         bool Hit;
     };
-    const double c30 = std::cos(Pi / 6), s30 = std::sin(Pi / 6);
+    const double c30 = std::cos(std::numbers::pi / 6), s30 = std::sin(std::numbers::pi / 6);
     std::vector<TCase> cases;
     cases.push_back({"circle outline", TCircle::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10),
                      DoublePoint(0, 10.2), true});
@@ -490,26 +489,26 @@ TEST(RoundHitTest, OutlinesArcsAndFills) {
     cases.push_back({"zero circle", TCircle::Create(nullptr, nullptr, true, DoublePoint(0, 0), 0), DoublePoint(0, 0),
                      false});
     cases.push_back({"turned ellipse, major end",
-                     TEllipse::Create(nullptr, nullptr, true, DoublePoint(0, 0), 20, 5, Pi / 6),
+                     TEllipse::Create(nullptr, nullptr, true, DoublePoint(0, 0), 20, 5, std::numbers::pi / 6),
                      DoublePoint(20 * c30, 20 * s30), true});
     cases.push_back({"turned ellipse, unturned end",
-                     TEllipse::Create(nullptr, nullptr, true, DoublePoint(0, 0), 20, 5, Pi / 6), DoublePoint(20, 0),
+                     TEllipse::Create(nullptr, nullptr, true, DoublePoint(0, 0), 20, 5, std::numbers::pi / 6), DoublePoint(20, 0),
                      false});
-    cases.push_back({"arc on its run", TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 3 * Pi / 2, Pi / 2),
+    cases.push_back({"arc on its run", TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 3 * std::numbers::pi / 2, std::numbers::pi / 2),
                      DoublePoint(10, 0), true});
-    cases.push_back({"arc off its run", TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 3 * Pi / 2, Pi / 2),
+    cases.push_back({"arc off its run", TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 3 * std::numbers::pi / 2, std::numbers::pi / 2),
                      DoublePoint(-10, 0), false});
     cases.push_back({"pie edge with clear brush",
-                     TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 0, Pi / 2, TArcStyle::asPie),
+                     TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 0, std::numbers::pi / 2, TArcStyle::asPie),
                      DoublePoint(5, 0), true});
     cases.push_back({"chord with clear brush",
-                     TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 0, Pi / 2, TArcStyle::asChord),
+                     TArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 0, std::numbers::pi / 2, TArcStyle::asChord),
                      DoublePoint(5, 5), true});
     cases.push_back({"elliptical arc in its frame",
-                     TElpArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, Pi / 2, 0, Pi / 2),
+                     TElpArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, std::numbers::pi / 2, 0, std::numbers::pi / 2),
                      DoublePoint(-5, 0), true});
     cases.push_back({"elliptical arc, other half",
-                     TElpArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, Pi / 2, 0, Pi / 2),
+                     TElpArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, std::numbers::pi / 2, 0, std::numbers::pi / 2),
                      DoublePoint(5, 0), false});
     cases.push_back({"spiral: only the line between its points",
                      THellical::Create(nullptr, nullptr, true, 0, 0, 10, 0), DoublePoint(5, 0), true});
@@ -553,13 +552,13 @@ TEST(RoundBounds, BoundsOfTheDrawnCurves) {
         EXPECT_NEAR(r.Bottom, b, 0.01);
     };
     expectRect(bounds(*TCircle::Create(nullptr, nullptr, true, DoublePoint(5, 5), 2)), 3, 3, 7, 7);
-    expectRect(bounds(*TEllipse::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, Pi / 2)), -5, -10, 5, 10);
-    expectRect(bounds(*TArc::Create(nullptr, nullptr, true, DoublePoint(10, 10), 10, Pi / 4, 3 * Pi / 4)),
-               10 - 10 * std::cos(Pi / 4), 10 + 10 * std::sin(Pi / 4), 10 + 10 * std::cos(Pi / 4), 20);
-    expectRect(bounds(*TArc::Create(nullptr, nullptr, true, DoublePoint(10, 10), 10, Pi / 4, 3 * Pi / 4,
+    expectRect(bounds(*TEllipse::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, std::numbers::pi / 2)), -5, -10, 5, 10);
+    expectRect(bounds(*TArc::Create(nullptr, nullptr, true, DoublePoint(10, 10), 10, std::numbers::pi / 4, 3 * std::numbers::pi / 4)),
+               10 - 10 * std::cos(std::numbers::pi / 4), 10 + 10 * std::sin(std::numbers::pi / 4), 10 + 10 * std::cos(std::numbers::pi / 4), 20);
+    expectRect(bounds(*TArc::Create(nullptr, nullptr, true, DoublePoint(10, 10), 10, std::numbers::pi / 4, 3 * std::numbers::pi / 4,
                                     TArcStyle::asPie)),
-               10 - 10 * std::cos(Pi / 4), 10, 10 + 10 * std::cos(Pi / 4), 20);
-    expectRect(bounds(*TElpArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, Pi / 2, 0, Pi)), -5, -10, 0,
+               10 - 10 * std::cos(std::numbers::pi / 4), 10, 10 + 10 * std::cos(std::numbers::pi / 4), 20);
+    expectRect(bounds(*TElpArc::Create(nullptr, nullptr, true, DoublePoint(0, 0), 10, 5, std::numbers::pi / 2, 0, std::numbers::pi)), -5, -10, 0,
                10);
     // The spiral reaches 3.5 d about its middle below the axis, 3 d about point 1 above it.
     expectRect(bounds(*THellical::Create(nullptr, nullptr, true, 0, 0, 2, 0)), -6, -7, 8, 6);

@@ -10,7 +10,6 @@ using namespace round_test;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 // Attributes that differ from every default.
 void Decorate(TFigure& figure) {
@@ -40,7 +39,7 @@ std::unique_ptr<TFigure> MakeUserCircle(TFakeDocument& doc) {
     return circle;
 }
 std::unique_ptr<TFigure> MakeEllipse(TFakeDocument& doc) {
-    return TEllipse::Create(doc.LayerAt(1), &doc, true, DoublePoint(40, 30), 20, 8.5, Pi / 6);
+    return TEllipse::Create(doc.LayerAt(1), &doc, true, DoublePoint(40, 30), 20, 8.5, std::numbers::pi / 6);
 }
 std::unique_ptr<TFigure> MakeUserEllipse(TFakeDocument& doc) {
     auto ellipse = NewFigure(TUserEllipse::StaticClass(), doc.LayerAt(1), &doc);
@@ -48,7 +47,7 @@ std::unique_ptr<TFigure> MakeUserEllipse(TFakeDocument& doc) {
     return ellipse;
 }
 std::unique_ptr<TFigure> MakeArc(TFakeDocument& doc) {
-    return TArc::Create(doc.LayerAt(1), &doc, true, DoublePoint(5, 6), 12.5, 3 * Pi / 2, Pi / 2, TArcStyle::asPie);
+    return TArc::Create(doc.LayerAt(1), &doc, true, DoublePoint(5, 6), 12.5, 3 * std::numbers::pi / 2, std::numbers::pi / 2, TArcStyle::asPie);
 }
 std::unique_ptr<TFigure> MakeUserArc(TFakeDocument& doc) {
     auto arc = NewFigure(TUserArc::StaticClass(), doc.LayerAt(1), &doc);
@@ -58,7 +57,7 @@ std::unique_ptr<TFigure> MakeUserArc(TFakeDocument& doc) {
     return arc;
 }
 std::unique_ptr<TFigure> MakeElpArc(TFakeDocument& doc) {
-    return TElpArc::Create(doc.LayerAt(1), &doc, true, DoublePoint(10, 20), 15, 5, Pi / 5, 0.5, 4.0,
+    return TElpArc::Create(doc.LayerAt(1), &doc, true, DoublePoint(10, 20), 15, 5, std::numbers::pi / 5, 0.5, 4.0,
                            TArcStyle::asChord);
 }
 std::unique_ptr<TFigure> MakeHellical(TFakeDocument& doc) {
@@ -136,7 +135,7 @@ TEST(RoundRecord, LegacyRadiiInTenthsAreRead) {
         b.Int(20, 0);
         b.Int(21, 125);
         b.Double(220, 0);
-        b.Double(221, Pi / 2);
+        b.Double(221, std::numbers::pi / 2);
         auto figure = Load(b.Bytes());
         auto* arc = As<TArc>(figure);
         ASSERT_NE(arc, nullptr);
@@ -172,7 +171,7 @@ TEST(RoundRecord, ThreePointEllipseIsReadAsTwoPointsWithPointTwoOnItsAxis) {
     RegisterRoundClasses();
     TRecordBuilder b;
     // Centre, an old second and third point, angle 30°.
-    b.Base("TEllipse", {10, 10, 99, 99, 10, 15}, Pi / 6);
+    b.Base("TEllipse", {10, 10, 99, 99, 10, 15}, std::numbers::pi / 6);
     b.Byte(90, 1);
     b.Int(20, 0);
     b.Int(21, 100);
@@ -184,8 +183,8 @@ TEST(RoundRecord, ThreePointEllipseIsReadAsTwoPointsWithPointTwoOnItsAxis) {
     EXPECT_EQ(ellipse->PointCount(), 2);
     EXPECT_DOUBLE_EQ(ellipse->FRadiusA, 10);
     EXPECT_DOUBLE_EQ(ellipse->FRadiusB, 5);
-    EXPECT_NEAR(ellipse->FAngle, Pi / 6, 1e-12);
-    EXPECT_POINT_NEAR(ellipse->GetPoint(2), 10 + 10 * std::cos(Pi / 6), 10 + 10 * std::sin(Pi / 6), 1e-9);
+    EXPECT_NEAR(ellipse->FAngle, std::numbers::pi / 6, 1e-12);
+    EXPECT_POINT_NEAR(ellipse->GetPoint(2), 10 + 10 * std::cos(std::numbers::pi / 6), 10 + 10 * std::sin(std::numbers::pi / 6), 1e-9);
     // Written in the current layout, and stable from then on.
     const std::vector<std::uint8_t> first = Save(*ellipse);
     auto again = Load(first);
@@ -205,8 +204,8 @@ TEST(RoundRecord, ArcWithoutAnglesTakesThemFromItsPointsAndNormalisesThem) {
         auto figure = Load(b.Bytes());
         auto* arc = As<TArc>(figure);
         ASSERT_NE(arc, nullptr);
-        EXPECT_NEAR(arc->FStartAngle, Pi / 2, 1e-12);
-        EXPECT_NEAR(arc->FEndAngle, Pi, 1e-12);
+        EXPECT_NEAR(arc->FStartAngle, std::numbers::pi / 2, 1e-12);
+        EXPECT_NEAR(arc->FEndAngle, std::numbers::pi, 1e-12);
     }
     {
         SCOPED_TRACE("angles outside [0, 2π)");
@@ -214,13 +213,13 @@ TEST(RoundRecord, ArcWithoutAnglesTakesThemFromItsPointsAndNormalisesThem) {
         b.Base("TElpArc", {0, 0, 0, 0, 0, 0, 0, 0});
         b.Double(222, 8);
         b.Double(223, 4);
-        b.Double(220, -Pi / 2);
-        b.Double(221, 5 * Pi);
+        b.Double(220, -std::numbers::pi / 2);
+        b.Double(221, 5 * std::numbers::pi);
         auto figure = Load(b.Bytes());
         auto* arc = As<TElpArc>(figure);
         ASSERT_NE(arc, nullptr);
-        EXPECT_NEAR(arc->FStartAngle, 3 * Pi / 2, 1e-12);
-        EXPECT_NEAR(arc->FEndAngle, Pi, 1e-12);
+        EXPECT_NEAR(arc->FStartAngle, 3 * std::numbers::pi / 2, 1e-12);
+        EXPECT_NEAR(arc->FEndAngle, std::numbers::pi, 1e-12);
         EXPECT_EQ(arc->PointCount(), 4);
         EXPECT_POINT_NEAR(arc->GetPoint(2), 0, -4, 1e-4);
         EXPECT_POINT_NEAR(arc->GetPoint(3), -8, 0, 1e-4);

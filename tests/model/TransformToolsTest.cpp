@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 // A document that records the operations the tools ask for.
 class TToolDocument : public TFakeDocument {
@@ -223,10 +222,10 @@ TEST(TransformTools, RotationAngleFromTheReferenceToTheTargetDirection) {
         double Angle;
     };
     const TCase cases[] = {
-        {DoublePoint(10, 0), DoublePoint(0, 10), Pi / 2},
-        {DoublePoint(10, 0), DoublePoint(0, -10), -Pi / 2}, // 3π/2 is taken as −π/2
-        {DoublePoint(0, 10), DoublePoint(10, 0), -Pi / 2},
-        {DoublePoint(-10, 1), DoublePoint(-10, -1), 2 * std::atan(0.1) - 2 * Pi},
+        {DoublePoint(10, 0), DoublePoint(0, 10), std::numbers::pi / 2},
+        {DoublePoint(10, 0), DoublePoint(0, -10), -std::numbers::pi / 2}, // 3π/2 is taken as −π/2
+        {DoublePoint(0, 10), DoublePoint(10, 0), -std::numbers::pi / 2},
+        {DoublePoint(-10, 1), DoublePoint(-10, -1), 2 * std::atan(0.1) - 2 * std::numbers::pi},
         {DoublePoint(10, 0), DoublePoint(20, 0), 0},
     };
     for (const TCase& c : cases) {
@@ -258,7 +257,7 @@ TEST(TransformTools, PolarArrayPassesTheAngleAndNothingForAZeroAngle) {
     EXPECT_EQ(quarter[0].Op, QStringLiteral("ArrayPolar"));
     EXPECT_EQ(quarter[0].Args[0], 5);
     EXPECT_EQ(quarter[0].Args[1], 5);
-    EXPECT_NEAR(quarter[0].Args[2], Pi / 2, 1e-12);
+    EXPECT_NEAR(quarter[0].Args[2], std::numbers::pi / 2, 1e-12);
     // Both clicks on one ray.
     EXPECT_TRUE(RunTool(TArrayPol::StaticClass(), {DoublePoint(0, 0), DoublePoint(10, 0), DoublePoint(20, 0)})
                     .empty());

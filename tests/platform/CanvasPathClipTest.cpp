@@ -12,7 +12,6 @@ using namespace canvastest;
 
 namespace {
 
-const std::array<QPoint, 5> kStar{{{10, 60}, {40, 5}, {70, 60}, {5, 25}, {75, 25}}};
 
 TEST(CanvasPathTest, DrawingCallsInsideAPathDrawNothingUntilStroked) {
     QImage image = MakeImage(80, 80);

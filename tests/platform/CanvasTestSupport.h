@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRandomGenerator>
+#include <array>
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -19,6 +20,9 @@ constexpr TColor kRed = 0x0000FF;
 constexpr TColor kBlue = 0xFF0000;
 constexpr TColor kBlack = 0x000000;
 constexpr TColor kWhiteColor = 0xFFFFFF;
+
+// A pentagram drawn in one stroke: its middle pentagon is wound twice.
+inline const std::array<QPoint, 5> kStar{{{10, 60}, {40, 5}, {70, 60}, {5, 25}, {75, 25}}};
 
 inline QImage MakeImage(int width, int height, QRgb fill = kWhite) {
     QImage image(width, height, QImage::Format_RGB32);

@@ -18,7 +18,6 @@ struct TXorCase {
     std::function<void(TCanvas&)> Draw;
 };
 
-const std::array<QPoint, 5> kStar{{{10, 60}, {40, 5}, {70, 60}, {5, 25}, {75, 25}}};
 const std::array<QPoint, 4> kBezier{{{5, 70}, {20, 0}, {60, 90}, {78, 10}}};
 const std::array<QPoint, 4> kZigZag{{{3, 3}, {70, 20}, {10, 40}, {76, 76}}};
 

@@ -2,6 +2,8 @@
 // region when its centre lies inside, so the right and bottom edge stay out.
 #include "platform/DeviceRegion.h"
 
+#include "CanvasTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainterPath>
@@ -10,8 +12,7 @@
 namespace {
 
 const std::array<QPoint, 4> kSquare{{{10, 10}, {20, 10}, {20, 20}, {10, 20}}};
-// A pentagram drawn in one stroke: its middle pentagon is wound twice.
-const std::array<QPoint, 5> kStar{{{10, 60}, {40, 5}, {70, 60}, {5, 25}, {75, 25}}};
+using canvastest::kStar;
 
 TEST(DeviceRegionTest, PolygonLeavesOutItsRightAndBottomEdge) {
     const TDeviceRegion region = TDeviceRegion::FromPolygon(kSquare);

@@ -14,7 +14,6 @@ using namespace enginetest;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 bool Contains(const TPixelSet& pixels, int x, int y) { return pixels.count({x, y}) > 0; }
 
@@ -249,7 +248,7 @@ TEST(DimensionRenderer, RubberBandsDrawInXorAndKeepNoRegion) {
     TArcDimensionDrawing arc;
     arc.Centre = DoublePoint(30, 30);
     arc.Radius = 10;
-    arc.EndAngle = Pi / 2;
+    arc.EndAngle = std::numbers::pi / 2;
     arc.GuideLength = 10;
     arc.Persistent = false;
     arc.PenColor = 0x00FF00;
@@ -263,7 +262,7 @@ TEST(DimensionRenderer, ArcDimensionWithGuidesAndText) {
     arc.Centre = DoublePoint(20, 20);
     arc.Radius = 20;
     arc.StartAngle = 0;
-    arc.EndAngle = Pi / 2;
+    arc.EndAngle = std::numbers::pi / 2;
     arc.GuideLength = 20;
     arc.Text = QStringLiteral("90°");
     TRegionSlot region;
@@ -272,14 +271,14 @@ TEST(DimensionRenderer, ArcDimensionWithGuidesAndText) {
     const TPixelSet black = WithColor(image, kBlack);
     // The arc at 80 pixels about (80, 80); the guides from 1.5 mm beyond the
     // ends to the centre.
-    EXPECT_TRUE(Near(black, 80 + static_cast<int>(std::lround(80 * std::cos(Pi / 3))),
-                     80 + static_cast<int>(std::lround(80 * std::sin(Pi / 3)))));
+    EXPECT_TRUE(Near(black, 80 + static_cast<int>(std::lround(80 * std::cos(std::numbers::pi / 3))),
+                     80 + static_cast<int>(std::lround(80 * std::sin(std::numbers::pi / 3)))));
     EXPECT_TRUE(Contains(black, 164, 80));
     EXPECT_TRUE(Contains(black, 100, 80));
     EXPECT_TRUE(Contains(black, 80, 164));
     EXPECT_FALSE(Contains(black, 168, 80));
     // The text centred 3 mm beyond the arc on the middle angle.
-    const double at = 23 * 4 * std::cos(Pi / 4);
+    const double at = 23 * 4 * std::cos(std::numbers::pi / 4);
     TArcDimensionDrawing plain = arc;
     plain.Text.clear();
     const TBox box = BoundsOf(Changed(
@@ -290,8 +289,8 @@ TEST(DimensionRenderer, ArcDimensionWithGuidesAndText) {
     EXPECT_TRUE(region->Contains(120, 81));
     EXPECT_TRUE(region->Contains(static_cast<int>(80 + at), static_cast<int>(80 + at)));
     // The arc itself is hit by the figure's own test, not by the region.
-    EXPECT_FALSE(region->Contains(80 + static_cast<int>(std::lround(80 * std::cos(Pi / 3))),
-                                  80 + static_cast<int>(std::lround(80 * std::sin(Pi / 3)))));
+    EXPECT_FALSE(region->Contains(80 + static_cast<int>(std::lround(80 * std::cos(std::numbers::pi / 3))),
+                                  80 + static_cast<int>(std::lround(80 * std::sin(std::numbers::pi / 3)))));
 
     // Outside arcs: short arcs beyond the ends, nothing in the middle of the sweep.
     arc.ArcPosition = 1;
@@ -299,8 +298,8 @@ TEST(DimensionRenderer, ArcDimensionWithGuidesAndText) {
     const TPixelSet outer =
         WithColor(Render(300, 300, [&](TVXDrawEngine& engine, TCanvas&) { engine.DrawArcDimension(arc, nullptr); }),
                   kBlack);
-    EXPECT_FALSE(Contains(outer, 80 + static_cast<int>(std::lround(80 * std::cos(Pi / 4))),
-                          80 + static_cast<int>(std::lround(80 * std::sin(Pi / 4)))));
+    EXPECT_FALSE(Contains(outer, 80 + static_cast<int>(std::lround(80 * std::cos(std::numbers::pi / 4))),
+                          80 + static_cast<int>(std::lround(80 * std::sin(std::numbers::pi / 4)))));
     EXPECT_FALSE(Within(outer, 140, 40, 170, 78).empty()) << "the short arc before the start";
 }
 

@@ -1,22 +1,37 @@
 // Test entry point: a QApplication exists for every test, so fonts, images,
 // the clipboard and the user-interface services behave as in the program.
-// Each test process gets a program folder and a configuration folder of its
-// own, so that the layout file, the folders and the settings one test writes
-// never reach another running beside it.
+// Each test process gets folders of its own, whatever the caller's
+// environment: the program folder (KELDRA_HOME), the home folder and the
+// configuration, data, cache and state folders. The layout file, the folders
+// and the settings one test writes never reach another test running beside
+// it, nor the configuration of the user who runs the tests. Programs the
+// tests start (quellin in batch mode, a second test process) inherit them.
 #include <QApplication>
+#include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
-    QTemporaryDir home;
-    if (home.isValid()) {
-        if (!qEnvironmentVariableIsSet("KELDRA_HOME"))
-            qputenv("KELDRA_HOME", QFile::encodeName(home.filePath(QStringLiteral("program"))));
-        if (qEnvironmentVariableIsSet("KELDRA_TEST_OWN_CONFIG") || !qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
-            qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    QTemporaryDir own;
+    if (!own.isValid()) {
+        std::fprintf(stderr, "Kein temporärer Ordner für die Tests: %s\n", qPrintable(own.errorString()));
+        return 1;
+    }
+    const struct {
+        const char* Variable;
+        const char* Folder;
+    } folders[] = {{"KELDRA_HOME", "program"},     {"HOME", "home"},
+                   {"XDG_CONFIG_HOME", "config"},  {"XDG_DATA_HOME", "data"},
+                   {"XDG_CACHE_HOME", "cache"},    {"XDG_STATE_HOME", "state"}};
+    for (const auto& folder : folders) {
+        const QString path = own.filePath(QString::fromLatin1(folder.Folder));
+        QDir().mkpath(path);
+        qputenv(folder.Variable, QFile::encodeName(path));
     }
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Keldra");

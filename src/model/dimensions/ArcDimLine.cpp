@@ -1,5 +1,6 @@
 #include "model/dimensions/ArcDimLine.h"
 
+#include "model/FigureConstants.h"
 #include "model/FigureDocument.h"
 #include "model/Geometry.h"
 #include "model/Layer.h"
@@ -13,11 +14,9 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-constexpr TColor kHandleRed = 0x0000FF;
-constexpr TColor kRubberGreen = 0x00FF00;
-constexpr std::uint8_t kArcHandleKind = 8;
+using namespace FigureValues;
 
+namespace {
 constexpr std::uint8_t kTagLabel = 180;
 constexpr std::uint8_t kTagPrefix = 181;
 constexpr std::uint8_t kTagSuffix = 182;
@@ -40,10 +39,6 @@ constexpr int AutoText = 4;
 } // namespace Item
 
 std::uint8_t Flag(bool value) { return value ? 1 : 0; }
-
-template <typename T> std::unique_ptr<T> As(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<T>(static_cast<T*>(figure.release()));
-}
 } // namespace
 
 // --- class ---

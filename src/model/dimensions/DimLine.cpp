@@ -1,5 +1,6 @@
 #include "model/dimensions/DimLine.h"
 
+#include "model/FigureConstants.h"
 #include "model/FigureCopy.h"
 #include "model/FigureDocument.h"
 #include "model/Layer.h"
@@ -13,10 +14,9 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-constexpr TColor kHandleBlue = 0xFF0000;
-constexpr TColor kRubberGreen = 0x00FF00;
+using namespace FigureValues;
 
+namespace {
 constexpr std::uint8_t kTagLabel = 180;
 constexpr std::uint8_t kTagPrefix = 181;
 constexpr std::uint8_t kTagSuffix = 182;
@@ -42,10 +42,6 @@ constexpr int OuterGuide = 16;
 } // namespace Item
 
 std::uint8_t Flag(bool value) { return value ? 1 : 0; }
-
-template <typename T> std::unique_ptr<T> As(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<T>(static_cast<T*>(figure.release()));
-}
 } // namespace
 
 // --- value text ---

@@ -1,6 +1,7 @@
 #include "model/dimensions/DimensionText.h"
 
 #include "model/DimensionSettings.h"
+#include "model/FigureConstants.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>
@@ -8,9 +9,7 @@
 #include <limits>
 #include <numbers>
 
-namespace {
-constexpr double TwoPi = 2 * std::numbers::pi;
-} // namespace
+using namespace FigureValues;
 
 QString FormatDimensionLength(double length, int mapScale, TRulerSystem rulers) {
     const double scaled = length * mapScale;

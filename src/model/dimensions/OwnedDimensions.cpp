@@ -1,11 +1,14 @@
 #include "model/dimensions/OwnedDimensions.h"
 
+#include "model/FigureConstants.h"
 #include "model/Geometry.h"
 #include "model/dimensions/ArcDimLine.h"
 #include "model/dimensions/LinearDimLines.h"
 
 #include <cmath>
 #include <numbers>
+
+using namespace FigureValues;
 
 namespace {
 // How far an owned dimension line lies from what it measures.
@@ -15,10 +18,6 @@ constexpr double kSideShift = 5;
 // An arc's angle dimension lies outside the arc by this much; its guides.
 constexpr double kArcOffset = 6;
 constexpr double kArcGuideLength = 5.5;
-
-template <typename T> std::unique_ptr<T> As(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<T>(static_cast<T*>(figure.release()));
-}
 } // namespace
 
 std::unique_ptr<TFigure> MakeAlignedDimension(TFigureDocument* document, const TDoublePoint& a,

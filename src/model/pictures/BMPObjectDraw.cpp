@@ -1,6 +1,7 @@
 // TBMPObject: drawing, hit test, selection handles and handle drags.
 #include "model/pictures/BMPObject.h"
 
+#include "model/FigureConstants.h"
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
 #include "model/Geometry.h"
@@ -13,10 +14,10 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace FigureValues;
+
 namespace {
 
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kBlue = 0xFF0000;
 constexpr std::uint8_t kFreeCornerHandle = 3;
 constexpr std::uint8_t kFreeCornerShape = 1;
 

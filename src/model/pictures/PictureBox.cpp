@@ -1,16 +1,13 @@
 #include "model/pictures/PictureBox.h"
 
 #include "model/DrawObjects.h"
+#include "model/FigureConstants.h"
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
 #include "model/Geometry.h"
 #include "model/Layer.h"
 
-namespace {
-
-constexpr TColor kRubberGreen = 0x00FF00;
-
-} // namespace
+using namespace FigureValues;
 
 void SetPictureBox(TFigure& picture, double x, double y, double width, double height) {
     picture.SetPoint(1, DoublePoint(x, y));

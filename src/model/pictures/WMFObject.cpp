@@ -1,5 +1,6 @@
 // TWMFObject: creation, drawing, handles, the pop-up item and the stored record.
 #include "model/pictures/WMFObject.h"
+#include "model/FigureConstants.h"
 #include "model/pictures/PictureBox.h"
 
 #include "model/FigureClass.h"
@@ -16,14 +17,14 @@
 
 #include <QFileInfo>
 
+using namespace FigureValues;
+
 namespace {
 
 constexpr std::uint8_t kTagFileName = 180;
 constexpr std::uint8_t kTagBrushStyle = 90;
 constexpr std::uint8_t kTagBrushColor = 20;
 constexpr std::uint8_t kTagMetafile = 150;
-
-constexpr TColor kRed = 0x0000FF;
 
 TMetafileImportHook& ImportHook() {
     static TMetafileImportHook hook = nullptr;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kRubberPoints = 5;
+constexpr int kArrayRubberPoints = 5;
 
 // 1 + steps, kept within the integer range.
 int CountOf(double steps) {
@@ -24,7 +24,7 @@ const TFigureClass& TArrayRect::StaticClass() {
         TFigureClass c =
             MakeFigureClass<TArrayRect>(QStringLiteral("TArrayRect"), static_cast<int>(TShapeKind::Custom));
         c.CreateRubber = [](const TFigureClass& rubberClass, double x, double y) {
-            return ToolRubber::Make(rubberClass, x, y, kRubberPoints);
+            return ToolRubber::Make(rubberClass, x, y, kArrayRubberPoints);
         };
         c.Commit = [](TFigureDocument* document, TLayer*, TFigure* rubber) -> std::unique_ptr<TFigure> {
             auto* array = dynamic_cast<TArrayRect*>(rubber);
@@ -123,8 +123,8 @@ void TArrayRect::RubberMove(int clickNo, double x, double y) {
 }
 
 bool TArrayRect::RubberClick(int clickNo, double x, double y) {
-    if (clickNo < 2 || clickNo > kRubberPoints) return false;
+    if (clickNo < 2 || clickNo > kArrayRubberPoints) return false;
     // Click n places what the mouse moved after click n − 1.
     Track(clickNo - 1, x, y);
-    return clickNo == kRubberPoints;
+    return clickNo == kArrayRubberPoints;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kRubberPoints = 2;
+constexpr int kMoveRubberPoints = 2;
 
 // The class entry of a two-point tool with its class-level operations.
 template <typename T>
@@ -24,7 +24,7 @@ TFigureClass MoveToolClass(const char* name, TFigureClass::TCreateRubber createR
 // --- TMove ---
 
 std::unique_ptr<TFigure> TMove::CreateMoveRubber(const TFigureClass& cls, double x, double y) {
-    return ToolRubber::Make(cls, x, y, kRubberPoints);
+    return ToolRubber::Make(cls, x, y, kMoveRubberPoints);
 }
 
 const TFigureClass& TMove::StaticClass() {
@@ -141,7 +141,7 @@ const TFigureClass& TKnife::StaticClass() {
         "TKnife",
         // The cutting line is given with a mirror rubber.
         [](const TFigureClass&, double x, double y) {
-            return ToolRubber::Make(TMirror::StaticClass(), x, y, kRubberPoints);
+            return ToolRubber::Make(TMirror::StaticClass(), x, y, kMoveRubberPoints);
         },
         [](TFigureDocument* document, TLayer*, TFigure* rubber) -> std::unique_ptr<TFigure> {
             if (document && rubber) document->ToolKnifeSelection(rubber->GetPoint(1), rubber->GetPoint(2));

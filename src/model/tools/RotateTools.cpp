@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kRubberPoints = 3;
+constexpr int kRotateRubberPoints = 3;
 
 // An angle of [0, 2π) brought into (−π, π].
 double Signed(double angle) {
@@ -21,7 +21,7 @@ double Signed(double angle) {
 // --- TRotate ---
 
 std::unique_ptr<TFigure> TRotate::CreateRotateRubber(const TFigureClass& cls, double x, double y) {
-    return ToolRubber::Make(cls, x, y, kRubberPoints);
+    return ToolRubber::Make(cls, x, y, kRotateRubberPoints);
 }
 
 const TFigureClass& TRotate::StaticClass() {
