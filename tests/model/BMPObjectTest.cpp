@@ -1,6 +1,8 @@
 // Picture figures: the box from the file's resolution, flips and mirroring,
 // the stored record with a nested clip figure, pop-up items, handles and the
 // pixel work of free corners and rotation.
+#include "FigureRecordSupport.h"
+
 #include "support/FakeDocument.h"
 
 #include "model/PopupMenu.h"
@@ -35,12 +37,6 @@ QImage Quarters(int width, int height) {
 }
 
 QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
-
-std::vector<std::uint8_t> Save(const TFigure& figure) {
-    TMemoryStream out;
-    figure.SaveToStream(out);
-    return out.TakeData();
-}
 
 std::unique_ptr<TFigure> Read(const std::vector<std::uint8_t>& bytes, TFigureDocument* document) {
     TMemoryStream in(bytes);

@@ -1,4 +1,6 @@
 // The stored base record of figures: writing, reading, legacy tags and damage.
+#include "FigureRecordSupport.h"
+
 #include "support/FakeDocument.h"
 
 #include "model/UnknownFigure.h"
@@ -8,12 +10,6 @@
 #include <numbers>
 
 namespace {
-
-std::vector<std::uint8_t> Save(const TFigure& figure) {
-    TMemoryStream s;
-    figure.SaveToStream(s);
-    return s.Data();
-}
 
 std::unique_ptr<TFigure> Load(const std::vector<std::uint8_t>& bytes, TFigureDocument* document = nullptr,
                               TLayer* layer = nullptr) {

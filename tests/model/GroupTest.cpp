@@ -1,6 +1,8 @@
 // Groups and blocks: the stored record, reading (unknown members, nesting
 // limit, reload mode), the member tree (blocks counted, leaves), copies and
 // dissolving.
+#include "FigureRecordSupport.h"
+
 #include "support/FakeDocument.h"
 
 #include "model/Circle.h"
@@ -19,12 +21,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::vector<std::uint8_t> Save(const TFigure& figure) {
-    TMemoryStream out;
-    figure.SaveToStream(out);
-    return out.TakeData();
-}
 
 std::unique_ptr<TFigure> Load(const std::vector<std::uint8_t>& bytes, TFigureDocument* doc) {
     TMemoryStream in(bytes);

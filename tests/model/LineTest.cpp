@@ -1,5 +1,7 @@
 // Lines: the stored record, joins while a selection moves, snapping, offsets,
 // cutting, drawing, interactive creation and the user-drawn variant.
+#include "FigureRecordSupport.h"
+
 #include "support/FakeDocument.h"
 #include "model/Pattern.h"
 
@@ -17,12 +19,6 @@ namespace {
 void ExpectNear(const TDoublePoint& actual, const TDoublePoint& expected) {
     EXPECT_NEAR(actual.X, expected.X, 1e-9);
     EXPECT_NEAR(actual.Y, expected.Y, 1e-9);
-}
-
-std::vector<std::uint8_t> Save(const TFigure& figure) {
-    TMemoryStream out;
-    figure.SaveToStream(out);
-    return out.TakeData();
 }
 
 std::unique_ptr<TFigure> Load(const std::vector<std::uint8_t>& bytes, TFigureDocument* doc) {

@@ -1,5 +1,7 @@
 // Function plots: the stored record, creation, the formula and its editing,
 // the origin handle, zoom and the pop-up items.
+#include "FigureRecordSupport.h"
+
 #include "support/FakeDocument.h"
 
 #include "model/pictures/MathGraph.h"
@@ -11,12 +13,6 @@
 #include <cmath>
 
 namespace {
-
-std::vector<std::uint8_t> Save(const TFigure& figure) {
-    TMemoryStream out;
-    figure.SaveToStream(out);
-    return out.TakeData();
-}
 
 std::unique_ptr<TFigure> Read(const std::vector<std::uint8_t>& bytes, TFigureDocument* doc) {
     RegisterFigureClass(TMathGraph::StaticClass());

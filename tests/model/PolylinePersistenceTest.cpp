@@ -1,5 +1,7 @@
 // The stored polyline record: the items after the line's, the segment blob,
 // the pattern, old records, and damaged segment blobs.
+#include "FigureRecordSupport.h"
+
 #include "support/FakeDocument.h"
 
 #include "model/Polyline.h"
@@ -9,12 +11,6 @@
 #include <cstring>
 
 namespace {
-
-std::vector<std::uint8_t> Save(const TFigure& figure) {
-    TMemoryStream out;
-    figure.SaveToStream(out);
-    return out.TakeData();
-}
 
 std::unique_ptr<TPolyline> Load(const std::vector<std::uint8_t>& bytes, TFakeDocument* doc = nullptr) {
     RegisterFigureClass(TPolyline::StaticClass());

@@ -1,6 +1,8 @@
 // Rectangles: the stored record, handles and resizing drags, offsets, cutting,
 // conversion, hit testing, drawing, interactive creation and the user-drawn
 // variant.
+#include "FigureRecordSupport.h"
+
 #include "support/FakeDocument.h"
 
 #include "model/Geometry.h"
@@ -30,12 +32,6 @@ void ExpectNear(const TDoublePoint& actual, const TDoublePoint& expected, double
 
 double Length(const TDoublePoint& a, const TDoublePoint& b) {
     return std::hypot(b.X - a.X, b.Y - a.Y);
-}
-
-std::vector<std::uint8_t> Save(const TFigure& figure) {
-    TMemoryStream out;
-    figure.SaveToStream(out);
-    return out.TakeData();
 }
 
 std::unique_ptr<TFigure> Load(const std::vector<std::uint8_t>& bytes, TFigureDocument* doc) {

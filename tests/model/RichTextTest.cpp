@@ -1,6 +1,8 @@
 // Rich-text boxes and embedded objects: their records, the stored RTF kept
 // byte for byte, editing through the installed editor, and the placeholder
 // behaviour of embedded objects.
+#include "FigureRecordSupport.h"
+
 #include "support/FakeDocument.h"
 
 #include "model/pictures/OLEObject.h"
@@ -12,12 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<std::uint8_t> Save(const TFigure& figure) {
-    TMemoryStream s;
-    figure.SaveToStream(s);
-    return s.Data();
-}
 
 std::unique_ptr<TFigure> Load(const std::vector<std::uint8_t>& bytes, TFigureDocument* document) {
     TMemoryStream s(bytes);

@@ -2,6 +2,7 @@
 // Helpers of the round figure tests: records written and read back, a record
 // builder for older layouts, point comparisons and the classes registered.
 
+#include "FigureRecordSupport.h"
 #include "support/FakeDocument.h"
 
 #include "model/Arc.h"
@@ -24,12 +25,6 @@ inline void RegisterRoundClasses() {
           &TUserEllipse::StaticClass(), &TArc::StaticClass(), &TUserArc::StaticClass(), &TElpArc::StaticClass(),
           &THellical::StaticClass(), &TLine::StaticClass(), &TPolyline::StaticClass()})
         RegisterFigureClass(*cls);
-}
-
-inline std::vector<std::uint8_t> Save(const TFigure& figure) {
-    TMemoryStream out;
-    figure.SaveToStream(out);
-    return out.TakeData();
 }
 
 inline std::unique_ptr<TFigure> Load(const std::vector<std::uint8_t>& bytes, TFigureDocument* doc = nullptr) {

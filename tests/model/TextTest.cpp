@@ -2,6 +2,8 @@
 // layout at creation and after drawing, the spacing and resize drags, the
 // pop-up items, font changes, the prompts of creation and editing, hit test
 // and bounds.
+#include "FigureRecordSupport.h"
+
 #include "support/FakeDocument.h"
 
 #include "model/ModPoint.h"
@@ -16,12 +18,6 @@
 #include <numbers>
 
 namespace {
-
-std::vector<std::uint8_t> Save(const TFigure& figure) {
-    TMemoryStream out;
-    figure.SaveToStream(out);
-    return out.TakeData();
-}
 
 std::unique_ptr<TFigure> Load(const std::vector<std::uint8_t>& bytes, TFigureDocument* document = nullptr) {
     TMemoryStream in(bytes);

@@ -1,5 +1,7 @@
 // Records of classes this program does not know: kept as their bytes, shown
 // as a frame when their base part can be read, never edited.
+#include "FigureRecordSupport.h"
+
 #include "support/FakeDocument.h"
 
 #include "model/UnknownFigure.h"
@@ -10,12 +12,6 @@
 #include <limits>
 
 namespace {
-
-std::vector<std::uint8_t> Save(const TFigure& figure) {
-    TMemoryStream s;
-    figure.SaveToStream(s);
-    return s.Data();
-}
 
 std::unique_ptr<TFigure> Load(const std::vector<std::uint8_t>& bytes, TFigureDocument* document,
                               TLayer* layer) {
