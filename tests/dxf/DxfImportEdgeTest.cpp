@@ -21,7 +21,7 @@ std::string WithLayerTable(const TGroups& layers, const TGroups& entities) {
 } // namespace
 
 TEST_F(DxfImportTest, AFileWithOnlyEntitiesImportsAtTheCentreWithoutExtents) {
-    ASSERT_TRUE(Import(EntitiesOnly(Line(1, 2, 30, 40))));
+    ASSERT_TRUE(Import(EntitiesOnly(LineEntity(1, 2, 30, 40))));
     const auto lines = ImportedOf<TLine>();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NEAR(lines[0]->GetPoint(1).X, 1 + W() / 2, 1e-3);
@@ -41,7 +41,8 @@ TEST_F(DxfImportTest, ColoursComeFromTheEntityOrItsLayer) {
                        {3, 0x00FF00}, {14, 0x0000FF}, {6, 0x800080}};
     for (const TCase& c : cases) {
         FiguresBefore = Doc.FigureCount();
-        ASSERT_TRUE(Import(WithLayerTable({{0, "LAYER"}, {2, "WALLS"}, {62, "5"}}, Line(0, 0, 1, 1, "WALLS", c.color))));
+        ASSERT_TRUE(Import(WithLayerTable({{0, "LAYER"}, {2, "WALLS"}, {62, "5"}},
+                                          LineEntity(0, 0, 1, 1, "WALLS", c.color))));
         const auto lines = ImportedOf<TLine>();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0]->FPenColor, c.expected) << c.color;
@@ -51,7 +52,7 @@ TEST_F(DxfImportTest, ColoursComeFromTheEntityOrItsLayer) {
 TEST_F(DxfImportTest, ExtentsCentreTheDrawingOnThePage) {
     const std::string header = Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "100"}, {20, "50"},
                                        {30, "0"}, {9, "$EXTMAX"}, {10, "300"}, {20, "150"}, {30, "0"}, {0, "ENDSEC"}});
-    ASSERT_TRUE(Import(header + EntitiesOnly(Line(100, 50, 300, 150))));
+    ASSERT_TRUE(Import(header + EntitiesOnly(LineEntity(100, 50, 300, 150))));
     const auto lines = ImportedOf<TLine>();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NEAR(lines[0]->GetPoint(1).X, W() / 2 - 100, 1e-3);
@@ -73,7 +74,7 @@ TEST_F(DxfImportTest, LimitsStandInForMissingExtents) {
     for (const auto& c : cases) {
         const std::string header =
             Groups(TGroups{{0, "SECTION"}, {2, "HEADER"}} + c.Header + TGroups{{0, "ENDSEC"}});
-        ASSERT_TRUE(Import(header + EntitiesOnly(Line(c.CentreX, c.CentreY, c.CentreX + 10, c.CentreY))));
+        ASSERT_TRUE(Import(header + EntitiesOnly(LineEntity(c.CentreX, c.CentreY, c.CentreX + 10, c.CentreY))));
         const auto lines = ImportedOf<TLine>();
         ASSERT_EQ(lines.size(), ++imported);
         EXPECT_NEAR(lines.back()->GetPoint(1).X, W() / 2, 1e-3) << c.CentreX;
@@ -114,7 +115,7 @@ TEST_F(DxfImportTest, AMeshOfThreeByFourGivesSevenPolylines) {
 TEST_F(DxfImportTest, OneNewGroupOnOneNewLayerDxfLayer) {
     const int layersBefore = Doc.LayerCount();
     FiguresBefore = Doc.FigureCount();
-    ASSERT_TRUE(Import(EntitiesOnly(Line(0, 0, 1, 1, "A") + Line(0, 0, 2, 2, "B") + Line(0, 0, 3, 3, "C"))));
+    ASSERT_TRUE(Import(EntitiesOnly(LineEntity(0, 0, 1, 1, "A") + LineEntity(0, 0, 2, 2, "B") + LineEntity(0, 0, 3, 3, "C"))));
     ASSERT_EQ(Doc.LayerCount(), layersBefore + 1);
     EXPECT_EQ(Doc.GetLayerName(layersBefore), QStringLiteral("DXFLayer"));
     ASSERT_EQ(Doc.FigureCount(), FiguresBefore + 1);
@@ -127,7 +128,7 @@ TEST_F(DxfImportTest, OneNewGroupOnOneNewLayerDxfLayer) {
 
 TEST_F(DxfImportTest, LayersFromTheFileGetTheirOwnLayers) {
     const int layersBefore = Doc.LayerCount();
-    ASSERT_TRUE(Import(EntitiesOnly(Line(0, 0, 1, 1, "A") + Line(0, 0, 2, 2, "B") + Line(0, 0, 3, 3, "A")), true));
+    ASSERT_TRUE(Import(EntitiesOnly(LineEntity(0, 0, 1, 1, "A") + LineEntity(0, 0, 2, 2, "B") + LineEntity(0, 0, 3, 3, "A")), true));
     ASSERT_EQ(Doc.LayerCount(), layersBefore + 2);
     EXPECT_EQ(Doc.GetLayerName(layersBefore), QStringLiteral("A"));
     EXPECT_EQ(Doc.GetLayerName(layersBefore + 1), QStringLiteral("B"));
@@ -166,8 +167,8 @@ TEST_F(DxfImportTest, ArcsFollowThePageZeroCorners) {
 
 TEST_F(DxfImportTest, CancelInTheWarningKeepsWhatWasRead) {
     Ui.Answer(TAnswer::No);
-    const std::string text = EntitiesOnly(Line(0, 0, 1, 1) + TGroups{{0, "LINE"}, {8, "0"}, {10, "x1"}} +
-                                          Line(0, 0, 2, 2));
+    const std::string text = EntitiesOnly(LineEntity(0, 0, 1, 1) + TGroups{{0, "LINE"}, {8, "0"}, {10, "x1"}} +
+                                          LineEntity(0, 0, 2, 2));
     ASSERT_TRUE(Import(text));
     EXPECT_EQ(ImportedOf<TLine>().size(), 1u);
     ASSERT_EQ(Ui.Questions().size(), 1u);
@@ -180,7 +181,7 @@ TEST_F(DxfImportTest, CancelInTheWarningKeepsWhatWasRead) {
 
 TEST_F(DxfImportTest, OkInTheWarningReadsOn) {
     Ui.Answer(TAnswer::Yes);
-    ASSERT_TRUE(Import(EntitiesOnly(Line(0, 0, 1, 1) + TGroups{{0, "LINE"}, {8, "0"}, {10, "x1"}} + Line(0, 0, 2, 2))));
+    ASSERT_TRUE(Import(EntitiesOnly(LineEntity(0, 0, 1, 1) + TGroups{{0, "LINE"}, {8, "0"}, {10, "x1"}} + LineEntity(0, 0, 2, 2))));
     EXPECT_EQ(ImportedOf<TLine>().size(), 2u);
     EXPECT_TRUE(Ui.Messages().empty());
 }

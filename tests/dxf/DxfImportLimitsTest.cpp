@@ -77,7 +77,7 @@ TEST_F(DxfImportTest, LimitsAreReportedAndReadingGoesOn) {
         Ui.Answer(TAnswer::Yes);
         FiguresBefore = Doc.FigureCount();
         const std::size_t before = Ui.Questions().size();
-        ASSERT_TRUE(Import(BlockB() + EntitiesOnly(c.entity + Line(0, 0, 5, 5))));
+        ASSERT_TRUE(Import(BlockB() + EntitiesOnly(c.entity + LineEntity(0, 0, 5, 5))));
         ASSERT_EQ(Ui.Questions().size(), before + 1);
         EXPECT_TRUE(Ui.Questions().back().contains(QString::fromUtf8(c.message))) << Ui.Questions().back().toStdString();
         // The line after the damaged entity is read, and nothing of the entity's sequence turns up.
@@ -95,7 +95,7 @@ TEST_F(DxfImportTest, TooManyPolyfaceFacesAreReported) {
         face = face + TGroups{{0, "VERTEX"}, {10, "0"}, {20, "0"}, {70, "128"}, {71, "1"}, {72, "-2"}, {73, "3"}};
     face.push_back({0, "SEQEND"});
     Ui.Answer(TAnswer::Yes);
-    ASSERT_TRUE(Import(EntitiesOnly(face + Line(0, 0, 5, 5))));
+    ASSERT_TRUE(Import(EntitiesOnly(face + LineEntity(0, 0, 5, 5))));
     ASSERT_EQ(Ui.Questions().size(), 1u);
     EXPECT_TRUE(Ui.Questions()[0].contains(QStringLiteral("Polyface mesh contained more than 4096 faces")));
     EXPECT_EQ(ImportedOf<TLine>().size(), 1u);
@@ -129,7 +129,7 @@ TEST_F(DxfImportTest, BlocksThatInsertThemselvesOrNestDeeplyEnd) {
 }
 
 TEST_F(DxfImportTest, AFileEndingEarlyImportsWhatWasRead) {
-    const std::string full = EntitiesOnly(Line(0, 0, 1, 1) + Line(0, 0, 2, 2));
+    const std::string full = EntitiesOnly(LineEntity(0, 0, 1, 1) + LineEntity(0, 0, 2, 2));
     const std::string cut = full.substr(0, full.find("ENDSEC"));
     ASSERT_TRUE(Import(cut));
     EXPECT_EQ(ImportedOf<TLine>().size(), 2u);
@@ -160,14 +160,14 @@ TEST_F(DxfImportTest, AFailedImportLeavesTheDrawingAsItWas) {
 TEST_F(DxfImportTest, CoordinatesOutOfRangeNeverReachAFigure) {
     const TGroups far{{0, "LINE"}, {8, "0"}, {10, "1e300"}, {20, "0"}, {11, "0"}, {21, "0"},
                       {0, "CIRCLE"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1e200"}};
-    ASSERT_TRUE(Import(EntitiesOnly(far + Line(0, 0, 1, 1))));
+    ASSERT_TRUE(Import(EntitiesOnly(far + LineEntity(0, 0, 1, 1))));
     EXPECT_EQ(ImportedOf<TLine>().size(), 1u);
     EXPECT_EQ(ImportedOf<TCircle>().size(), 0u);
     ASSERT_EQ(Ui.Messages().size(), 1u);
     EXPECT_EQ(Ui.Messages()[0], QStringLiteral("2 Elemente dieser Datei werden nicht unterstützt und wurden übergangen."));
     // A value beyond the doubles is no number at all.
     Ui.Answer(TAnswer::Yes);
-    ASSERT_TRUE(Import(EntitiesOnly(TGroups{{0, "LINE"}, {8, "0"}, {10, "1e999"}} + Line(0, 0, 1, 1))));
+    ASSERT_TRUE(Import(EntitiesOnly(TGroups{{0, "LINE"}, {8, "0"}, {10, "1e999"}} + LineEntity(0, 0, 1, 1))));
     EXPECT_TRUE(Ui.Questions().back().contains(QStringLiteral("Invalid Floating point conversion")));
 }
 
@@ -176,8 +176,9 @@ TEST_F(DxfImportTest, OneUndoTakesTheImportBackAndOneRedoBringsItAgain) {
     Doc.SetUndoCount(3);
     const int steps = Doc.UndoStepCount();
     FiguresBefore = Doc.FigureCount();
-    ASSERT_TRUE(Import(EntitiesOnly(Line(0, 0, 1, 1, "A") + Line(0, 0, 2, 2, "B") + Line(0, 0, 3, 3, "C") +
-                                    Line(0, 0, 4, 4, "D") + Line(0, 0, 5, 5, "E")),
+    ASSERT_TRUE(Import(EntitiesOnly(LineEntity(0, 0, 1, 1, "A") + LineEntity(0, 0, 2, 2, "B") +
+                                    LineEntity(0, 0, 3, 3, "C") + LineEntity(0, 0, 4, 4, "D") +
+                                    LineEntity(0, 0, 5, 5, "E")),
                        true));
     EXPECT_EQ(Doc.FigureCount(), FiguresBefore + 5);
     Doc.UnDo();

@@ -182,7 +182,7 @@ TEST_F(DxfImportSpline, DamagedSplinesAreCountedAsNotSupported) {
         SCOPED_TRACE(c.what);
         FiguresBefore = Doc.FigureCount();
         const std::size_t before = Ui.Messages().size();
-        ASSERT_TRUE(Import(EntitiesOnly(c.spline + Line(0, 0, 5, 5))));
+        ASSERT_TRUE(Import(EntitiesOnly(c.spline + LineEntity(0, 0, 5, 5))));
         EXPECT_EQ(ImportedOf<TPolyline>().size(), 0u);
         EXPECT_EQ(ImportedOf<TLine>().size(), 1u);
         ASSERT_EQ(Ui.Messages().size(), before + 1);

@@ -23,7 +23,8 @@ inline std::string EntitiesOnly(const TGroups& entities) {
     return Groups({{0, "SECTION"}, {2, "ENTITIES"}}) + Groups(entities) + Groups({{0, "ENDSEC"}, {0, "EOF"}});
 }
 
-inline TGroups Line(double x1, double y1, double x2, double y2, const std::string& layer = "0", int color = -1) {
+inline TGroups LineEntity(double x1, double y1, double x2, double y2, const std::string& layer = "0",
+                          int color = -1) {
     TGroups g{{0, "LINE"}, {8, layer}};
     if (color >= 0) g.push_back({62, std::to_string(color)});
     g.insert(g.end(), {{10, std::to_string(x1)}, {20, std::to_string(y1)}, {11, std::to_string(x2)},
