@@ -5,9 +5,13 @@ function(keldra_warnings target)
     -Wcast-align -Wnull-dereference -Wimplicit-fallthrough -Werror)
   # GCC 12 at -O3 reports overlapping copies inside libstdc++'s own
   # std::string::replace whenever "text" + std::string is inlined (a known
-  # false positive of that release); it says nothing about our code.
+  # false positive of that release); it says nothing about our code. With
+  # precompiled headers it also loses track of libstdc++ being a system
+  # header, and the same inlined string copies then give false "out of
+  # bounds" and "exceeds maximum object size" reports. Real overflows are
+  # the sanitizer build's to find (clang keeps its own array-bounds check).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow)
   endif()
 endfunction()
 

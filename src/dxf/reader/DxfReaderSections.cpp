@@ -222,8 +222,7 @@ bool DXF_Reader::ReadEntities(DXF_Object& object, std::string_view endWord, Bloc
                 ++object.Skipped;
         }
         if (!entity) continue;
-        // (Assigned, not "0": GCC 12 warns of an overflow inside std::string's own copy there.)
-        if (layerName.empty()) layerName.assign(1, '0');
+        if (layerName.empty()) layerName = "0";
         if (!lastLayer || layerName != lastName) {
             lastLayer = &object.LayerNamed(DxfDecodeText(layerName));
             lastName = layerName;
