@@ -121,6 +121,9 @@ TEST_F(WindowXcbMouse, DrawsFiguresWithTheToolsAndShowsThePosition) {
     for (TCommandPanel* panel : ChildrenOfType<TCommandPanel>(Window))
         if (panel->property("Tag").toInt() == 166) coordinates = panel;
     ASSERT_NE(coordinates, nullptr);
+    // The pointer's move reaches the window through the X server, which may
+    // answer after the click's own events on a busy machine.
+    WaitFor([&] { return coordinates->text() == QStringLiteral(" x: 112.25   y: 6.00"); }, 5000);
     EXPECT_EQ(coordinates->text(), QStringLiteral(" x: 112.25   y: 6.00"));
 
     // A last rubber band in progress for the picture.
