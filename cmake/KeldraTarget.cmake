@@ -17,10 +17,9 @@ endfunction()
 
 # One library per subsystem: every .cpp file of the folder and of the
 # subfolders named after SUBDIRS, so that adding a file never needs a
-# build-file edit. PCH names headers of ours to precompile beside the common
-# ones.
+# build-file edit.
 function(keldra_library name)
-  cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;SUBDIRS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;SUBDIRS" ${ARGN})
   set(_patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(_dir IN LISTS ARG_SUBDIRS)
     list(APPEND _patterns ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.h)
@@ -30,7 +29,7 @@ function(keldra_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
   keldra_warnings(${name})
-  keldra_precompiled_headers(${name} ${ARG_PCH})
+  keldra_precompiled_headers(${name})
   keldra_unity(${name})
 endfunction()
 

@@ -7,7 +7,7 @@
 # Usage: scripts/build-times.sh [tests|asan|release] [BUILD_DIR]
 #   tests    the tree of scripts/test.sh (default)
 #   asan     the sanitizer and fuzz tree of KELDRA_SANITIZE=1 scripts/test.sh
-#   release  the plain Release build with tests of scripts/run.sh
+#   release  the plain Release build (cmake -DCMAKE_BUILD_TYPE=Release) with its tests
 # BUILD_DIR defaults to a new folder under build/times/; it is emptied first.
 # KELDRA_TOUCH names the file touched for the rebuild (default src/model/Line.cpp).
 set -euo pipefail

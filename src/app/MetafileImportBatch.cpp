@@ -23,7 +23,8 @@ int ImportMetafileFile(const QString& input, const QString& output, QTextStream&
     static const QStringList kFormats{QStringLiteral("qld"), QStringLiteral("qlb"), QStringLiteral("png"),
                                       QStringLiteral("bmp"), QStringLiteral("dxf")};
     // An output format that cannot be written is told before anything is read.
-    if (!kFormats.contains(QFileInfo(output).suffix().toLower())) return FailInOneLine(err, ExportDrawing(drawing, output));
+    if (!kFormats.contains(QFileInfo(output).suffix().toLower()))
+        return FailInOneLine(err, ExportDrawing(drawing, output));
     if (!QFileInfo(input).isFile()) return FailInOneLine(err, QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(input));
     TFigure* group = nullptr;
     {
@@ -34,7 +35,8 @@ int ImportMetafileFile(const QString& input, const QString& output, QTextStream&
         if (!capture.Messages().empty()) return FailInOneLine(err, capture.Messages().front());
     }
     if (!group)
-        return FailInOneLine(err, QStringLiteral("Das Metafile \"%1\" enthält nichts, woraus Figuren werden.").arg(input));
+        return FailInOneLine(
+            err, QStringLiteral("Das Metafile \"%1\" enthält nichts, woraus Figuren werden.").arg(input));
     if (const QString error = ExportDrawing(drawing, output); !error.isEmpty()) return FailInOneLine(err, error);
     return 0;
 }

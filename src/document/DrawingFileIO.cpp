@@ -33,8 +33,8 @@ bool TVXDrawing::SaveToFile(const QString& fileName) {
         if (!encoded.Pin.Save(pinName, &error)) {
             QFile::remove(pinName); // an old sidecar would give the figures wrong attributes
             UiServices().MessageBox(
-                QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(pinName, error), kDrawingCaption,
-                TMessageKind::Error);
+                QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(pinName, error),
+                kDrawingCaption, TMessageKind::Error);
             FileName = fileName;
             return false;
         }

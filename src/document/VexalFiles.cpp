@@ -88,7 +88,8 @@ bool TVexal::AskToSave(bool exiting) {
     const QString name = QFileInfo(ActiveFile()).fileName();
     const QString question = exiting ? QStringLiteral("Möchten Sie die Änderungen in  %1 vor dem Beenden speichern?")
                                      : QStringLiteral("Möchten Sie die Änderungen in %1 speichern?");
-    const TAnswer answer = UiServices().Question(question.arg(name), kProgramCaption, TQuestionButtons::YesNoCancel);
+    const TAnswer answer =
+        UiServices().Question(question.arg(name), kProgramCaption, TQuestionButtons::YesNoCancel);
     if (answer == TAnswer::Cancel) return false;
     if (answer == TAnswer::No) return true;
     // A cancelled or failed save keeps the drawing.

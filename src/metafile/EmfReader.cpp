@@ -28,7 +28,8 @@ bool ParseHeader(std::span<const std::uint8_t> bytes, THeader& header, QString* 
         if (error) *error = message;
         return false;
     };
-    if (!view.Has(0, kMinHeaderSize)) return fail(MetafileTr("Die Datei ist zu kurz für einen Metafile-Kopf."));
+    if (!view.Has(0, kMinHeaderSize))
+        return fail(MetafileTr("Die Datei ist zu kurz für einen Metafile-Kopf."));
     if (view.U32(0) != EMR_HEADER) return fail(MetafileTr("Die Datei beginnt nicht mit einem EMF-Kopf."));
     const std::uint32_t size = view.U32(4);
     if (view.U32(40) != kSignature) return fail(MetafileTr("Die EMF-Kennung fehlt im Kopf."));

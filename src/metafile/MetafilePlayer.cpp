@@ -133,7 +133,10 @@ private:
 
 void TPlayer::Problem(const TRecord& record, const QString& text) {
     if (FProblem.isEmpty())
-        FProblem = MetafileTr("Datensatz %1 (%2): %3").arg(record.Index + 1).arg(RecordTypeName(record.Type)).arg(text);
+        FProblem = MetafileTr("Datensatz %1 (%2): %3")
+                       .arg(record.Index + 1)
+                       .arg(RecordTypeName(record.Type))
+                       .arg(text);
 }
 
 bool TPlayer::Need(const TRecord& record, std::uint32_t size) {

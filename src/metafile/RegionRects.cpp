@@ -34,7 +34,9 @@ double RowAt(double y) { return std::ceil(y - 0.5); }
 constexpr double kRegionCoordinateLimit = 1 << 30;
 
 QPointF Clamped(QPointF p) {
-    auto clamp = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -kRegionCoordinateLimit, kRegionCoordinateLimit); };
+    auto clamp = [](double v) {
+        return std::isnan(v) ? 0.0 : std::clamp(v, -kRegionCoordinateLimit, kRegionCoordinateLimit);
+    };
     return {clamp(p.x()), clamp(p.y())};
 }
 

@@ -510,7 +510,8 @@ bool TConverter::Run(std::vector<std::uint8_t>& emf, QString* error) {
         const std::uint64_t size = std::uint64_t{all.U32(pos)} * 2;
         const std::uint16_t function = all.U16(pos + 4);
         if (size < 6 || !all.Has(pos, size)) {
-            FProblem = MetafileTr("Ein Datensatz des Windows-Metafiles hat die ungültige Länge %1 Wörter.").arg(size / 2);
+            FProblem = MetafileTr("Ein Datensatz des Windows-Metafiles hat die ungültige Länge %1 Wörter.")
+                           .arg(size / 2);
             break;
         }
         if (function == META_EOF) {

@@ -118,7 +118,8 @@ void TPolyline::MapHandles(TFigureEngine& engine, bool alternate) {
 // --- dragging ---
 
 std::unique_ptr<TFigure> TPolyline::CreateGhost() const {
-    std::unique_ptr<TPolyline> ghost = As<TPolyline>(NewFigure(TPolyline::StaticClass(), FLayer, nullptr, false));
+    std::unique_ptr<TPolyline> ghost =
+        As<TPolyline>(NewFigure(TPolyline::StaticClass(), FLayer, nullptr, false));
     CopyGeometryTo(*ghost);
     ghost->FPenWidth = 1;
     ghost->FPenColor = kGreen;

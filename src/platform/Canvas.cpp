@@ -1,5 +1,7 @@
 #include "platform/Canvas.h"
 
+#include <QTransform>
+
 QColor ColorToQColor(TColor color) {
     const auto value = static_cast<std::uint32_t>(color);
     return QColor(static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),

@@ -14,9 +14,10 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
-#include <QTransform>
 #include <cstdint>
 #include <span>
+
+class QTransform;
 
 // Colours are stored as 0x00BBGGRR: 0x0000FF is red.
 using TColor = std::int32_t;

@@ -128,8 +128,8 @@ public:
     void Dot(const TDoublePoint& centre, double radius) {
         FCanvas.SetPen({FColor, 1, TPenStyle::psSolid});
         FCanvas.SetBrush({FColor, TBrushStyle::bsSolid});
-        const TDeviceRect box{DevicePixel(centre.X - radius), DevicePixel(centre.Y - radius), DevicePixel(centre.X + radius),
-                              DevicePixel(centre.Y + radius)};
+        const TDeviceRect box{DevicePixel(centre.X - radius), DevicePixel(centre.Y - radius),
+                              DevicePixel(centre.X + radius), DevicePixel(centre.Y + radius)};
         FCanvas.Ellipse(box.Left, box.Top, box.Right, box.Bottom);
         FCanvas.SetBrush({FColor, TBrushStyle::bsClear});
         if (FCollect) FRegion.Unite(TDeviceRegion::FromRect({box.Left, box.Top, box.Right + 1, box.Bottom + 1}));
@@ -344,7 +344,8 @@ void TVXDrawEngine::DrawDimension(const TDimensionDrawing& d, TRegionSlot* regio
             const TDoublePoint centre = at((u0 + u1) / 2, (v0 + v1) / 2);
             const TDoublePoint anchor = DoublePoint(centre.X - w / 2, centre.Y - h / 2);
             PutText(*c, text, d.Text, anchor, 0, opaque);
-            paint.AddRect(DevicePixel(anchor.X), DevicePixel(anchor.Y), DevicePixel(anchor.X + w), DevicePixel(anchor.Y + h));
+            paint.AddRect(DevicePixel(anchor.X), DevicePixel(anchor.Y), DevicePixel(anchor.X + w),
+                          DevicePixel(anchor.Y + h));
         } else {
             TDoublePoint anchor;
             int escapement = 0;
