@@ -1,15 +1,8 @@
 #include "app/AboutBox.h"
 
-#include "platform/UiServices.h"
-
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
-#include <QStandardPaths>
-#include <QUrl>
 #include <QVBoxLayout>
 
 QString ProgramCaption() { return QStringLiteral("KELDRA Version 2.0 "); }
@@ -33,25 +26,4 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
-}
-
-namespace {
-
-// The help page beside the program, or where it is installed.
-QString HelpPage() {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/keldrahelp.html");
-    if (QFileInfo::exists(beside)) return beside;
-    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("keldra/keldrahelp.html"));
-}
-
-} // namespace
-
-bool ShowHelp(QWidget* /*parent*/) {
-    const QString page = HelpPage();
-    if (page.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
-        UiServices().MessageBox(QStringLiteral("Die Hilfe (keldrahelp.html) wurde nicht gefunden."),
-                                QStringLiteral("Hilfe"), TMessageKind::Error);
-        return false;
-    }
-    return true;
 }

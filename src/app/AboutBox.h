@@ -10,7 +10,3 @@ public:
 
 // "KELDRA", the version "Version 2.0" and a blank: the window caption before the file name.
 QString ProgramCaption();
-
-// Opens the program's help page (a local HTML page) in the desktop's browser;
-// false with a message when there is none.
-bool ShowHelp(QWidget* parent);

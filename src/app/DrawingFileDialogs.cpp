@@ -1,6 +1,7 @@
 #include "app/DrawingFileDialogs.h"
 
 #include "app/DocumentIO.h"
+#include "app/RecentFiles.h"
 #include "document/DrawingFile.h"
 #include "document/VXDrawing.h"
 #include "platform/UiServices.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -56,6 +58,14 @@ TVXOpenDialog::TVXOpenDialog(QWidget* parent) : QFileDialog(parent) {
     setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
     setLabelText(QFileDialog::Accept, QStringLiteral("Öffnen"));
     setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    // The folders of the recent drawings: in the dialog's history and beside
+    // the places of its side bar.
+    const QStringList recentFolders = RecentFiles::Folders();
+    setHistory(recentFolders);
+    QList<QUrl> places = sidebarUrls();
+    for (const QString& folder : recentFolders)
+        if (!places.contains(QUrl::fromLocalFile(folder))) places << QUrl::fromLocalFile(folder);
+    setSidebarUrls(places);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("PicturePanel"));
@@ -141,10 +151,13 @@ QString ChooseDrawingToOpen(QWidget* parent, const QString& folder) {
     return dialog.selectedFiles().value(0);
 }
 
-QString ChooseDrawingToSave(QWidget* parent, const QString& folder) {
-    if (!ProgramDialogsInUse()) return UiServices().SaveFileName(kSaveCaption, kFilter, folder);
+QString ChooseDrawingToSave(QWidget* parent, const QString& preset) {
+    if (!ProgramDialogsInUse()) return UiServices().SaveFileName(kSaveCaption, kFilter, preset);
     TVXSaveDialog dialog(parent);
-    if (!folder.isEmpty()) dialog.setDirectory(folder);
+    if (QFileInfo(preset).isDir())
+        dialog.setDirectory(preset);
+    else if (!preset.isEmpty())
+        dialog.selectFile(preset);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted) return {};
         const QString path = dialog.selectedFiles().value(0);

@@ -51,4 +51,5 @@ public:
 // With the program's own services the dialogs above are shown; services
 // installed in their place (tests, scripts) answer instead.
 QString ChooseDrawingToOpen(QWidget* parent, const QString& folder);
-QString ChooseDrawingToSave(QWidget* parent, const QString& folder);
+// `preset` is a folder to start in or a file whose folder and name are offered.
+QString ChooseDrawingToSave(QWidget* parent, const QString& preset);

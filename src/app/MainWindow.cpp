@@ -1,7 +1,13 @@
 #include "app/MainWindow.h"
 #include "app/AboutBox.h"
 #include "app/AppFolders.h"
+#include "app/AutoSave.h"
 #include "app/Compass.h"
+#include "app/FileDrop.h"
+#include "app/RecentFiles.h"
+#include "app/Recovery.h"
+#include "app/HelpWindow.h"
+#include "app/ProgramFigures.h"
 #include "app/MacroFolderDialog.h"
 #include "app/MainWindowDrawing.h"
 #include "app/windows/BlockDialog.h"
@@ -36,6 +42,10 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QColorDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -48,8 +58,8 @@ TMainWindow::TMainWindow(QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QStringLiteral(":/keldra/keldra.svg")));
     FDrawing->setObjectName(QStringLiteral("Vexal1"));
-    // The striped text is the program's own figure class.
-    FDrawing->RegisterFigureClass(TStripedText::StaticClass());
+    // The program's own figure classes (the striped text).
+    RegisterProgramFigureClasses();
     ApplyMainWindowDrawingSettings(*FDrawing);
     InstallCompass(*FDrawing);
     FDrawing->setFocusPolicy(Qt::StrongFocus);
@@ -66,6 +76,15 @@ TMainWindow::TMainWindow(QWidget* parent)
     FDrawing->OnRefresh = [this](TVexal*) { FToolWindows->LayerDialog().Refresh(); };
     InstallUserInterface();
     InstallFileHooks();
+    FAutoSave = std::make_unique<TAutoSave>(*FDrawing);
+    FAutoSave->OnError = [this](const QString& message) { FMessages->AddError(message); };
+    // Files from a file manager: over the drawing at the drop point,
+    // elsewhere on the window in the middle of the page.
+    FDrawing->OnFilesDropped = [this](TVXDrawBox*, const QStringList& files, const TDoublePoint& at) {
+        ::DropFiles(*FDrawing, files, at);
+        UpdateTitle();
+    };
+    setAcceptDrops(true);
     resize(1032, 670);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -128,7 +147,8 @@ void TMainWindow::AddWindowMenuEntries() {
     helpEntry->setObjectName(QStringLiteral("actHelp"));
     bar->addMenu(info);
     FWindowEntries.append(info);
-    // "Bemaßung" in the menu "Optionen", when the layout has one.
+    // "Bemaßung" and "Automatisch speichern..." in the menu "Optionen", when
+    // the layout has one.
     for (QAction* top : bar->actions()) {
         if (top->text() != QLatin1String("Optionen") || !top->menu()) continue;
         QAction* dimensions = top->menu()->addAction(QStringLiteral("Bemaßung"), this, [this] {
@@ -137,6 +157,28 @@ void TMainWindow::AddWindowMenuEntries() {
         });
         dimensions->setObjectName(QStringLiteral("actDimensionSettings"));
         FWindowEntries.append(dimensions);
+        QAction* autoSave =
+            top->menu()->addAction(QStringLiteral("Automatisch speichern..."), this, [this] { AskAutoSaveMinutes(); });
+        autoSave->setObjectName(QStringLiteral("actAutoSave"));
+        FWindowEntries.append(autoSave);
+        break;
+    }
+    // "Zuletzt geöffnet" in the menu "Datei", before "Beenden" (or at its end).
+    for (QAction* top : bar->actions()) {
+        if (top->text() != QLatin1String("Datei") || !top->menu()) continue;
+        QMenu* file = top->menu();
+        auto* recent = new QMenu(QStringLiteral("Zuletzt geöffnet"), file);
+        recent->setObjectName(QStringLiteral("menuRecent"));
+        connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentMenu(*recent); });
+        QAction* before = nullptr;
+        for (QAction* entry : file->actions())
+            if (entry->property("CommandID").toInt() == 5) before = entry;
+        if (before)
+            file->insertMenu(before, recent);
+        else
+            file->addMenu(recent);
+        FillRecentMenu(*recent);
+        FWindowEntries.append(recent);
         break;
     }
 }
@@ -194,9 +236,9 @@ void TMainWindow::InstallFileHooks() {
     FDrawing->OnOpenDrawingDialog = [this](TVexal*, const QString& current) {
         return ChooseDrawingToOpen(this, current.isEmpty() ? QString() : QFileInfo(current).absolutePath());
     };
-    FDrawing->OnSaveDrawingDialog = [this](TVexal* sender, const QString& current) {
-        return ChooseDrawingToSave(this,
-                                   sender->IsUnNamed() ? QString() : QFileInfo(current).absolutePath());
+    // Speichern unter and the save question offer the drawing's folder and name.
+    FDrawing->OnSaveDrawingDialog = [this](TVexal* sender, const QString& /*current*/) {
+        return ChooseDrawingToSave(this, sender->SavePreset());
     };
     // The window's print command shows the dialog and prints with its
     // progress window itself, so the drawing has nothing left to print.
@@ -206,13 +248,18 @@ void TMainWindow::InstallFileHooks() {
     };
     FDrawing->OnPrintPreview = [this](TVexal* sender) { ShowPrintPreview(*sender, this); };
     FDrawing->OnPrinterSetup = [this](TVexal*) { SetupPrinterWithDialog(this); };
+    // Every way of closing (Beenden, the title bar, the desktop's logout)
+    // passes the drawing's exit command, which has the layout written first.
+    FDrawing->OnBeforeExit = [this](TVexal*) { WriteLayout(); };
     FDrawing->OnExitApplication = [this](TVexal*) {
         // From the close event the window closes anyway.
         if (FInCloseEvent) return;
         FExitConfirmed = true;
         close();
     };
-    FDrawing->SetOnFileNameChange([this](TVexal*) {
+    FDrawing->SetOnFileNameChange([this](TVexal* sender) {
+        // A drawing opened or saved under a name joins the recent files.
+        if (!sender->IsUnNamed() && QFileInfo(sender->ActiveFile()).isFile()) RecentFiles::Add(sender->ActiveFile());
         UpdateTitle();
         FToolWindows->LayerDialog().Refresh();
     });
@@ -301,23 +348,109 @@ bool TMainWindow::SaveAs() {
 
 void TMainWindow::UpdateTitle() { setWindowTitle(ProgramCaption() + FDrawing->ActiveFile()); }
 
-void TMainWindow::closeEvent(QCloseEvent* event) {
-    if (FExitConfirmed) {
-        event->accept();
-        return;
-    }
-    // The layout and the bar positions are written back first; a folder that
-    // cannot be written never keeps the window open.
+void TMainWindow::WriteLayout() {
+    // The layout and the bar positions; a folder that cannot be written
+    // never keeps the window open.
     try {
         FCad->SaveToFile(LayoutFileName());
     } catch (const std::exception&) {
     }
-    FInCloseEvent = true;
-    const bool leave = FDrawing->ExitApplication();
-    FInCloseEvent = false;
-    if (!leave) {
-        event->ignore();
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+    if (!FExitConfirmed) {
+        FInCloseEvent = true;
+        const bool leave = FDrawing->ExitApplication();
+        FInCloseEvent = false;
+        if (!leave) {
+            event->ignore();
+            return;
+        }
+    }
+    // A normal end: the changes were saved or given up, nothing to recover.
+    FAutoSave->Discard();
+    event->accept();
+}
+
+void TMainWindow::FillRecentMenu(QMenu& menu) {
+    menu.clear();
+    const QStringList files = RecentFiles::Files();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction* entry = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this,
+                                        [this, path] { OpenRecent(path); });
+        entry->setToolTip(path);
+        entry->setStatusTip(path);
+        entry->setData(path);
+    }
+    menu.setToolTipsVisible(true);
+    if (files.isEmpty()) menu.addAction(QStringLiteral("(keine)"))->setEnabled(false);
+}
+
+bool TMainWindow::OpenRecent(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        UiServices().MessageBox(QStringLiteral("Die Datei \"%1\" gibt es nicht mehr.").arg(path),
+                                QStringLiteral("Zuletzt geöffnet"), TMessageKind::Warning);
+        RecentFiles::Files(); // drops it from the list
+        return false;
+    }
+    const bool opened = FDrawing->OpenDrawingFile(path);
+    UpdateTitle();
+    return opened;
+}
+
+void TMainWindow::AskAutoSaveMinutes() {
+    int minutes = FAutoSave->Minutes();
+    if (!UiServices().InputInteger(QStringLiteral("Automatisch speichern"),
+                                   QStringLiteral("Minuten zwischen zwei Sicherungen (0 = aus)"), minutes))
+        return;
+    if (minutes < 0 || minutes > 24 * 60) {
+        UiServices().MessageBox(QStringLiteral("Bitte eine Zahl von 0 bis 1440 Minuten eingeben."),
+                                QStringLiteral("Automatisch speichern"), TMessageKind::Warning);
         return;
     }
-    event->accept();
+    FAutoSave->SetMinutes(minutes);
+    TAutoSave::StoreMinutes(minutes);
+}
+
+int TMainWindow::OfferRecovery() {
+    const int restored = Recovery::Offer(*FDrawing);
+    UpdateTitle();
+    // The restored changes are kept under this run's recovery file at once.
+    if (restored > 0) FAutoSave->SaveNow();
+    return restored;
+}
+
+int TMainWindow::DropFiles(const QStringList& files) {
+    const TDoublePoint middle{FDrawing->WorkWidth() / 2, FDrawing->WorkHeight() / 2, 0};
+    const int taken = ::DropFiles(*FDrawing, files, middle);
+    UpdateTitle();
+    return taken;
+}
+
+namespace {
+QStringList LocalFilesOf(const QMimeData* data) {
+    QStringList files;
+    if (data && data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile()) files << url.toLocalFile();
+    return files;
+}
+} // namespace
+
+void TMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!LocalFilesOf(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QMainWindow::dragEnterEvent(event);
+}
+
+void TMainWindow::dropEvent(QDropEvent* event) {
+    const QStringList files = LocalFilesOf(event->mimeData());
+    if (files.isEmpty()) {
+        QMainWindow::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    DropFiles(files);
 }

@@ -18,6 +18,8 @@ class TVexal;
 class TMacroFolderDialog;
 class TToolWindows;
 class TMessageArea;
+class TAutoSave;
+class QMenu;
 
 class TMainWindow : public QMainWindow {
 public:
@@ -72,6 +74,19 @@ public:
     // "KELDRA Version 2.0 " and the drawing's name.
     void UpdateTitle();
 
+    // Autosave of the drawing's unsaved changes (Optionen → "Automatisch
+    // speichern...").
+    TAutoSave& AutoSave() const { return *FAutoSave; }
+    // Offers the recovery files a crashed run left behind (at the start);
+    // returns how many were restored.
+    int OfferRecovery();
+    // Files dropped on the window: see FileDrop.h. Over the drawing they
+    // land at the drop point, elsewhere in the middle of the page.
+    int DropFiles(const QStringList& files);
+    // Datei → "Zuletzt geöffnet": opens that drawing (asking about unsaved
+    // changes first); a file that is gone is said so and leaves the list.
+    bool OpenRecent(const QString& path);
+
     // The layout file in the folder where the layout, the blocks, plug-ins
     // and macros are kept.
     QString LayoutFileName() const;
@@ -87,6 +102,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void InstallUserInterface();
@@ -95,6 +112,11 @@ private:
     void AddKeyActions();
     // The drawing's file, print and exit commands use the window's dialogs.
     void InstallFileHooks();
+    // Writes the layout file and the bar positions.
+    void WriteLayout();
+    // Fills Datei → "Zuletzt geöffnet" (when it is opened).
+    void FillRecentMenu(QMenu& menu);
+    void AskAutoSaveMinutes();
 
     TVexal* FDrawing = nullptr;
     TCadInterface* FCad = nullptr;
@@ -104,6 +126,7 @@ private:
     // The window's own menu entries of the last build.
     QList<QPointer<QObject>> FWindowEntries;
     TMessageArea* FMessages = nullptr;
+    std::unique_ptr<TAutoSave> FAutoSave;
     // Set while the close event asks about unsaved changes, and once the
     // exit command has asked.
     bool FInCloseEvent = false;

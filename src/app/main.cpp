@@ -4,6 +4,8 @@
 //                               lists the options of BatchOptions.cpp)
 #include "app/BatchOptions.h"
 #include "app/MainWindow.h"
+#include "app/ProgramFigures.h"
+#include "app/QtTranslations.h"
 #include "app/RichTextEditor.h"
 #include "dxf/DxfExchange.h"
 #include "platform/MemoryPolicy.h"
@@ -48,6 +50,8 @@ int RunBatchCommand(const TBatchOption& command, const TBatchCall& call, char* p
 int main(int argc, char** argv) {
     KeepFreedMemoryForReuse();
     InstallDxfExchange();
+    // Batch mode reads and draws the same figures as the window.
+    RegisterProgramFigureClasses();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     NameApplication();
+    InstallGermanQtTexts(app);
     TQtUiServices dialogs;
     TUiServicesScope dialogScope(dialogs);
     TMainWindow window;
@@ -71,5 +76,7 @@ int main(int argc, char** argv) {
     InstallRichTextEditor(&window);
     window.show();
     if (!line.Call.Arguments.isEmpty()) window.OpenFile(line.Call.Arguments.front());
+    // After a crash: the changes autosave kept.
+    window.OfferRecovery();
     return QApplication::exec();
 }

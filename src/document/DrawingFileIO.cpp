@@ -16,33 +16,59 @@ const QString kDrawingCaption = QStringLiteral("Zeichnung");
 
 } // namespace
 
-bool TVXDrawing::SaveToFile(const QString& fileName) {
-    DrawingFile::TEncodedDrawing encoded = DrawingFile::Encode(*this);
+namespace {
+
+enum class TWriteResult { Written, DrawingFailed, SidecarFailed };
+
+// Both files through temporary files: the drawing first, then its sidecar
+// (an old sidecar is removed where the drawing has none, or where the new
+// one fails, since it would give the figures wrong attributes).
+TWriteResult WriteDrawingFiles(TVXDrawing& drawing, const QString& fileName, QString& error) {
+    DrawingFile::TEncodedDrawing encoded = DrawingFile::Encode(drawing);
     TMemoryStream stream(std::move(encoded.Bytes));
     const QString pinName = DrawingFile::PinFileName(fileName);
     try {
         stream.SaveToFile(fileName);
-    } catch (const EStreamError& error) {
-        UiServices().MessageBox(error.Message(), kDrawingCaption, TMessageKind::Error);
-        return false;
+    } catch (const EStreamError& e) {
+        error = e.Message();
+        return TWriteResult::DrawingFailed;
     }
     if (encoded.Pin.IsEmpty()) {
         QFile::remove(pinName);
-    } else {
-        QString error;
-        if (!encoded.Pin.Save(pinName, &error)) {
-            QFile::remove(pinName); // an old sidecar would give the figures wrong attributes
-            UiServices().MessageBox(
-                QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(pinName, error),
-                kDrawingCaption, TMessageKind::Error);
-            FileName = fileName;
-            return false;
-        }
+        return TWriteResult::Written;
+    }
+    QString pinError;
+    if (!encoded.Pin.Save(pinName, &pinError)) {
+        QFile::remove(pinName);
+        error = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(pinName, pinError);
+        return TWriteResult::SidecarFailed;
+    }
+    return TWriteResult::Written;
+}
+
+} // namespace
+
+bool TVXDrawing::SaveToFile(const QString& fileName) {
+    QString error;
+    switch (WriteDrawingFiles(*this, fileName, error)) {
+    case TWriteResult::DrawingFailed:
+        UiServices().MessageBox(error, kDrawingCaption, TMessageKind::Error);
+        return false;
+    case TWriteResult::SidecarFailed:
+        UiServices().MessageBox(error, kDrawingCaption, TMessageKind::Error);
+        FileName = fileName;
+        return false;
+    case TWriteResult::Written:
+        break;
     }
     FileName = fileName;
     SetUpdated(false);
     ClearUndoList();
     return true;
+}
+
+bool TVXDrawing::WriteCopyTo(const QString& fileName, QString& error) {
+    return WriteDrawingFiles(*this, fileName, error) == TWriteResult::Written;
 }
 
 bool TVXDrawing::LoadFromFile(const QString& fileName) {

@@ -54,6 +54,9 @@ struct TUndoAction {
     // Flags, 0 for none; 1: undoing this step also undoes the next older one;
     // 2: redoing it also redoes the next newer one (3: both, inside a chain).
     int Chain = 0;
+    // Recorded even when it holds no figure: undoing or redoing it changes
+    // nothing but uses up one step (callers that count steps rely on it).
+    bool KeepEmpty = false;
 };
 
 using TUndoList = std::vector<std::unique_ptr<TUndoAction>>;

@@ -423,6 +423,10 @@ public:
     // Builds the drawing and its ".pin" sidecar in memory and commits both
     // through temporary files; a failure is reported and changes nothing.
     bool SaveToFile(const QString& fileName);
+    // Writes the drawing and its sidecar the same way without taking the
+    // name, the modified flag or the history (a copy: autosave, recovery);
+    // false with the message in `error`.
+    bool WriteCopyTo(const QString& fileName, QString& error);
     // The page alone as a picture at this many pixels per millimetre: page
     // colour and the figures of visible layers (grayed ones gray), without
     // grid, guides or frame. The surface's own drawing state comes back.
@@ -647,6 +651,8 @@ private:
     // --- undo building blocks (VXDrawingUndo.cpp) ---
     // A new step, or none while nothing is recorded.
     std::unique_ptr<TUndoAction> BeginUndoStep(TUndoKind kind) const;
+    // The step, marked to be recorded even when it ends up without a figure.
+    static std::unique_ptr<TUndoAction> KeptStep(std::unique_ptr<TUndoAction> step);
     // The step holds the figure: its FUndoRefs go up (insert, delete and
     // replace steps; Extra for the replaced figures of a replace step).
     static void StepHold(TUndoAction& step, TFigure* figure);

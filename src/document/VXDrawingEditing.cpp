@@ -74,7 +74,8 @@ void TVXDrawing::MoveFiguresBy(const std::vector<TFigure*>& figures, double dx, 
 
 void TVXDrawing::RemoveSelection() {
     if (!FHasSelection) return;
-    std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Delete);
+    // One step even when OnBeforeDelete keeps every figure.
+    std::unique_ptr<TUndoAction> step = KeptStep(BeginUndoStep(TUndoKind::Delete));
     {
         TBusyGuard guard(*this);
         for (TFigure* figure : EditableSelection()) {
@@ -358,8 +359,7 @@ void TVXDrawing::ModifyRowStyle(TRowStyle style) {
 
 void TVXDrawing::RecordSelectionModify() {
     if (!FHasSelection || !RecordUndo()) return;
-    const std::vector<TFigure*> figures = EditableSelection();
-    if (!figures.empty()) AddUndoAction(ModifyStepFor(figures));
+    AddUndoAction(KeptStep(ModifyStepFor(EditableSelection())));
 }
 
 // --- fonts ---
@@ -386,10 +386,14 @@ std::vector<TFigure*> TVXDrawing::SelectedTextHolders() const {
 bool TVXDrawing::ModifySelectionFont(int kind, const QString& text, bool flag, int value, double size) {
     // Figures without text take no font change, and nothing is recorded for them.
     const std::vector<TFigure*> texts = SelectedTextHolders();
-    if (texts.empty()) return false;
+    if (texts.empty()) {
+        // A selection without text still makes its (empty) step.
+        if (FHasSelection) AddUndoAction(KeptStep(BeginUndoStep(TUndoKind::Modify)));
+        return false;
+    }
     // The texts are recorded even when the value is the same: they lay
     // themselves out anew.
-    std::unique_ptr<TUndoAction> step = ModifyStepFor(texts);
+    std::unique_ptr<TUndoAction> step = KeptStep(ModifyStepFor(texts));
     {
         TBusyGuard guard(*this);
         const std::uint64_t removals = FRemovals;
@@ -438,10 +442,7 @@ void TVXDrawing::ModifyFontColor(TColor color) {
 }
 
 void TVXDrawing::ModifyFontSize(double height) {
-    if (FHasSelection && RecordUndo()) {
-        const std::vector<TFigure*> texts = SelectedTextHolders();
-        if (!texts.empty()) AddUndoAction(ModifyStepFor(texts));
-    }
+    if (FHasSelection && RecordUndo()) AddUndoAction(KeptStep(ModifyStepFor(SelectedTextHolders())));
     SetDefaultTextHeight(height);
 }
 
@@ -522,7 +523,7 @@ void TVXDrawing::AppendCopies(const std::vector<TFigure*>& sources, TUndoAction*
 void TVXDrawing::DuplicateSelection(double dx, double dy) {
     const std::vector<TFigure*> sources = EditableSelection();
     if (sources.empty()) return;
-    std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Insert);
+    std::unique_ptr<TUndoAction> step = KeptStep(BeginUndoStep(TUndoKind::Insert));
     for (TFigure* figure : SelectedFigures()) figure->Deselect();
     FSelection.clear();
     TBusyGuard guard(*this);
@@ -544,7 +545,8 @@ void TVXDrawing::OffSetSelection(double distance) {
     const std::vector<TFigure*> sources = EditableSelection();
     if (sources.empty()) return;
     const double d = VerticalZero() == TVertZero::vzBottom ? -distance : distance;
-    std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Insert);
+    // One step even when no selected class makes an offset figure.
+    std::unique_ptr<TUndoAction> step = KeptStep(BeginUndoStep(TUndoKind::Insert));
     for (TFigure* figure : SelectedFigures()) figure->Deselect();
     FSelection.clear();
     TBusyGuard guard(*this);
@@ -572,11 +574,16 @@ bool ArrayMayProceed(long long copies) {
 
 void TVXDrawing::ArrayRectSelection(int columns, int rows, double dx, double dy) {
     const std::vector<TFigure*> sources = EditableSelection();
-    if (sources.empty() || columns < 1 || rows < 1) return;
-    const long long copies =
-        (static_cast<long long>(columns) * rows - 1) * static_cast<long long>(sources.size());
-    if (copies <= 0 || !ArrayMayProceed(copies)) return;
-    std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Insert);
+    if (sources.empty()) return;
+    const long long copies = columns < 1 || rows < 1 ? 0
+                             : (static_cast<long long>(columns) * rows - 1) * static_cast<long long>(sources.size());
+    if (copies > 0 && !ArrayMayProceed(copies)) return;
+    // One step even when the array makes no copy (1 × 1).
+    std::unique_ptr<TUndoAction> step = KeptStep(BeginUndoStep(TUndoKind::Insert));
+    if (copies == 0) {
+        AddUndoAction(std::move(step));
+        return;
+    }
     {
         TBusyGuard guard(*this);
         for (int r = 0; r < rows; ++r)
@@ -596,10 +603,14 @@ void TVXDrawing::ArrayPolarSelection(const TDoublePoint& centre, double angle) {
     const std::vector<TFigure*> sources = EditableSelection();
     if (sources.empty() || !std::isfinite(angle) || angle == 0) return;
     const double steps = std::nearbyint(2 * std::numbers::pi / std::abs(angle));
-    if (steps < 2) return;
+    // One step even when the angle leaves no room for a copy.
+    std::unique_ptr<TUndoAction> step = KeptStep(BeginUndoStep(TUndoKind::Insert));
+    if (steps < 2) {
+        AddUndoAction(std::move(step));
+        return;
+    }
     const long long copies = (static_cast<long long>(steps) - 1) * static_cast<long long>(sources.size());
     if (!ArrayMayProceed(copies)) return;
-    std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Insert);
     {
         TBusyGuard guard(*this);
         for (long long k = 1; k < static_cast<long long>(steps); ++k)

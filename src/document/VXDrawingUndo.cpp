@@ -269,9 +269,9 @@ void TVXDrawing::DiscardStep(TUndoAction& step) {
 }
 
 void TVXDrawing::AddUndoAction(std::unique_ptr<TUndoAction> step) {
-    // A step that holds no figure changed nothing: recording it would make
-    // the next undo do nothing and would drop the undone steps for nothing.
-    if (!step || (step->Figures.empty() && step->Extra.empty())) return;
+    // A step that holds no figure changed nothing and is dropped, unless its
+    // operation always makes one step.
+    if (!step || (!step->KeepEmpty && step->Figures.empty() && step->Extra.empty())) return;
     // A new step starts a new branch: the undone steps go, oldest first.
     while (FUndoPos > 0) {
         --FUndoPos;
@@ -358,7 +358,12 @@ void TVXDrawing::RecordModify(TFigure* figure) {
         figures.push_back(figure);
     else
         figures = SelectedFigures();
-    AddUndoAction(ModifyStepFor(figures));
+    AddUndoAction(KeptStep(ModifyStepFor(figures)));
+}
+
+std::unique_ptr<TUndoAction> TVXDrawing::KeptStep(std::unique_ptr<TUndoAction> step) {
+    if (step) step->KeepEmpty = true;
+    return step;
 }
 
 void TVXDrawing::RecordInsert(TFigure* figure, int chain) {

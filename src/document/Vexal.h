@@ -101,6 +101,8 @@ public:
     void ExecuteTBCommand(int id);
     // Runs one line of the command language; ends with Refresh.
     void ExecuteVerbalCommand(const QString& text);
+    // The last line was refused with one of the command line's messages.
+    bool VerbalRefused() const { return FVerbalRefused; }
     // Hands a named command of the host's own to OnCustomCommand.
     void ExecuteCustomCommand(const QString& name);
     std::function<void(TVexal* sender, const QString& comName)> OnCustomCommand;
@@ -125,6 +127,9 @@ public:
     // --- keys (VexalKeys.cpp) ---
     // Runs the key table; true when the key was handled.
     bool HandleKeyStroke(int key, TShiftState shift);
+    // The keys of the table, so that window shortcuts leave them to the
+    // control while it has the focus.
+    bool TakesKeyStroke(int key, TShiftState shift) const override;
     std::function<void(TVexal* sender, double dx, double dy, bool& canMove)> OnMoveByArrows;
     std::function<void(TVexal* sender, int key, TShiftState shift, bool& canHandle)> OnKeyStroke;
 
@@ -141,15 +146,32 @@ public:
     bool OpenDrawing();
     bool SaveDrawing();
     bool SaveDrawingAs();
-    // Asks to save with the exit question; false when cancelled. The
-    // application then ends through OnExitApplication (when installed).
+    // Runs OnBeforeExit, then asks to save with the exit question; false
+    // when cancelled. The application then ends through OnExitApplication
+    // (when installed).
     bool ExitApplication();
     bool ExportDrawing();
     // A DXF file (its entities on a new layer, grouped) or a metafile.
     bool ImportDrawing();
+    // Opens that drawing file after asking to save changes (recent files,
+    // a dropped drawing); false when cancelled or failed.
+    bool OpenDrawingFile(const QString& fileName);
+    // The question about unsaved changes (with the exit wording when
+    // exiting); false when the user cancelled or saving failed.
+    bool AskToSave(bool exiting);
+    // Imports a DXF file or a metafile as Import... does, without a dialog.
+    bool ImportFile(const QString& fileName);
+    // A picture file (raster or metafile) or a block file placed at a point
+    // as the picture and block tools place them, one undo step; false when
+    // the file could not be read (the reason was reported).
+    bool InsertPictureFile(const QString& fileName, double x, double y);
+    bool InsertBlockFile(const QString& fileName, double x, double y);
     // Loads / saves one file as the file commands do: a failure is reported,
     // the drawing, its name and its modified flag stay.
     bool LoadDrawingFile(const QString& fileName);
+    // What the save dialogs offer: the drawing's file, or for an unnamed
+    // drawing its name with ".qld" in the user's documents folder.
+    QString SavePreset() const;
     bool SaveDrawingFile(const QString& fileName);
     // The drawing open and save dialogs (with preview); they get the current
     // name and return the chosen file, empty when cancelled. Without them
@@ -157,6 +179,9 @@ public:
     std::function<QString(TVexal* sender, const QString& current)> OnOpenDrawingDialog;
     std::function<QString(TVexal* sender, const QString& current)> OnSaveDrawingDialog;
     std::function<void(TVexal* sender)> OnExitApplication;
+    // Before the exit question: the host stores what it keeps across runs
+    // (the layout), so that it is kept whatever the user answers.
+    std::function<void(TVexal* sender)> OnBeforeExit;
 
     // --- events ---
     // Assigning calls it once at once.
@@ -226,6 +251,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // An arrow key: moves the selection by 1 mm (with Ctrl 20 mm) in the
+    // arrow's screen direction, unless OnMoveByArrows refuses.
+    void MoveByArrow(int key, bool ctrl);
     // Press (VexalPress.cpp).
     void PressSelect(TMouseButton button, TShiftState shift, double x, double y);
     bool PressHandle(TMouseButton button, double x, double y);
@@ -241,6 +269,9 @@ private:
     void ReleasePictureTool(TMouseButton button, TShiftState shift, double x, double y);
     // The picture tool's own insertion when no host installed InsertPicture.
     TFigure* InsertPictureFromTool(double x, double y);
+    // A raster picture or a metafile picture of that file at (x, y) on the
+    // active layer, without an undo step; none when it cannot be read.
+    TFigure* PlacePictureFile(const QString& file, double x, double y);
     // The rotation angle of a rotating tool's rubber in degrees; none for other tools.
     std::optional<double> RubberRotationDegrees() const;
     // Tool-specific settings of a new rubber (the mirror axis constraint).
@@ -273,8 +304,7 @@ private:
     void VerbalMessage(const QString& text);
     double VerbalLength(double value) const;
     double VerbalAngleValue(double value) const;
-    // Files (VexalFiles.cpp): false when the command is to end.
-    bool AskToSave(bool exiting);
+    // Files (VexalFiles.cpp).
     QString AskDrawingToOpen();
     QString AskDrawingToSave();
     void FileNameChanged();
@@ -285,6 +315,7 @@ private:
     TVerbalAngle FVerbalAngle = TVerbalAngle::Degree;
     bool FVerbalRealScale = false;
     TDoublePoint FVerbalLast{0, 0};
+    bool FVerbalRefused = false;
     QString FUntitledName;
     std::function<void(TVexal* sender)> FOnFileNameChange;
     TGUIEvent FOnGUIEvent;

@@ -6,7 +6,9 @@
 
 #include "platform/UiServices.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <array>
 #include <exception>
 
@@ -73,12 +75,17 @@ QString TVexal::AskDrawingToOpen() {
     return UiServices().OpenFileName(QStringLiteral("Öffnen"), kDrawingFilter, FolderOf(current));
 }
 
+QString TVexal::SavePreset() const {
+    if (!IsUnNamed()) return QFileInfo(ActiveFile()).absoluteFilePath();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    return QDir(folder).filePath(ActiveFile() + QStringLiteral(".qld"));
+}
+
 QString TVexal::AskDrawingToSave() {
-    const QString current = ActiveFile();
     QString name = OnSaveDrawingDialog
-                       ? OnSaveDrawingDialog(this, current)
-                       : UiServices().SaveFileName(QStringLiteral("Speichern unter"), kDrawingFilter,
-                                                   IsUnNamed() ? QString() : FolderOf(current));
+                       ? OnSaveDrawingDialog(this, ActiveFile())
+                       : UiServices().SaveFileName(QStringLiteral("Speichern unter"), kDrawingFilter, SavePreset());
     if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".qld");
     return name;
 }
@@ -179,6 +186,7 @@ bool TVexal::SaveDrawingAs() {
 }
 
 bool TVexal::ExitApplication() {
+    if (OnBeforeExit) OnBeforeExit(this);
     if (!AskToSave(true)) return false;
     if (OnExitApplication) OnExitApplication(this);
     return true;
@@ -189,9 +197,18 @@ bool TVexal::ExportDrawing() {
     return target && ExportToTarget(*this, *target);
 }
 
+bool TVexal::OpenDrawingFile(const QString& fileName) {
+    if (!AskToSave(false)) return false;
+    return LoadDrawingFile(fileName);
+}
+
 bool TVexal::ImportDrawing() {
     const QString fileName = UiServices().OpenFileName(QStringLiteral("Import"), kImportFilter, {});
     if (fileName.isEmpty()) return false;
+    return ImportFile(fileName);
+}
+
+bool TVexal::ImportFile(const QString& fileName) {
     CancelActions();
     if (QFileInfo(fileName).suffix().compare(QStringLiteral("dxf"), Qt::CaseInsensitive) == 0)
         return ImportDXF(fileName, false, false);

@@ -291,6 +291,27 @@ TFigure* TVexal::InsertPictureFromTool(double x, double y) {
     if (file.isEmpty())
         file = UiServices().OpenFileName(QStringLiteral("Bild einfügen"), PictureLoader::FileFilter(),
                                          DefaultPictureFolder());
+    return PlacePictureFile(file, x, y);
+}
+
+bool TVexal::InsertPictureFile(const QString& fileName, double x, double y) {
+    CancelActions();
+    TFigure* picture = InsertPicture ? InsertPicture(this, fileName, 0, x, y) : PlacePictureFile(fileName, x, y);
+    if (!picture) return false;
+    RecordInsert(picture, 0);
+    Refresh();
+    return true;
+}
+
+bool TVexal::InsertBlockFile(const QString& fileName, double x, double y) {
+    CancelActions();
+    TFigure* block = InsertBlockwithFileName(ActiveLayer(), fileName, x, y);
+    if (!block) return false;
+    RecordInsert(block, 0);
+    return true;
+}
+
+TFigure* TVexal::PlacePictureFile(const QString& file, double x, double y) {
     if (file.isEmpty()) return nullptr;
     if (PictureLoader::IsMetafileName(file)) {
         const TMetafilePictureFactory factory = MetafilePictureFactory();

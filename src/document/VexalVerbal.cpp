@@ -79,6 +79,7 @@ double TVexal::VerbalAngleValue(double value) const {
 }
 
 void TVexal::ExecuteVerbalCommand(const QString& text) {
+    FVerbalRefused = false;
     const QString line = text.trimmed();
     if (line.isEmpty()) return;
     const qsizetype blank = line.indexOf(QLatin1Char(' '));
@@ -127,6 +128,7 @@ void TVexal::ExecuteVerbalCommand(const QString& text) {
     const int brushStyle = static_cast<int>(d.BrushStyle);
     const int rowStyle = static_cast<int>(d.RowStyle);
     const auto refuse = [&](const QString& message) {
+        FVerbalRefused = true;
         VerbalMessage(message);
         Refresh();
     };

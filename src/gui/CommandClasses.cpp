@@ -4,6 +4,7 @@
 
 #include "document/Vexal.h"
 
+#include <algorithm>
 #include <cmath>
 
 // --- tools ---
@@ -97,33 +98,38 @@ void TInfoCommand::TakeEventValue(int /*numVal*/, const QString& strVal, double 
     Text = strVal;
 }
 
-void TEditCommand::Enter(const QString& text) {
+bool TEditCommand::Enter(const QString& text) {
     Text = text;
-    if (HistoryIndex == History.size()) {
-        History.append(Text);
-        HistoryIndex = static_cast<std::int32_t>(History.size() - 1);
-    }
+    // Every line typed is kept (a line run again from the history is not
+    // kept twice in a row); Up then starts from the newest.
+    if (!Text.trimmed().isEmpty() && (History.isEmpty() || History.constLast() != Text)) History.append(Text);
+    HistoryIndex = static_cast<std::int32_t>(History.size());
     SendWithParameter([&](TVexal& control) { control.CurrentString = Text; });
+    const bool refused = CadControl && CommandID == 169 && CadControl->VerbalRefused();
     UpdateState();
+    return !refused;
 }
 
 QString TEditCommand::KeyUp() {
-    const auto length = static_cast<std::int32_t>(History.size());
-    if (HistoryIndex < length - 1) {
-        ++HistoryIndex;
+    HistoryIndex = std::clamp<std::int32_t>(HistoryIndex, 0, static_cast<std::int32_t>(History.size()));
+    if (HistoryIndex > 0) {
+        --HistoryIndex;
         Text = History.at(HistoryIndex);
-    } else if (HistoryIndex == length - 1) {
-        HistoryIndex = length;
-        Text.clear();
     }
     UpdateState();
     return Text;
 }
 
 QString TEditCommand::KeyDown() {
-    if (HistoryIndex > 0) {
-        --HistoryIndex;
-        if (HistoryIndex < History.size()) Text = History.at(HistoryIndex);
+    const auto length = static_cast<std::int32_t>(History.size());
+    HistoryIndex = std::clamp<std::int32_t>(HistoryIndex, 0, length);
+    if (HistoryIndex < length - 1) {
+        ++HistoryIndex;
+        Text = History.at(HistoryIndex);
+    } else if (HistoryIndex == length - 1) {
+        // Past the newest line: an empty line again.
+        HistoryIndex = length;
+        Text.clear();
     }
     UpdateState();
     return Text;

@@ -248,9 +248,11 @@ public:
     QStringList History;
     std::int32_t HistoryIndex = 0;
     QString Text;
-    // Enter in the edit: records and runs the line.
-    void Enter(const QString& text);
-    // Up and Down walk the history; they return the text to show.
+    // Enter in the edit: records and runs the line; false when the drawing
+    // refused it (unknown command, wrong parameters).
+    bool Enter(const QString& text);
+    // Up brings back the line typed before the one shown, Down the one
+    // after it (after the newest an empty line); they return the text to show.
     QString KeyUp();
     QString KeyDown();
 };

@@ -4,6 +4,8 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QImage>
 #include <QCursor>
 #include <QMouseEvent>
@@ -87,7 +89,22 @@ void TPaintBoxExt::leaveEvent(QEvent* event) {
     if (OnMouseLeave) OnMouseLeave();
 }
 
+namespace {
+// The local files a drag carries; empty for anything else.
+QStringList DraggedFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) files << url.toLocalFile();
+    return files;
+}
+} // namespace
+
 void TPaintBoxExt::dragEnterEvent(QDragEnterEvent* event) {
+    if (OnDropFiles && !event->source() && !DraggedFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+        return;
+    }
     bool accept = false;
     const QPoint at = event->position().toPoint();
     if (OnDragOver) OnDragOver(event->source(), TDragState::dsDragEnter, accept, at.x(), at.y());
@@ -98,6 +115,10 @@ void TPaintBoxExt::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TPaintBoxExt::dragMoveEvent(QDragMoveEvent* event) {
+    if (OnDropFiles && !event->source() && !DraggedFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+        return;
+    }
     bool accept = false;
     const QPoint at = event->position().toPoint();
     if (OnDragOver) OnDragOver(event->source(), TDragState::dsDragMove, accept, at.x(), at.y());
@@ -116,6 +137,12 @@ void TPaintBoxExt::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void TPaintBoxExt::dropEvent(QDropEvent* event) {
     const QPoint at = event->position().toPoint();
+    if (const QStringList files = DraggedFiles(event->mimeData());
+        OnDropFiles && !event->source() && !files.isEmpty()) {
+        event->acceptProposedAction();
+        OnDropFiles(files, at.x(), at.y());
+        return;
+    }
     if (OnDragDrop) OnDragDrop(event->source(), at.x(), at.y());
     event->acceptProposedAction();
 }

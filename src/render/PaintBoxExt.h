@@ -10,6 +10,7 @@
 #include <functional>
 
 #include <QImage>
+#include <QStringList>
 
 class TPaintBoxExt : public QWidget {
 public:
@@ -31,6 +32,9 @@ public:
     // for drags from other programs), the state and the point.
     std::function<void(QObject* source, TDragState state, bool& accept, int x, int y)> OnDragOver;
     std::function<void(QObject* source, int x, int y)> OnDragDrop;
+    // Files dragged in from outside (a file manager); set, they are accepted
+    // and handed over at the drop.
+    std::function<void(const QStringList& files, int x, int y)> OnDropFiles;
 
     // Shift state of Qt modifiers and buttons.
     static TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);

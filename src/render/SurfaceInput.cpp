@@ -256,6 +256,18 @@ void TVXDrawBox::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+bool TVXDrawBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = VirtualKeyOf(keyEvent->key());
+        if (key != 0 && TakesKeyStroke(key, TPaintBoxExt::ShiftOf(keyEvent->modifiers(), Qt::NoButton))) {
+            event->accept();
+            return true;
+        }
+    }
+    return TVXPanel::event(event);
+}
+
 void TVXDrawBox::keyPressEvent(QKeyEvent* event) {
     int key = VirtualKeyOf(event->key());
     if (key == 0) {

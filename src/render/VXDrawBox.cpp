@@ -54,6 +54,9 @@ TVXDrawBox::TVXDrawBox(QWidget* parent) : TVXPanel(parent), FEngine(std::make_un
         FLastDragSource = source;
         DoSurfaceDragDrop(DragSourceKind(source), x, y);
     };
+    FPaintBox->OnDropFiles = [this](const QStringList& files, int x, int y) {
+        if (OnFilesDropped) OnFilesDropped(this, files, InputToWorld(x, y));
+    };
     setFocusPolicy(Qt::StrongFocus);
     CreateSurfaceChannels();
     ReLocate();

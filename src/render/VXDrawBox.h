@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -282,9 +283,14 @@ public:
     std::function<void(int hMax, int vMax, int hPos, int vPos, int hPage, int vPage, int sChange, int lChange)>
         OnScrollValues;
     std::function<void(TVXDrawBox* sender, int cursor)> OnCursorChange;
+    // Files dropped from outside, with the world point they were dropped at.
+    std::function<void(TVXDrawBox* sender, const QStringList& files, const TDoublePoint& at)> OnFilesDropped;
 
     // Keys as (Windows virtual-key code, shift state).
     virtual void DoKeyStroke(int /*key*/, TShiftState /*shift*/) {}
+    // True when DoKeyStroke takes this key: while the control has the focus,
+    // a window shortcut on the same key leaves it to the control.
+    virtual bool TakesKeyStroke(int /*key*/, TShiftState /*shift*/) const { return false; }
 
 protected:
     // While it lives, the engine draws into the working bitmap with the page
@@ -342,6 +348,7 @@ protected:
     virtual void FreeAllRegions() {}
 
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

@@ -2,15 +2,18 @@
 // program's behaviour on bad input.
 #include "app/BatchCommands.h"
 #include "app/NumberFormat.h"
+#include "app/ProgramFigures.h"
 #include "app/QuellinProcess.h"
 #include "document/VXDrawing.h"
 #include "model/FigureClass.h"
 #include "model/Geometry.h"
+#include "model/Text.h"
 #include "model/dimensions/LinearDimLines.h"
 #include "platform/Bmp.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -263,6 +266,39 @@ TEST(QuellinBatch, BadInputGivesOneGermanLineAndWritesNothing) {
         }
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+// Batch mode knows the program's own figure classes as the window does: a
+// striped text is listed as one and drawn by --convert.
+TEST(QuellinBatch, StripedTextIsKnownWithoutTheWindow) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("streifen.qld"));
+    const QString picture = dir.filePath(QStringLiteral("streifen.png"));
+    {
+        RegisterProgramFigureClasses();
+        TVXDrawing doc;
+        doc.SetSaveWithPreview(false);
+        doc.AddFigure(TStripedText::Create(QStringLiteral("Gestreift"), &doc, true, doc.LayerAt(0), 0, 0,
+                                           QStringLiteral("Arial"), 0, 20, 30, 40),
+                      false, TInsertReason::irCreate);
+        ASSERT_TRUE(doc.SaveToFile(source));
+    }
+    const TRun list = RunQuellin({QStringLiteral("--list"), source});
+    ASSERT_EQ(list.Status, 0) << list.Err.toStdString();
+    const QStringList figures =
+        QString::fromUtf8(list.Out).split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^figure ")));
+    ASSERT_EQ(figures.size(), 1) << list.Out.toStdString();
+    EXPECT_TRUE(figures[0].startsWith(QStringLiteral("figure 0 TStripedText "))) << figures[0].toStdString();
+    EXPECT_FALSE(figures[0].contains(QStringLiteral("unknown"))) << figures[0].toStdString();
+
+    const TRun convert = RunQuellin({QStringLiteral("--convert"), source, picture});
+    ASSERT_EQ(convert.Status, 0) << convert.Err.toStdString();
+    QImage image(picture);
+    ASSERT_FALSE(image.isNull());
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 50) << "the text is drawn";
 }
 
 TEST(QuellinBatch, ListShowsARecordOfAnUnknownClassInItsPlace) {

@@ -11,7 +11,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
@@ -245,6 +248,35 @@ TEST_F(BlockWindowTest, InsertPlacesTheBlockAndTheScaleOptionFollowsTheBox) {
     EXPECT_TRUE(BlockAdjustScale());
     EXPECT_EQ(Window().BlockBox()->objectName(), QStringLiteral("BlockBox"));
     EXPECT_EQ(Window().BlockBox()->toolTip(), Folder + "wide.qlb");
+}
+
+// A double click on the background asks where the chosen block goes as a
+// metafile, starting with its name in the documents folder; cancelled,
+// nothing is written; written, the message says where.
+TEST_F(BlockWindowTest, DoubleClickSavesTheBlockAsAMetafileWhereTheUserSays) {
+    WriteBytes(Folder + "b.qll", "wide\r\n");
+    Open();
+    ChooseLibrary("b");
+    const auto doubleClick = [&] {
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(Window().ScrollBox(), &click);
+    };
+    Ui.Cancel();
+    doubleClick();
+    ASSERT_EQ(Ui.Calls().size(), 1u);
+    EXPECT_EQ(Ui.Calls()[0].Kind, TUiCallKind::SaveFile);
+    EXPECT_EQ(Ui.Calls()[0].Detail, QDir(TBlockForm::MetafileFolder()).filePath(QStringLiteral("wide.wmf")));
+    EXPECT_FALSE(QFileInfo::exists(Ui.Calls()[0].Detail));
+
+    Ui.Reset();
+    Ui.ChooseFile(Folder + QStringLiteral("ausgabe"));
+    doubleClick();
+    const QString written = Folder + QStringLiteral("ausgabe.wmf");
+    ASSERT_TRUE(QFileInfo::exists(written));
+    EXPECT_EQ(FileBytes(written).left(4), QByteArray::fromHex("d7cdc69a")); // placeable metafile key
+    ASSERT_EQ(Ui.Messages().size(), 1u);
+    EXPECT_TRUE(Ui.Messages()[0].contains(written)) << Ui.Messages()[0].toStdString();
 }
 
 } // namespace

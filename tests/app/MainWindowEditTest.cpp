@@ -135,13 +135,20 @@ TEST_F(MainWindowEditTest, TheCommandLineRunsTextsAndKeepsThemForUpAndDown) {
     ASSERT_EQ(Doc().FigureCount(), 2);
     EXPECT_EQ(Doc().GetFigure(0)->GetPoint(2).X, 2.0);
     EXPECT_EQ(Doc().GetFigure(1)->Class().Name, QStringLiteral("TRectangle"));
-    // Up from the last line of the history gives an empty line; what is
-    // entered there joins the history, and Down walks back to the first line.
-    QTest::keyClick(edit, Qt::Key_Up);
-    EXPECT_TRUE(edit->text().isEmpty());
+    // Up brings back the lines typed, newest first; Down walks forward again
+    // to an empty line.
+    for (const char* shown : {"rect 0,0,30,20", "line 1,1,2,2", "mm", "mm"}) {
+        QTest::keyClick(edit, Qt::Key_Up);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(shown));
+    }
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(edit->text(), QStringLiteral("line 1,1,2,2"));
+    // A line brought back and changed runs as a new one.
     edit->setText(QStringLiteral("circ 5,5,2"));
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(Doc().FigureCount(), 3);
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(edit->text(), QStringLiteral("circ 5,5,2"));
     QTest::keyClick(edit, Qt::Key_Down);
-    EXPECT_EQ(edit->text(), QStringLiteral("mm"));
+    EXPECT_TRUE(edit->text().isEmpty());
 }

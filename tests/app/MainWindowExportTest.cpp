@@ -42,7 +42,8 @@ TEST_F(MainWindowExportTest, ExportSitsBeforeBeendenInTheImportGroup) {
     const qsizetype at = texts.indexOf(QStringLiteral("Export..."));
     ASSERT_GE(at, 1) << texts.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(texts[at - 1], QStringLiteral("Import..."));
-    EXPECT_EQ(texts.mid(at + 1), QStringList({QStringLiteral("|"), QStringLiteral("Beenden")}));
+    EXPECT_EQ(texts.mid(at + 1),
+              QStringList({QStringLiteral("|"), QStringLiteral("Zuletzt geöffnet"), QStringLiteral("Beenden")}));
     EXPECT_LT(texts.indexOf(QStringLiteral("Speichern unter...")), at);
 }
 

@@ -67,10 +67,18 @@ TEST_F(MainWindowShellTest, TheMenuBarShowsTheMenuListsInOrder) {
         QMenu* menu = Window.findChild<QMenu*>(QStringLiteral("menu%1").arg(id));
         ASSERT_NE(menu, nullptr) << id;
         QStringList shown = Shown(*menu);
-        // The window adds "Bemaßung" to "Optionen".
+        // The window adds "Bemaßung" and "Automatisch speichern..." to "Optionen".
         if (id == 133) {
-            ASSERT_FALSE(shown.isEmpty());
+            ASSERT_GE(shown.size(), 2);
+            EXPECT_EQ(shown.takeLast(), QStringLiteral("Automatisch speichern..."));
             EXPECT_EQ(shown.takeLast(), QStringLiteral("Bemaßung"));
+        }
+        // … and "Zuletzt geöffnet" to "Datei", before "Beenden".
+        if (id == 99) {
+            const qsizetype recent = shown.indexOf(QStringLiteral("Zuletzt geöffnet"));
+            ASSERT_GE(recent, 0);
+            EXPECT_EQ(shown.value(recent + 1), QStringLiteral("Beenden"));
+            shown.removeAt(recent);
         }
         EXPECT_EQ(shown, Listed(*list)) << id;
     }

@@ -163,13 +163,13 @@ TEST_F(PrintPreviewTest, FileMenuHoldsThePrintCommandsInCatalogueOrder) {
                                QStringLiteral("Drucker einrichten"), QStringLiteral("Druckvorschau"),
                                QStringLiteral("|"),          QStringLiteral("Import..."),
                                QStringLiteral("Export..."),  QStringLiteral("|"),
-                               QStringLiteral("Beenden")};
+                               QStringLiteral("Zuletzt geöffnet"), QStringLiteral("Beenden")};
     EXPECT_EQ(texts, expected);
     // Each entry runs the catalogue command of its number.
     QStringList names;
     for (QAction* action : file->actions())
         if (!action->isSeparator()) names << action->objectName();
-    EXPECT_EQ(names, QStringList({"cmd1", "cmd2", "cmd3", "cmd4", "cmd6", "cmd8", "cmd7", "cmd10", "cmd9", "cmd5"}));
+    EXPECT_EQ(names, QStringList({"cmd1", "cmd2", "cmd3", "cmd4", "cmd6", "cmd8", "cmd7", "cmd10", "cmd9", "", "cmd5"}));
     EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("cmd1"))->shortcut(), QKeySequence(QKeySequence::New));
 
     // Drucken: the dialog, then the drawing under its title.

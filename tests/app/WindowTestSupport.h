@@ -30,3 +30,48 @@ template <class T> T* ChildOfType(const QObject& root) {
     const QList<T*> found = ChildrenOfType<T>(root);
     return found.isEmpty() ? nullptr : found.front();
 }
+
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+// A key typed into the focused widget the way the window system delivers it:
+// through the window, so that the shortcut override comes first and then the
+// shortcut map, as for real key presses. `text` is what the key types.
+inline void TypeKey(QKeyCombination combination, const QString& text = QString()) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target || !target->window()->windowHandle()) return;
+    QWindow* window = target->window()->windowHandle();
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers(), text);
+    QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers(), text);
+    QApplication::sendEvent(window, &press);
+    QApplication::sendEvent(window, &release);
+    QApplication::processEvents();
+}
+
+// Types a text character by character into the focused widget.
+inline void TypeText(const QString& text) {
+    for (const QChar c : text) {
+        const int key = c.unicode() < 128 && c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+                        : c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
+                                      : c.unicode();
+        TypeKey(QKeyCombination(static_cast<Qt::Key>(key)), QString(c));
+    }
+}
+
+#include <QFile>
+#include <QTemporaryDir>
+#include "document/DrawingFile.h"
+
+#ifndef KELDRA_SAMPLES
+#define KELDRA_SAMPLES ""
+#endif
+
+// A copy of the sample floor plan (with its sidecar) named `name` in `dir`.
+inline QString CopyOfFloorPlan(const QTemporaryDir& dir, const QString& name) {
+    const QString sample = QStringLiteral(KELDRA_SAMPLES "/grundriss.qld");
+    const QString path = dir.filePath(name);
+    QFile::copy(sample, path);
+    QFile::copy(DrawingFile::PinFileName(sample), DrawingFile::PinFileName(path));
+    return path;
+}

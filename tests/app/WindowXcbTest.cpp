@@ -42,23 +42,6 @@ int MarkedPixels(const QImage& image, const QRect& area) {
     return marked;
 }
 
-// A key typed into the focused widget the way the window system delivers it:
-// shortcut override first, then the shortcut map.
-void QTestLikeKey(QKeyCombination combination) {
-    const Qt::Key key = combination.key();
-    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QWindow* window = target->window()->windowHandle();
-    ASSERT_NE(window, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    // Through the window, so that shortcuts are matched as for real key presses.
-    QApplication::sendEvent(window, &press);
-    QApplication::sendEvent(window, &release);
-    QApplication::processEvents();
-}
-
 class WindowXcb : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -125,7 +108,7 @@ TEST_F(WindowXcb, KeysZoomInOutAndBackToFullSize) {
                        {QKeyCombination(Qt::Key_Minus), 90},  {Qt::CTRL | Qt::Key_Plus, 100}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.Zoom);
-        QTestLikeKey(step.Key);
+        TypeKey(step.Key);
         EXPECT_EQ(drawing.ZoomScale(), step.Zoom);
     }
     // Page down scrolls once the page is larger than the window.
@@ -133,7 +116,7 @@ TEST_F(WindowXcb, KeysZoomInOutAndBackToFullSize) {
     WaitFor([] { return false; }, 100);
     ASSERT_TRUE(drawing.VScrollActive());
     const int top = drawing.VSCBarPosition();
-    QTestLikeKey(QKeyCombination(Qt::Key_PageDown));
+    TypeKey(QKeyCombination(Qt::Key_PageDown));
     EXPECT_GT(drawing.VSCBarPosition(), top);
 }
 

@@ -128,8 +128,9 @@ const TEditCase kCases[] = {
          EXPECT_NEAR(p.X, -5, 1e-9);
          EXPECT_NEAR(p.Y, -3, 1e-9);
      }},
+    // A full turn leaves no room for a copy; the step is made all the same.
     {"ArrayPolarFullTurn", 1, {0}, [](TVXDrawing& d) { d.ArrayPolarSelection(DoublePoint(0, 0), 2 * std::numbers::pi); },
-     [](TVXDrawing& d, const std::vector<TFigure*>&) { EXPECT_EQ(d.FigureCount(), 1); }, false},
+     [](TVXDrawing& d, const std::vector<TFigure*>&) { EXPECT_EQ(d.FigureCount(), 1); }, true},
     {"ArrayPolarZero", 1, {0}, [](TVXDrawing& d) { d.ArrayPolarSelection(DoublePoint(0, 0), 0); },
      [](TVXDrawing& d, const std::vector<TFigure*>&) { EXPECT_EQ(d.FigureCount(), 1); }, false},
     {"Remove", 4, {1, 3}, [](TVXDrawing& d) { d.RemoveSelection(); },

@@ -263,22 +263,28 @@ TEST_F(DocumentTest, JoinsReleasedByARemovalComeBackWithUndo) {
 // An operation that adds, removes or changes no figure records no step: the
 // next undo reverts the last real change, and the undone steps stay ready
 // for redo.
-TEST_F(DocumentTest, OperationsThatChangeNothingLeaveTheHistoryAlone) {
+// The operations that always make a step make one even when it holds no
+// figure: undoing it changes nothing but uses up one step (plug-ins and
+// macros count on it). The per-class operations drop a step without figures.
+TEST_F(DocumentTest, OperationsThatChangeNothingStillMakeTheirStep) {
     struct Case {
         const char* Name;
+        bool MakesStep;
         std::function<void(TVXDrawing&)> Operation;
     } const cases[] = {
-        {"1 x 1 rectangular array", [](TVXDrawing& d) { d.ArrayRectSelection(1, 1, 10, 10); }},
-        {"polar array of a full turn", [](TVXDrawing& d) { d.ArrayPolarSelection(DoublePoint(0, 0), 7); }},
-        {"offset of a point", [](TVXDrawing& d) { d.OffSetSelection(2); }},
-        {"removal refused", [](TVXDrawing& d) {
+        {"1 x 1 rectangular array", true, [](TVXDrawing& d) { d.ArrayRectSelection(1, 1, 10, 10); }},
+        {"polar array of a full turn", true, [](TVXDrawing& d) { d.ArrayPolarSelection(DoublePoint(0, 0), 7); }},
+        {"offset of a point", true, [](TVXDrawing& d) { d.OffSetSelection(2); }},
+        {"removal refused", true, [](TVXDrawing& d) {
              d.OnBeforeDelete = [](TVXDrawing*, TFigure*, bool& canDelete) { canDelete = false; };
              d.RemoveSelection();
              d.OnBeforeDelete = nullptr;
          }},
-        {"bold without a text", [](TVXDrawing& d) { d.ModifyFontBold(true); }},
-        {"text size without a text", [](TVXDrawing& d) { d.ModifyFontSize(12); }},
-        {"arc style without an arc", [](TVXDrawing& d) { d.ArrangeArcStyleOfSelection(TArcStyle::asPie); }},
+        {"bold without a text", true, [](TVXDrawing& d) { d.ModifyFontBold(true); }},
+        {"font name without a text", true, [](TVXDrawing& d) { d.ModifyFontName(QStringLiteral("Courier New")); }},
+        {"text size without a text", true, [](TVXDrawing& d) { d.ModifyFontSize(12); }},
+        {"arc style without an arc", false, [](TVXDrawing& d) { d.ArrangeArcStyleOfSelection(TArcStyle::asPie); }},
+        {"polar array of angle 0", false, [](TVXDrawing& d) { d.ArrayPolarSelection(DoublePoint(0, 0), 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -292,24 +298,31 @@ TEST_F(DocumentTest, OperationsThatChangeNothingLeaveTheHistoryAlone) {
         const TDrawingSnapshot moved = Snapshot(Doc);
 
         c.Operation(Doc);
-        EXPECT_EQ(Doc.UndoStepCount(), 2);
+        const int steps = c.MakesStep ? 3 : 2;
+        EXPECT_EQ(Doc.UndoStepCount(), steps);
         EXPECT_EQ(Doc.UndoPosition(), 0);
+        if (c.MakesStep) {
+            // The empty step is used up first and changes nothing.
+            Doc.UnDo();
+            EXPECT_EQ(Doc.UndoPosition(), 1);
+            EXPECT_EQ(Snapshot(Doc), moved);
+        }
         Doc.UnDo();
         EXPECT_EQ(point->GetPoint(1), DoublePoint(5, 5)) << "the move is undone";
         EXPECT_EQ(Doc.IndexOfFigure(line), 1);
-
-        // Undone, then the same operation again: redo still brings the move back.
-        c.Operation(Doc);
-        EXPECT_EQ(Doc.UndoPosition(), 1);
+        // Redo walks the same steps forward.
         Doc.ReDo();
+        if (c.MakesStep) Doc.ReDo();
+        EXPECT_EQ(Doc.UndoPosition(), 0);
         EXPECT_EQ(Snapshot(Doc), moved);
     }
 }
 
-TEST_F(DocumentTest, FontChangesRecordOnlyWhenATextTakesThem) {
+TEST_F(DocumentTest, FontChangesWithoutATextMakeEmptySteps) {
     AddLine(0, 0, 0, 10, 10, 0, true);
     Doc.RefreshSelection();
     Doc.ClearUndoList();
+    const TDrawingSnapshot before = Snapshot(Doc);
     Doc.ModifyFontBold(true);
     Doc.ModifyFontItalic(true);
     Doc.ModifyFontUnderline(true);
@@ -317,21 +330,24 @@ TEST_F(DocumentTest, FontChangesRecordOnlyWhenATextTakesThem) {
     Doc.ModifyFontName(QStringLiteral("Courier New"));
     Doc.ModifyFontColor(0xFF);
     Doc.ModifyFontCharset(2);
-    EXPECT_EQ(Doc.UndoStepCount(), 0);
+    EXPECT_EQ(Doc.UndoStepCount(), 7);
     // The selection held no text: the font for new texts took the changes.
     EXPECT_TRUE(Doc.TextFont().Bold);
     EXPECT_TRUE(Doc.TextFont().Italic);
     EXPECT_EQ(Doc.TextFont().Name, QStringLiteral("Courier New"));
+    for (int i = 0; i < 7; ++i) Doc.UnDo();
+    EXPECT_EQ(Doc.UndoPosition(), 7);
+    EXPECT_EQ(Snapshot(Doc), before);
 
-    // A group of lines is no text either; a group holding a text is.
-    Doc.SelectFigure(AddLine(0, 5, 5, 20, 20));
-    Doc.RefreshSelection();
-    Doc.GroupSelection();
+    // Without a selection nothing is recorded.
+    Doc.DeselectAll(0);
     Doc.ClearUndoList();
     Doc.ModifyFontBold(false);
+    Doc.ModifyFontSize(10);
     EXPECT_EQ(Doc.UndoStepCount(), 0);
     EXPECT_FALSE(Doc.TextFont().Bold);
 
+    // A group holding a text takes the change itself.
     Doc.TextOut(0, 5, 5, 0, 6, 0, QStringLiteral("Maß"), QStringLiteral("Arial"), 0, 0, true);
     Doc.RefreshSelection();
     Doc.GroupSelection();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -155,6 +156,29 @@ TEST_F(VexalTest, OpenAndSaveAsThroughTheHostsDialogs) {
     EXPECT_EQ(CallsOf(TUiCallKind::OpenFile).size(), 1u);
     EXPECT_EQ(CallsOf(TUiCallKind::SaveFile).size(), 1u);
     EXPECT_EQ(Doc.ActiveFile(), plan + QStringLiteral(".qld"));
+}
+
+// "Speichern unter" and the save question start with the drawing's folder
+// and name; an unnamed drawing offers its name in the documents folder.
+TEST_F(VexalTest, SaveDialogsOfferTheDrawingsName) {
+    AddLine(0, 0, 10, 10);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir()) documents = QDir::homePath();
+    const QString untitled = QDir(documents).filePath(Doc.ActiveFile() + QStringLiteral(".qld"));
+    EXPECT_EQ(Doc.SavePreset(), untitled);
+    // The save question's Yes on an unnamed drawing goes through the dialog.
+    Ui.Answer(TAnswer::Yes).Cancel();
+    EXPECT_FALSE(Doc.NewDrawing());
+    ASSERT_EQ(CallsOf(TUiCallKind::SaveFile).size(), 1u);
+    EXPECT_EQ(CallsOf(TUiCallKind::SaveFile)[0].Detail, untitled);
+
+    const QString plan = Dir.filePath(QStringLiteral("plan.qld"));
+    ASSERT_TRUE(Doc.SaveDrawingFile(plan));
+    Ui.Reset();
+    Ui.Cancel();
+    EXPECT_FALSE(Doc.SaveDrawingAs());
+    ASSERT_EQ(CallsOf(TUiCallKind::SaveFile).size(), 1u);
+    EXPECT_EQ(CallsOf(TUiCallKind::SaveFile)[0].Detail, QFileInfo(plan).absoluteFilePath());
 }
 
 // A failed save or load reports and loses nothing.

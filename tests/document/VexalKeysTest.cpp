@@ -1,12 +1,15 @@
 // The control's key table.
 #include "VexalSupport.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <functional>
 #include <utility>
 #include <vector>
 
 namespace {
 
+using Shift::ssAlt;
 using Shift::ssCtrl;
 using Shift::ssShift;
 
@@ -140,6 +143,55 @@ TEST_F(VexalTest, CtrlKeysRunFileAndInputCommands) {
     ASSERT_EQ(Ui.Calls().size(), 2u);
     EXPECT_EQ(Ui.Calls()[0].Caption, QStringLiteral("Rand..."));
     EXPECT_EQ(Ui.Calls()[1].Caption, QStringLiteral("Shape erstellen"));
+}
+
+// A Ctrl key with Shift or Alt held as well is another key: Ctrl+Shift+S
+// asks for a name instead of saving over the open file, Ctrl+Shift+Z redoes,
+// Ctrl+Shift+G ungroups; the other letters and digits are not the table's.
+TEST_F(VexalTest, ShiftAndAltMakeOtherKeysThanThePlainCtrlKeys) {
+    const QString plan = Dir.filePath(QStringLiteral("plan.qld"));
+    AddLine(10, 10, 20, 10);
+    ASSERT_TRUE(Doc.SaveDrawingFile(plan));
+    const QDateTime written = QFileInfo(plan).lastModified();
+    AddLine(20, 10, 20, 30);
+    ASSERT_TRUE(Doc.Updated());
+
+    // Not the table's: nothing happens to the drawing or the file.
+    for (const auto& [key, shift] : std::vector<std::pair<int, TShiftState>>{
+             {'S', ssCtrl | ssAlt}, {'A', ssCtrl | ssShift}, {'Q', ssCtrl | ssShift}, {'N', ssCtrl | ssShift},
+             {'3', ssCtrl | ssShift}, {'Z', ssCtrl | ssAlt}, {'G', ssCtrl | ssShift | ssAlt}, {'W', ssCtrl | ssShift}}) {
+        SCOPED_TRACE(testing::Message() << "key " << key << " shift " << shift);
+        EXPECT_FALSE(Doc.TakesKeyStroke(key, shift));
+        EXPECT_FALSE(Doc.HandleKeyStroke(key, shift));
+    }
+    EXPECT_EQ(Doc.FigureCount(), 2);
+    EXPECT_FALSE(Doc.DetailWindow());
+    EXPECT_TRUE(Ui.Calls().empty());
+
+    // Ctrl+Shift+S: the save dialog, offering the drawing's own file; cancelled,
+    // nothing is written.
+    Ui.Cancel();
+    EXPECT_TRUE(Doc.TakesKeyStroke('s', ssCtrl | ssShift));
+    EXPECT_TRUE(Doc.HandleKeyStroke('s', ssCtrl | ssShift));
+    ASSERT_EQ(CallsOf(TUiCallKind::SaveFile).size(), 1u);
+    EXPECT_EQ(CallsOf(TUiCallKind::SaveFile)[0].Detail, QFileInfo(plan).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(plan).lastModified(), written);
+    EXPECT_TRUE(Doc.Updated());
+
+    // Ctrl+Shift+Z redoes what Ctrl+Z undid.
+    EXPECT_TRUE(Doc.HandleKeyStroke('Z', ssCtrl));
+    EXPECT_EQ(Doc.FigureCount(), 1);
+    EXPECT_TRUE(Doc.TakesKeyStroke('Z', ssCtrl | ssShift));
+    EXPECT_TRUE(Doc.HandleKeyStroke('Z', ssCtrl | ssShift));
+    EXPECT_EQ(Doc.FigureCount(), 2);
+
+    // The plain keys are the table's; without KeyCommands none is.
+    for (const int key : {'S', 'A', 'Q', 'Z', 'Y', '0'}) EXPECT_TRUE(Doc.TakesKeyStroke(key, ssCtrl)) << key;
+    EXPECT_TRUE(Doc.TakesKeyStroke(kDel, 0));
+    EXPECT_TRUE(Doc.TakesKeyStroke(kLeft, ssShift));
+    EXPECT_FALSE(Doc.TakesKeyStroke('S', 0));
+    Doc.SetKeyCommands(false);
+    EXPECT_FALSE(Doc.TakesKeyStroke('S', ssCtrl));
 }
 
 } // namespace

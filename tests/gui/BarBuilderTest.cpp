@@ -5,6 +5,8 @@
 #include "gui/bars/CommandButton.h"
 #include "gui/bars/CommandPanel.h"
 #include "gui/bars/StyleCombos.h"
+#include "document/Vexal.h"
+#include "platform/UiServices.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -335,10 +337,55 @@ TEST_F(BarBuilder, CommandEditRunsLinesAndWalksTheHistory) {
     };
     key(Qt::Key_Return);
     EXPECT_EQ(command->History, QStringList({"LINE 0 0 10 10"}));
-    key(Qt::Key_Up);
     EXPECT_EQ(edit->text(), QString());
-    key(Qt::Key_Down);
+    edit->setText(QStringLiteral("MM"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Up);
+    EXPECT_EQ(edit->text(), QStringLiteral("MM"));
+    key(Qt::Key_Up);
     EXPECT_EQ(edit->text(), QStringLiteral("LINE 0 0 10 10"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(edit->text(), QStringLiteral("MM"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(edit->text(), QString());
+}
+
+// A line the drawing refuses stays in the edit, selected, to be corrected;
+// a line that ran leaves the edit empty.
+TEST_F(BarBuilder, RefusedCommandLineStaysForCorrection) {
+    TScriptedUiServices ui;
+    TUiServicesScope scope(ui);
+    TVexal drawing;
+    Cad.SetCadControl(&drawing);
+    auto* edit = ControlOf<TCommandEdit>("Kommandos");
+    ASSERT_NE(edit, nullptr);
+    const auto enter = [edit](const QString& line) {
+        edit->setText(line);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &press);
+    };
+    const struct {
+        const char* Line;
+        const char* Message; // empty: the line ran
+    } cases[] = {{"hallo 1,2", "unbekanntes Kommando"},
+                 {"line 1,2,3", "falscher Parameter für diese Kommando"},
+                 {"mm", ""},
+                 {"line 0,0,10,10", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        ui.Reset();
+        enter(QString::fromUtf8(c.Line));
+        if (*c.Message) {
+            EXPECT_EQ(ui.Messages(), std::vector<QString>{QString::fromUtf8(c.Message)});
+            EXPECT_EQ(edit->text(), QString::fromUtf8(c.Line));
+            EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.Line));
+        } else {
+            EXPECT_TRUE(ui.Messages().empty());
+            EXPECT_EQ(edit->text(), QString());
+        }
+    }
+    EXPECT_EQ(drawing.FigureCount(), 1);
+    Cad.SetCadControl(nullptr);
 }
 
 TEST_F(BarBuilder, DestroyingTheWindowLeavesTheInterfaceSound) {

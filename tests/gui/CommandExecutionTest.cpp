@@ -163,25 +163,37 @@ TEST_F(CommandExecutionTest, ValueControlsSendTheirValues) {
     EXPECT_EQ(Sent.back().Style, 3);
 }
 
+// Up and Down walk every line typed, newest first, as a shell does.
 TEST_F(CommandExecutionTest, CommandLineKeepsAHistory) {
     auto* line = Find<TEditCommand>("Kommandos");
-    line->Enter(QStringLiteral("zoom 200"));
+    // Not a command of the line: refused (the edit keeps it), but kept in the history.
+    EXPECT_FALSE(line->Enter(QStringLiteral("zoom 200")));
     EXPECT_EQ(Sent.back().Id, 169);
     EXPECT_EQ(Sent.back().String, QStringLiteral("zoom 200"));
-    EXPECT_EQ(line->HistoryIndex, 0);
-    EXPECT_EQ(line->History, QStringList{QStringLiteral("zoom 200")});
-    // Up from the last entry clears the line; Down brings the entries back.
-    EXPECT_EQ(line->KeyUp(), QString());
-    EXPECT_EQ(line->HistoryIndex, 1);
-    line->Enter(QStringLiteral("line 0 0 10 10"));
-    EXPECT_EQ(line->History, QStringList({QStringLiteral("zoom 200"), QStringLiteral("line 0 0 10 10")}));
-    EXPECT_EQ(line->HistoryIndex, 1);
-    EXPECT_EQ(line->KeyDown(), QStringLiteral("zoom 200"));
-    EXPECT_EQ(line->KeyDown(), QStringLiteral("zoom 200")); // at the first entry
-    EXPECT_EQ(line->KeyUp(), QStringLiteral("line 0 0 10 10"));
-    // A line run from the history is not recorded again.
-    line->Enter(QStringLiteral("line 0 0 10 10"));
-    EXPECT_EQ(line->History.size(), 2);
+    EXPECT_TRUE(line->Enter(QStringLiteral("line 0 0 10 10")));
+    line->Enter(QStringLiteral("rect 0 0 5 5"));
+    EXPECT_EQ(line->History, QStringList({QStringLiteral("zoom 200"), QStringLiteral("line 0 0 10 10"),
+                                          QStringLiteral("rect 0 0 5 5")}));
+    EXPECT_EQ(line->HistoryIndex, 3);
+    // Down on the fresh line has nothing newer.
+    EXPECT_EQ(line->KeyDown(), QStringLiteral("rect 0 0 5 5"));
+    EXPECT_EQ(line->HistoryIndex, 3);
+    const struct {
+        bool Up;
+        const char* Shown;
+    } walk[] = {{true, "rect 0 0 5 5"},   {true, "line 0 0 10 10"}, {true, "zoom 200"},
+                {true, "zoom 200"},       {false, "line 0 0 10 10"}, {false, "rect 0 0 5 5"},
+                {false, ""},              {true, "rect 0 0 5 5"}};
+    for (const auto& step : walk) {
+        SCOPED_TRACE(step.Shown);
+        EXPECT_EQ(step.Up ? line->KeyUp() : line->KeyDown(), QString::fromUtf8(step.Shown));
+    }
+    // A line run again straight from the history is not kept twice in a
+    // row; empty lines are not kept at all.
+    line->Enter(QStringLiteral("rect 0 0 5 5"));
+    line->Enter(QStringLiteral("   "));
+    EXPECT_EQ(line->History.size(), 3);
+    EXPECT_EQ(line->KeyUp(), QStringLiteral("rect 0 0 5 5"));
 }
 
 TEST_F(CommandExecutionTest, ToolCommandsSetTheToolAndOnlyTheirsIsActive) {

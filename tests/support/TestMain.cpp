@@ -5,7 +5,9 @@
 // configuration, data, cache and state folders. The layout file, the folders
 // and the settings one test writes never reach another test running beside
 // it, nor the configuration of the user who runs the tests. Programs the
-// tests start (quellin in batch mode, a second test process) inherit them.
+// tests start (quellin in batch mode, a second test process) inherit them;
+// a test process started by a test with KELDRA_TEST_INHERIT_FOLDERS=1 keeps
+// its parent's folders (a program run that is killed, and the next one).
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -28,7 +30,9 @@ int main(int argc, char** argv) {
     } folders[] = {{"KELDRA_HOME", "program"},     {"HOME", "home"},
                    {"XDG_CONFIG_HOME", "config"},  {"XDG_DATA_HOME", "data"},
                    {"XDG_CACHE_HOME", "cache"},    {"XDG_STATE_HOME", "state"}};
+    const bool inherit = qgetenv("KELDRA_TEST_INHERIT_FOLDERS") == "1";
     for (const auto& folder : folders) {
+        if (inherit && !qgetenv(folder.Variable).isEmpty()) continue;
         const QString path = own.filePath(QString::fromLatin1(folder.Folder));
         QDir().mkpath(path);
         qputenv(folder.Variable, QFile::encodeName(path));

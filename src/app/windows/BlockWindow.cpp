@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <cmath>
@@ -412,13 +413,21 @@ QString TBlockForm::ExportMetafile() {
         ShowError(error);
         return {};
     }
-    QDir().mkpath(MetafileFolder());
-    const QString target = QDir(MetafileFolder()).filePath(name + QStringLiteral(".wmf"));
-    QFile out(target);
+    // Where to: the user chooses, starting with the block's name in the
+    // documents folder.
+    QString target = UiServices().SaveFileName(QStringLiteral("Block als Metafile speichern"),
+                                               QStringLiteral("Windows Meta File (*.wmf *.WMF)"),
+                                               QDir(MetafileFolder()).filePath(name + QStringLiteral(".wmf")));
+    if (target.isEmpty()) return {};
+    if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".wmf");
+    QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(wmf.Bytes.data()), static_cast<qint64>(wmf.Bytes.size())) < 0) {
+        out.write(reinterpret_cast<const char*>(wmf.Bytes.data()), static_cast<qint64>(wmf.Bytes.size())) < 0 ||
+        !out.commit()) {
         ShowError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(target));
         return {};
     }
+    UiServices().MessageBox(QStringLiteral("Der Block \"%1\" wurde als %2 gespeichert.").arg(name, target),
+                            QStringLiteral("Shapemanager"), TMessageKind::Information);
     return target;
 }

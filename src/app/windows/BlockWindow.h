@@ -67,8 +67,9 @@ public:
     void NewLibrary();
     void AddBlocksToLibrary();
     void RemoveFromLibrary();
-    // Saves the chosen block as a metafile (double click on the background);
-    // the file's name, or empty when nothing was written.
+    // Saves the chosen block as a metafile (double click on the background):
+    // asks where, writes, and says where it wrote; the file's name, or empty
+    // when cancelled or nothing was written.
     QString ExportMetafile();
 
     QString Folder() const { return FFolder; }
@@ -85,7 +86,9 @@ public:
     QCheckBox* ScaleCheck() const { return FScale; }
     QMenu* ListMenu() const { return FMenu; }
     TVXRoller* Roller() const { return FRoller; }
-    // The folder metafiles are saved to (the documents folder).
+    // The background under the preview (a double click saves a metafile).
+    QWidget* ScrollBox() const { return FScrollBox; }
+    // The folder the metafile save dialog starts in (the documents folder).
     static QString MetafileFolder();
 
 protected:

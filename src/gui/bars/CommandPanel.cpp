@@ -51,9 +51,16 @@ TCommandEdit::TCommandEdit(TCommandInstance& instance, QWidget* parent) : QLineE
         auto* edit = dynamic_cast<TEditCommand*>(placement->Command);
         if (!edit) return;
         QPointer<TCommandEdit> alive(this);
-        edit->Enter(text());
-        // The line ran: the edit is ready for the next one (Up brings it back).
-        if (alive) clear();
+        const bool ran = edit->Enter(text());
+        if (!alive) return;
+        // A line that ran leaves the edit ready for the next one (Up brings
+        // it back); a refused one stays, selected, to be corrected.
+        if (ran) {
+            clear();
+        } else {
+            setText(edit->Text);
+            selectAll();
+        }
     });
 }
 

@@ -17,23 +17,23 @@
 
 namespace {
 
-// Keys of the commands that have them.
-QKeySequence KeysOf(int id) {
+// Keys of the commands that have them. Beenden has no key (Ctrl+Q belongs
+// to the drawing's detail window) and neither has "alles selektieren" (Ctrl+A
+// selects the active layer in the drawing).
+QList<QKeySequence> KeysOf(int id) {
     switch (id) {
-    case 1: return QKeySequence::New;
-    case 2: return QKeySequence::Open;
-    case 3: return QKeySequence::Save;
-    case 4: return QKeySequence::SaveAs;
-    case 5: return QKeySequence::Quit;
-    case 21: return QKeySequence::Undo;
-    case 22: return QKeySequence(Qt::CTRL | Qt::Key_Y);
-    case 23: return QKeySequence(Qt::CTRL | Qt::Key_X);
-    case 24: return QKeySequence(Qt::CTRL | Qt::Key_C);
-    case 25: return QKeySequence(Qt::CTRL | Qt::Key_V);
-    case 26: return QKeySequence::Delete;
-    case 112: return QKeySequence::SelectAll;
-    case 38: return QKeySequence(Qt::CTRL | Qt::Key_G);
-    case 39: return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G);
+    case 1: return {QKeySequence::New};
+    case 2: return {QKeySequence::Open};
+    case 3: return {QKeySequence::Save};
+    case 4: return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)};
+    case 21: return {QKeySequence::Undo};
+    case 22: return {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+    case 23: return {QKeySequence(Qt::CTRL | Qt::Key_X)};
+    case 24: return {QKeySequence(Qt::CTRL | Qt::Key_C)};
+    case 25: return {QKeySequence(Qt::CTRL | Qt::Key_V)};
+    case 26: return {QKeySequence::Delete};
+    case 38: return {QKeySequence(Qt::CTRL | Qt::Key_G)};
+    case 39: return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)};
     default: return {};
     }
 }
@@ -185,9 +185,9 @@ QAction* PlainAction(QObject* owner, TCommandInstance& instance, TMenuViews view
         action->setData(chooseIndex);
         return action;
     }
-    const QKeySequence keys = KeysOf(command->CommandID);
+    const QList<QKeySequence> keys = KeysOf(command->CommandID);
     if (views == TMenuViews::Keep && !keys.isEmpty()) {
-        action->setShortcut(keys);
+        action->setShortcuts(keys);
         // The drawing keeps its own keys while it has the focus.
         action->setShortcutContext(Qt::WindowShortcut);
     }
