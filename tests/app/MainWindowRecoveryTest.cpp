@@ -199,6 +199,29 @@ TEST_F(MainWindowRecovery, LeftoversAreOfferedByAgeAndLock) {
     EXPECT_TRUE(Recovery::LeftBehind().isEmpty());
 }
 
+// A recovery file that cannot be read is said so; the drawing stays as it
+// was and the file stays for "Verwerfen" (nothing is thrown away unasked).
+TEST_F(MainWindowRecovery, UnreadableLeftoverIsReportedAndKept) {
+    const QString file = QDir(TAutoSave::RecoveryFolder()).filePath(QStringLiteral("kaputt.qld"));
+    {
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(300, '\x5a'));
+    }
+    TMainWindow window;
+    window.Drawing().ExecuteVerbalCommand(QStringLiteral("line 0,0,10,10"));
+    const QString name = window.Drawing().ActiveFile();
+    Ui.Answer(TAnswer::Yes).Answer(TAnswer::No); // restore; the drawing's own changes are given up
+    EXPECT_EQ(window.OfferRecovery(), 0);
+    EXPECT_FALSE(Ui.Messages().empty());
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(window.Drawing().ActiveFile(), name);
+    Ui.Reset();
+    Ui.Answer(TAnswer::No);
+    EXPECT_EQ(window.OfferRecovery(), 0);
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
 // The program killed after edits (SIGKILL: no destructor, no close) leaves
 // its recovery file; the next start offers it and brings the edits back.
 TEST_F(MainWindowRecovery, KilledProgramsChangesComeBack) {
