@@ -75,3 +75,17 @@ inline QString CopyOfFloorPlan(const QTemporaryDir& dir, const QString& name) {
     QFile::copy(DrawingFile::PinFileName(sample), DrawingFile::PinFileName(path));
     return path;
 }
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+// With KELDRA_SCREENSHOT_DIR set, the screen as it stands goes to NAME.png
+// there, to be looked at.
+inline void SaveScreenshot(const char* name) {
+    const QString folder = qEnvironmentVariable("KELDRA_SCREENSHOT_DIR");
+    if (folder.isEmpty() || !QGuiApplication::primaryScreen()) return;
+    QApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(QString::fromLatin1(name) + ".png"));
+}

@@ -142,6 +142,7 @@ TEST_F(WindowXcbKeys, CtrlQAndCtrlAOnTheDrawingAreTheDrawingsKeys) {
 
     TypeKey(Qt::CTRL | Qt::Key_Q, QStringLiteral("\x11"));
     EXPECT_TRUE(drawing.DetailWindow());
+    SaveScreenshot("detail-window");
     EXPECT_TRUE(window.isVisible()) << "Ctrl+Q does not end the program";
     TypeKey(Qt::CTRL | Qt::Key_Q, QStringLiteral("\x11"));
     EXPECT_FALSE(drawing.DetailWindow());
@@ -227,6 +228,7 @@ TEST_F(WindowXcbKeys, CommandLineKeepsRefusedLinesAndWalksTheHistory) {
     EXPECT_EQ(ui.Messages(), std::vector<QString>{QStringLiteral("unbekanntes Kommando")});
     EXPECT_EQ(edit->text(), QStringLiteral("lien 0,0,10,10"));
     EXPECT_EQ(edit->selectedText(), edit->text());
+    SaveScreenshot("command-line-refused");
     // Typing replaces the selected line.
     TypeText(QStringLiteral("line 0,0,10,10"));
     TypeKey(QKeyCombination(Qt::Key_Return), QStringLiteral("\r"));
@@ -254,6 +256,8 @@ TEST_F(WindowXcbKeys, F1ShowsTheHelpWindow) {
     WaitFor([&] { return help->isVisible(); }, 3000);
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(help->Browser().toPlainText().contains(QStringLiteral("Befehlszeile")));
+    WaitFor([] { return false; }, 200);
+    SaveScreenshot("help-window");
     help->close();
 }
 
