@@ -6,8 +6,11 @@
 #include "document/VXDrawing.h"
 #include "document/Vexal.h"
 #include "platform/UiServices.h"
+#include "WindowTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -372,6 +375,33 @@ TEST_F(MainWindowFileTest, ClosingAsksOnceWithTheExitQuestion) {
     // Closed once: a further close asks nothing.
     EXPECT_TRUE(Window.close());
     EXPECT_EQ(Ui.Questions().size(), 1u);
+}
+
+// Every way of closing writes the layout before the exit question: the
+// title bar (close), Datei → Beenden (command 5) and the desktop's logout
+// (which closes every window).
+TEST(MainWindowClosing, EveryWayWritesTheLayoutBeforeTheQuestion) {
+    const struct {
+        const char* Way;
+        std::function<void(TMainWindow&)> Close;
+    } ways[] = {{"title bar", [](TMainWindow& w) { w.close(); }},
+                {"Beenden", [](TMainWindow& w) { w.Drawing().ExecuteTBCommand(5); }},
+                {"logout", [](TMainWindow&) { QApplication::closeAllWindows(); }}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Way);
+        TQuestionWatch ui;
+        TUiServicesScope scope(ui);
+        TMainWindow window;
+        window.show();
+        QFile::remove(window.LayoutFileName());
+        ui.Written = [&] { return QFileInfo::exists(window.LayoutFileName()); };
+        window.Drawing().ExecuteVerbalCommand(QStringLiteral("line 0,0,10,10"));
+        ui.Answer(TAnswer::No);
+        way.Close(window);
+        EXPECT_EQ(ui.Questions().size(), 1u);
+        EXPECT_TRUE(ui.WrittenAtQuestion);
+        EXPECT_FALSE(window.isVisible());
+    }
 }
 
 // The drawing's file name reaches the title whichever way it changes.

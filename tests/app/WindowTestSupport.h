@@ -89,3 +89,18 @@ inline void SaveScreenshot(const char* name) {
     QApplication::processEvents();
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(QString::fromLatin1(name) + ".png"));
 }
+
+#include "platform/UiServices.h"
+#include <functional>
+
+// Scripted answers that also look at something when a question is asked
+// (what the program has written before it asks).
+class TQuestionWatch : public TScriptedUiServices {
+public:
+    std::function<bool()> Written;
+    bool WrittenAtQuestion = false;
+    TAnswer Question(const QString& text, const QString& caption, TQuestionButtons buttons) override {
+        WrittenAtQuestion = Written && Written();
+        return TScriptedUiServices::Question(text, caption, buttons);
+    }
+};

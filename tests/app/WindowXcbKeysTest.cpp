@@ -76,18 +76,8 @@ protected:
 
 // Datei → Beenden writes the layout and the bar positions before the save
 // question, whatever the answer.
-class TLayoutAtQuestion : public TScriptedUiServices {
-public:
-    std::function<bool()> Written;
-    bool WrittenAtQuestion = false;
-    TAnswer Question(const QString& text, const QString& caption, TQuestionButtons buttons) override {
-        WrittenAtQuestion = Written && Written();
-        return TScriptedUiServices::Question(text, caption, buttons);
-    }
-};
-
 TEST_F(WindowXcbKeys, BeendenWritesTheLayoutAndBarPositionsBeforeTheQuestion) {
-    TLayoutAtQuestion ui;
+    TQuestionWatch ui;
     TUiServicesScope scope(ui);
     auto window = std::make_unique<TMainWindow>();
     const QString layout = window->LayoutFileName();
