@@ -18,6 +18,7 @@ class TVexal;
 class TMacroFolderDialog;
 class TToolWindows;
 class TMessageArea;
+class TPropertyPanel;
 
 class TMainWindow : public QMainWindow {
 public:
@@ -68,6 +69,8 @@ public:
     bool RunMacroWithDialog();
     bool RunMacro(const QString& path);
     TMessageArea& Messages() const { return *FMessages; }
+    // "Eigenschaften", docked right, hidden at the start.
+    TPropertyPanel& PropertyPanel() const { return *FPropertyPanel; }
 
     // "KELDRA Version 2.0 " and the drawing's name.
     void UpdateTitle();
@@ -79,8 +82,8 @@ public:
     TToolWindows& ToolWindows() const { return *FToolWindows; }
 
     // The drawing's custom pop-up entries: 0 "Kompass", 1 "gestrichelter
-    // Text", 2 "Hilfslienie löschen", 3 "Interbreak", 4 "Eigenschaften" (no
-    // action), 5 "Über uns".
+    // Text", 2 "Hilfslienie löschen", 3 "Interbreak", 4 "Eigenschaften" (shows
+    // the property panel), 5 "Über uns".
     void PopMenuClicked(int index);
     void ShowAbout();
 
@@ -104,6 +107,7 @@ private:
     // The window's own menu entries of the last build.
     QList<QPointer<QObject>> FWindowEntries;
     TMessageArea* FMessages = nullptr;
+    TPropertyPanel* FPropertyPanel = nullptr;
     // Set while the close event asks about unsaved changes, and once the
     // exit command has asked.
     bool FInCloseEvent = false;
