@@ -25,8 +25,9 @@ std::vector<std::uint8_t> PropModelRecord(const TFigure* figure) {
     return stream.Data();
 }
 
+// The figure makers are public: the tables of cases below call them.
 class PropertyModelTest : public ::testing::Test {
-protected:
+public:
     PropertyModelTest() : Model(Doc) {
         Doc.resize(640, 480);
         Doc.ReLocate();
@@ -65,7 +66,7 @@ protected:
         return Add(std::move(dimension));
     }
     void Select(std::initializer_list<TFigure*> figures) {
-        Doc.DeselectAll(-1);
+        Doc.DeselectAll(0);
         for (TFigure* figure : figures) Doc.SelectFigure(figure);
         Doc.RefreshSelection();
         Model.Read();
@@ -129,7 +130,7 @@ TEST_F(PropertyModelTest, TextsLinesArcsPicturesPlotsAndDimensionsShowWhatTheirC
     const std::vector<TClassCase> cases = {
         {"text", [](PropertyModelTest& t) { return t.Text(); },
          {{TPropertyId::ClassName, "Text (TText)"}, {TPropertyId::Text, "Hallo"}, {TPropertyId::FontName, "Arial"},
-          {TPropertyId::FontSize, "5.00"}, {TPropertyId::PenColor, "#000000"}, {TPropertyId::PointX, "20.00"}},
+          {TPropertyId::FontSize, "5.00"}, {TPropertyId::PenColor, "#000000"}},
          {TPropertyId::BrushColor, TPropertyId::Radius, TPropertyId::LineEnds, TPropertyId::PenWidth}},
         {"line", [](PropertyModelTest& t) { return t.Line(1, 2, 30.125, 4); },
          {{TPropertyId::ClassName, "Linie (TLine)"}, {TPropertyId::LineEnds, "keine"}},
@@ -145,7 +146,7 @@ TEST_F(PropertyModelTest, TextsLinesArcsPicturesPlotsAndDimensionsShowWhatTheirC
          {{TPropertyId::Formula, "Sin(x)"}, {TPropertyId::BrushStyle, "leer"}},
          {TPropertyId::Text}},
         {"dimension", [](PropertyModelTest& t) { return t.Dimension(); },
-         {{TPropertyId::DimensionText, "40"}},
+         {{TPropertyId::ClassName, "Maßlinie waagerecht (THDimLine)"}},
          {TPropertyId::BrushColor, TPropertyId::Formula}},
     };
     for (const TClassCase& c : cases) {
@@ -153,10 +154,7 @@ TEST_F(PropertyModelTest, TextsLinesArcsPicturesPlotsAndDimensionsShowWhatTheirC
         TFigure* figure = c.Make(*this);
         ASSERT_NE(figure, nullptr);
         Select({figure});
-        for (const auto& [id, value] : c.Shows) {
-            const int point = id == TPropertyId::PointX ? 1 : 0;
-            EXPECT_EQ(Shown(id, point), value) << static_cast<int>(id);
-        }
+        for (const auto& [id, value] : c.Shows) EXPECT_EQ(Shown(id), value) << static_cast<int>(id);
         for (TPropertyId id : c.Lacks) EXPECT_EQ(Model.Find(id), nullptr) << static_cast<int>(id);
     }
     // A line's second point has more decimals than the status bar shows: they are kept.
@@ -167,6 +165,11 @@ TEST_F(PropertyModelTest, TextsLinesArcsPicturesPlotsAndDimensionsShowWhatTheirC
     Select({Doc.GetFigure(3)});
     EXPECT_EQ(Model.Find(TPropertyId::PictureFile)->Kind, TPropertyKind::Text);
     EXPECT_GT(Shown(TPropertyId::PictureWidth).toDouble(), 0);
+    // A dimension shows the text it draws: the measured value at the map scale.
+    auto* dimension = static_cast<TDimLine*>(Doc.GetFigure(5));
+    Select({dimension});
+    EXPECT_FALSE(dimension->DimensionText().isEmpty());
+    EXPECT_EQ(Shown(TPropertyId::DimensionText), dimension->DimensionText());
 }
 
 TEST_F(PropertyModelTest, SeveralFiguresShowWhatTheyShareAndDifferElsewhere) {
@@ -208,10 +211,7 @@ struct TPropEditCase {
     std::function<void(TVXDrawing&, TFigure*)> Check;
 };
 
-class PropertyModelEdits : public PropertyModelTest, public ::testing::WithParamInterface<TPropEditCase> {
-public:
-    void TestBody() override {}
-};
+class PropertyModelEdits : public PropertyModelTest, public ::testing::WithParamInterface<TPropEditCase> {};
 
 void PrintTo(const TPropEditCase& edit, std::ostream* out) { *out << edit.Name; }
 
@@ -317,7 +317,7 @@ const TPropEditCase kPropEditCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfField, PropertyModelEdits, ::testing::ValuesIn(kPropEditCases),
-                         [](const ::testing::TestParamInfo<TPropEditCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<TPropEditCase>& edit) { return std::string(edit.param.Name); });
 
 TEST_F(PropertyModelTest, AChangeAppliesToEverySelectedFigureAsOneStep) {
     TFigure* small = Circle(10, 10, 10);

@@ -5,6 +5,7 @@
 #include "render/SurfaceTypes.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
@@ -13,6 +14,24 @@
 #include <QVBoxLayout>
 
 namespace {
+// Keeps a menu entry checked while the panel is shown, also while its window
+// is not on screen (when the dock's visibility signal does not come).
+class TPropertyEntryFollower : public QObject {
+public:
+    TPropertyEntryFollower(QAction* entry, QWidget* panel) : QObject(entry), FEntry(entry), FPanel(panel) {
+        panel->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == FPanel && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+            FEntry->setChecked(!FPanel->isHidden());
+        return false;
+    }
+
+private:
+    QAction* FEntry;
+    QWidget* FPanel;
+};
+
 bool PropSameFields(const std::vector<TPropertyRow>& rows, const std::vector<TPropertyRow>& shown) {
     if (rows.size() != shown.size()) return false;
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -70,7 +89,7 @@ void TPropertyPanel::FollowDrawing() {
     // that was there, and only while it lives.
     const QPointer<TPropertyPanel> self(this);
     auto chain = [self](auto previous) {
-        return [self, previous](auto*... args) {
+        return [self, previous](auto... args) {
             if (previous) previous(args...);
             if (self) self->ScheduleRefresh();
         };
@@ -78,6 +97,9 @@ void TPropertyPanel::FollowDrawing() {
     FDrawing.OnSelectionChange = chain(FDrawing.OnSelectionChange);
     FDrawing.OnFigureModify = chain(FDrawing.OnFigureModify);
     FDrawing.OnAfterUndo = chain(FDrawing.OnAfterUndo);
+    // New figures come selected; moved ones have other points.
+    FDrawing.OnObjectInserted = chain(FDrawing.OnObjectInserted);
+    FDrawing.OnFigureMoved = chain(FDrawing.OnFigureMoved);
     // Every refresh of the selection publishes its state (after undo and redo
     // too); the rulers' channel tells of a change of the unit.
     for (const int channel : {DocChannel::PenColor, SurfaceChannel::RulerSystem}) {
@@ -92,9 +114,10 @@ void TPropertyPanel::ScheduleRefresh() {
     if (!isHidden()) FRefreshTimer->start();
 }
 
-void TPropertyPanel::showEvent(QShowEvent* event) {
-    QDockWidget::showEvent(event);
-    Refresh();
+bool TPropertyPanel::event(QEvent* event) {
+    const bool handled = QDockWidget::event(event);
+    if (event->type() == QEvent::ShowToParent) Refresh();
+    return handled;
 }
 
 void TPropertyPanel::Refresh() {
@@ -203,6 +226,6 @@ QAction* TPropertyPanel::NewMenuEntry(QObject* parent) {
         setVisible(checked);
         if (checked) raise();
     });
-    connect(this, &QDockWidget::visibilityChanged, action, [this, action] { action->setChecked(!isHidden()); });
+    new TPropertyEntryFollower(action, this);
     return action;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // "Eigenschaften": the dockable panel that shows what the selected figures
 // are and share (TPropertyModel) and edits it in place. It follows the
-// drawing: selection changes, modified figures, undo and redo (through the
-// selection state channels) and the unit of the rulers; while hidden it reads
-// nothing. A value that cannot be taken leaves the field at the old value and
+// drawing: selection changes, new, moved and modified figures, undo and redo
+// (through the selection state channels) and the unit of the rulers; while
+// hidden it reads nothing. A value that cannot be taken leaves the field at the old value and
 // the reason is shown below the fields.
 
 #include "app/properties/PropertyModel.h"
@@ -38,7 +38,8 @@ public:
     QAction* NewMenuEntry(QObject* parent);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Shown (also inside a window not on screen yet), the panel reads the selection.
+    bool event(QEvent* event) override;
 
 private:
     struct TShownRow {
