@@ -22,6 +22,16 @@
 
 namespace {
 
+// Typed characters, umlauts too (QTest types ASCII only).
+void PropPanelTypeText(QWidget* target, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
 class PropertyPanelTest : public ::testing::Test {
 protected:
     PropertyPanelTest() : Scope(Ui), Home("KELDRA_HOME", QFile::encodeName(HomeDir.path())) {}
@@ -56,7 +66,7 @@ protected:
         ASSERT_NE(edit, nullptr);
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
+        PropPanelTypeText(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
         Settle();
     }

@@ -86,7 +86,13 @@ protected:
         WaitFor([edit] { return edit->hasFocus(); }, 2000);
         ASSERT_TRUE(edit->hasFocus());
         PropXcbKey(Qt::CTRL | Qt::Key_A);
-        QTest::keyClicks(QApplication::focusWidget(), text);
+        for (const QChar c : text) {
+            // With the character's text: QTest types ASCII only.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit->window()->windowHandle(), &press);
+            QApplication::sendEvent(edit->window()->windowHandle(), &release);
+        }
         PropXcbKey(QKeyCombination(Qt::Key_Return));
         QApplication::processEvents();
     }
