@@ -387,6 +387,7 @@ TEST_F(PropertyModelTest, ValuesThatCannotBeTakenKeepTheOldValueAndSayWhy) {
         {circle, TPropertyId::Radius, "-2", "Radius: Der Radius muss größer als 0 sein. Der alte Wert bleibt."},
         {circle, TPropertyId::Radius, "1e999", "ist keine Zahl"},
         {circle, TPropertyId::PointX, "12..5", "P1 x: „12..5“ ist keine Zahl."},
+        {circle, TPropertyId::PointX, "22,515.00", "P1 x: „22,515.00“ ist keine Zahl."},
         {circle, TPropertyId::PenWidth, "2.5", "Linienbreite: Erwartet wird eine ganze Zahl von 1 bis 100."},
         {circle, TPropertyId::PenWidth, "0", "ganze Zahl von 1 bis 100"},
         {circle, TPropertyId::PenColor, "blaugrün", "Stiftfarbe: „blaugrün“ ist keine Farbe"},

@@ -11,6 +11,8 @@
 #include "model/Text.h"
 #include "render/PaintBoxExt.h"
 
+#include "support/ScopedEnv.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -32,8 +35,11 @@ protected:
         if (qEnvironmentVariableIsEmpty("KELDRA_WINDOW_TESTS") ||
             QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server (ctest test app_window_xcb under xvfb-run)";
+        // The layout of a first start, whatever an earlier test left.
+        Home = std::make_unique<TScopedEnv>("KELDRA_HOME", QFile::encodeName(HomeDir.path()));
         Window = std::make_unique<TMainWindow>();
         Window->resize(1200, 820);
+        Window->move(0, 0);
         Window->show();
         WaitFor([&] { return Window->windowHandle() && Window->windowHandle()->isExposed(); }, 5000);
         ASSERT_TRUE(Window->windowHandle()->isExposed());
@@ -41,7 +47,10 @@ protected:
         WaitFor([&] { return Window->isActiveWindow(); }, 2000);
         QApplication::processEvents();
     }
-    void TearDown() override { Window.reset(); }
+    void TearDown() override {
+        Window.reset();
+        Home.reset();
+    }
 
     TVexal& Drawing() { return Window->Drawing(); }
     TPropertyPanel& Panel() { return Window->PropertyPanel(); }
@@ -85,7 +94,9 @@ protected:
         QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
         WaitFor([edit] { return edit->hasFocus(); }, 2000);
         ASSERT_TRUE(edit->hasFocus());
-        PropXcbKey(Qt::CTRL | Qt::Key_A);
+        // Ctrl+A with its shortcut override first, as the window system delivers it.
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(edit->selectedText(), edit->text());
         for (const QChar c : text) {
             // With the character's text: QTest types ASCII only.
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
@@ -117,6 +128,8 @@ protected:
         EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(shot));
     }
 
+    QTemporaryDir HomeDir;
+    std::unique_ptr<TScopedEnv> Home;
     std::unique_ptr<TMainWindow> Window;
 };
 

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPixmap>
 #include <QToolButton>
 
@@ -28,10 +29,18 @@ public:
     TPropertyLineField(const TPropertyRow& row, QWidget* parent) : TPropertyField(parent) {
         QHBoxLayout* layout = PropFieldLayout(this);
         FEdit = new QLineEdit(this);
-        FEdit->setReadOnly(row.Kind == TPropertyKind::ReadOnly);
+        FEdit->setMinimumWidth(40);
+        // Numbers stand right-aligned; a value that is only shown has the
+        // window's background, so that it does not look editable.
         if (row.Kind == TPropertyKind::Length || row.Kind == TPropertyKind::Angle ||
-            row.Kind == TPropertyKind::Integer)
+            row.Kind == TPropertyKind::Integer || !row.Unit.isEmpty())
             FEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (row.Kind == TPropertyKind::ReadOnly) {
+            FEdit->setReadOnly(true);
+            QPalette shown = FEdit->palette();
+            shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+            FEdit->setPalette(shown);
+        }
         layout->addWidget(FEdit, 1);
         connect(FEdit, &QLineEdit::editingFinished, this, [this] {
             if (!FEdit->isModified()) return;
@@ -99,6 +108,8 @@ class TPropertyChoiceField : public TPropertyField {
 public:
     TPropertyChoiceField(const TPropertyRow& row, QWidget* parent) : TPropertyField(parent) {
         FBox = new QComboBox(this);
+        FBox->setMinimumContentsLength(6);
+        FBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         FBox->addItems(row.Choices);
         FBox->setPlaceholderText(DiffersText());
         PropFieldLayout(this)->addWidget(FBox, 1);
@@ -123,6 +134,8 @@ public:
         FBox = new QComboBox(this);
         FBox->setEditable(true);
         FBox->setInsertPolicy(QComboBox::NoInsert);
+        FBox->setMinimumContentsLength(6);
+        FBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         FBox->addItems(QFontDatabase::families());
         PropFieldLayout(this)->addWidget(FBox, 1);
         connect(FBox, &QComboBox::activated, this, [this](int index) { Commit(FBox->itemText(index)); });

@@ -61,6 +61,8 @@ TPropertyPanel::TPropertyPanel(TVXDrawing& drawing, QWidget* parent)
     FScroll = new QScrollArea(body);
     FScroll->setWidgetResizable(true);
     FScroll->setFrameShape(QFrame::NoFrame);
+    // The fields narrow with the panel; only a long list of points scrolls.
+    FScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(FScroll, 1);
     FMessage = new QLabel(body);
     FMessage->setObjectName(QStringLiteral("propertyMessage"));
@@ -69,7 +71,7 @@ TPropertyPanel::TPropertyPanel(TVXDrawing& drawing, QWidget* parent)
     FMessage->hide();
     layout->addWidget(FMessage);
     setWidget(body);
-    setMinimumWidth(260);
+    setMinimumWidth(280);
 
     FRefreshTimer = new QTimer(this);
     FRefreshTimer->setSingleShot(true);
@@ -163,6 +165,7 @@ void TPropertyPanel::Rebuild() {
         }
         auto* label = new QLabel(row.Label, FForm);
         TPropertyField* field = TPropertyField::Create(row, FForm);
+        field->setMinimumWidth(80);
         field->setObjectName(QStringLiteral("field_%1_%2").arg(static_cast<int>(row.Id)).arg(row.Point));
         label->setBuddy(field->Editor());
         grid->addWidget(label, line, 0);

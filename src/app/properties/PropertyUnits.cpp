@@ -50,8 +50,11 @@ std::optional<double> TPropertyUnits::ParseNumber(const QString& text, QString& 
     // The German decimal comma reads as the point.
     if (!number.contains(QLatin1Char('.')) && number.count(QLatin1Char(',')) == 1)
         number.replace(QLatin1Char(','), QLatin1Char('.'));
+    // A comma beside a point is no thousands separator here: "1,5.0" is a typing error.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double value = QLocale::c().toDouble(number, &ok);
+    const double value = c.toDouble(number, &ok);
     if (number.isEmpty()) {
         error = QStringLiteral("Es ist keine Zahl eingegeben.");
         return std::nullopt;
