@@ -316,7 +316,7 @@ const TPropEditCase kPropEditCases[] = {
      [](TVXDrawing&, TFigure* f) { EXPECT_EQ(static_cast<TDimLine*>(f)->DimensionText(), QStringLiteral("Achsmaß")); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(EachKindOfField, PropertyModelEdits, ::testing::ValuesIn(kPropEditCases),
+INSTANTIATE_TEST_SUITE_P(PropertyEachKindOfField, PropertyModelEdits, ::testing::ValuesIn(kPropEditCases),
                          [](const ::testing::TestParamInfo<TPropEditCase>& edit) { return std::string(edit.param.Name); });
 
 TEST_F(PropertyModelTest, AChangeAppliesToEverySelectedFigureAsOneStep) {
@@ -452,6 +452,28 @@ TEST_F(PropertyModelTest, InchesWithTheWhitworthRulers) {
     Model.Read();
     EXPECT_EQ(Model.Find(TPropertyId::Radius)->Unit, QStringLiteral("mm"));
     EXPECT_EQ(Shown(TPropertyId::Radius), QStringLiteral("31.75"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PropertyModelTest, ARenameUndoneIsFoundByTheOldNameAgain) {
+    TFigure* line = Line(1, 2, 3, 4);
+    line->SetName(QStringLiteral("Achse"));
+    Select({line});
+    Doc.ClearUndoList();
+    EXPECT_TRUE(Apply(TPropertyId::Name, QStringLiteral("Mittellinie")).Changed);
+    EXPECT_EQ(Doc.FindFigureByName(QStringLiteral("Mittellinie")), line);
+    EXPECT_EQ(Doc.FindFigureByName(QStringLiteral("Achse")), nullptr);
+    Doc.UnDo();
+    EXPECT_EQ(line->FName, QStringLiteral("Achse"));
+    EXPECT_EQ(Doc.FindFigureByName(QStringLiteral("Achse")), line);
+    EXPECT_EQ(Doc.FindFigureByName(QStringLiteral("Mittellinie")), nullptr);
+    // The freed name can be taken by another figure.
+    TFigure* other = Line(5, 6, 7, 8);
+    Select({other});
+    EXPECT_TRUE(Apply(TPropertyId::Name, QStringLiteral("Mittellinie")).Error.isEmpty());
 }
 
 } // namespace
