@@ -67,10 +67,14 @@ TEST_F(MainWindowShellTest, TheMenuBarShowsTheMenuListsInOrder) {
         QMenu* menu = Window.findChild<QMenu*>(QStringLiteral("menu%1").arg(id));
         ASSERT_NE(menu, nullptr) << id;
         QStringList shown = Shown(*menu);
-        // The window adds "Bemaßung" to "Optionen".
+        // The window adds "Bemaßung" to "Optionen" and "Eigenschaften" to "Ansicht".
         if (id == 133) {
             ASSERT_FALSE(shown.isEmpty());
             EXPECT_EQ(shown.takeLast(), QStringLiteral("Bemaßung"));
+        }
+        if (id == 106) {
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_EQ(shown.takeLast(), QStringLiteral("Eigenschaften"));
         }
         EXPECT_EQ(shown, Listed(*list)) << id;
     }

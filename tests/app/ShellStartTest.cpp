@@ -5,6 +5,7 @@
 #include "gui/CadInterface.h"
 #include "gui/bars/BarBuilder.h"
 #include "gui/bars/OfficeBar.h"
+#include "platform/Settings.h"
 #include "platform/UiServices.h"
 
 #include "support/ScopedEnv.h"
@@ -37,7 +38,12 @@ QByteArray Bytes(const QString& path) {
 
 class ShellStartTest : public ::testing::Test {
 protected:
-    ShellStartTest() : Scope(Ui), HomeVariable("KELDRA_HOME", QFile::encodeName(Home.path())) {}
+    ShellStartTest() : Scope(Ui), HomeVariable("KELDRA_HOME", QFile::encodeName(Home.path())) {
+        // A first start: no folders remembered from a window that an earlier
+        // test of this process opened.
+        for (const char* name : {"PlgDir", "MacroDir", "BlockDir"})
+            RegWriteSetting(QString::fromLatin1(name), QString(), kKeldraSettingsKey);
+    }
     QString Layout() const { return Home.filePath(QStringLiteral("German.dat")); }
 
     QTemporaryDir Home;
