@@ -8,6 +8,7 @@
 #include "platform/UiServices.h"
 
 #include "support/ScopedEnv.h"
+#include "support/ScopedFolderSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,6 +76,7 @@ protected:
     TUiServicesScope Scope;
     QTemporaryDir HomeDir;
     TScopedEnv Home;
+    TScopedFolderSettings Folders;
     std::unique_ptr<TMainWindow> Window = std::make_unique<TMainWindow>();
 };
 

@@ -5,10 +5,10 @@
 #include "gui/CadInterface.h"
 #include "gui/bars/BarBuilder.h"
 #include "gui/bars/OfficeBar.h"
-#include "platform/Settings.h"
 #include "platform/UiServices.h"
 
 #include "support/ScopedEnv.h"
+#include "support/ScopedFolderSettings.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -38,18 +38,16 @@ QByteArray Bytes(const QString& path) {
 
 class ShellStartTest : public ::testing::Test {
 protected:
-    ShellStartTest() : Scope(Ui), HomeVariable("KELDRA_HOME", QFile::encodeName(Home.path())) {
-        // A first start: no folders remembered from a window that an earlier
-        // test of this process opened.
-        for (const char* name : {"PlgDir", "MacroDir", "BlockDir"})
-            RegWriteSetting(QString::fromLatin1(name), QString(), kKeldraSettingsKey);
-    }
+    ShellStartTest() : Scope(Ui), HomeVariable("KELDRA_HOME", QFile::encodeName(Home.path())) {}
     QString Layout() const { return Home.filePath(QStringLiteral("German.dat")); }
 
     QTemporaryDir Home;
     TScriptedUiServices Ui;
     TUiServicesScope Scope;
     TScopedEnv HomeVariable;
+    // A first start: no folders remembered from a window that an earlier test
+    // of this process opened; none left behind that name the removed Home.
+    TScopedFolderSettings Folders{true};
 };
 
 TEST_F(ShellStartTest, FirstStartWritesTheDefaultLayoutAndTheNextStartShowsTheSame) {

@@ -12,6 +12,7 @@
 #include "render/PaintBoxExt.h"
 
 #include "support/ScopedEnv.h"
+#include "support/ScopedFolderSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +38,7 @@ protected:
             GTEST_SKIP() << "needs an X server (ctest test app_window_xcb under xvfb-run)";
         // The layout of a first start, whatever an earlier test left.
         Home = std::make_unique<TScopedEnv>("KELDRA_HOME", QFile::encodeName(HomeDir.path()));
+        Folders = std::make_unique<TScopedFolderSettings>();
         Window = std::make_unique<TMainWindow>();
         Window->resize(1200, 820);
         Window->move(0, 0);
@@ -49,6 +51,7 @@ protected:
     }
     void TearDown() override {
         Window.reset();
+        Folders.reset();
         Home.reset();
     }
 
@@ -130,6 +133,7 @@ protected:
 
     QTemporaryDir HomeDir;
     std::unique_ptr<TScopedEnv> Home;
+    std::unique_ptr<TScopedFolderSettings> Folders;
     std::unique_ptr<TMainWindow> Window;
 };
 
