@@ -16,6 +16,7 @@
 #include "app/DimensionSettingsDialog.h"
 #include "app/MacroBatch.h"
 #include "app/MessageArea.h"
+#include "app/properties/PropertyPanel.h"
 
 #include "app/DrawingFileDialogs.h"
 #include "app/PrintCommands.h"
@@ -71,6 +72,9 @@ TMainWindow::TMainWindow(QWidget* parent)
     FMacroDialog->RunMacro = [this](const QString& path) { RunMacro(path); };
     FMessages = new TMessageArea(this);
     addDockWidget(Qt::BottomDockWidgetArea, FMessages);
+    FPropertyPanel = new TPropertyPanel(*FDrawing, this);
+    addDockWidget(Qt::RightDockWidgetArea, FPropertyPanel);
+    FPropertyPanel->hide();
     // The layer and block windows; the block folder follows at the start.
     FToolWindows = InstallToolWindows(*FCad, *FDrawing, this, QString());
     FDrawing->OnRefresh = [this](TVexal*) { FToolWindows->LayerDialog().Refresh(); };
@@ -181,6 +185,14 @@ void TMainWindow::AddWindowMenuEntries() {
         FWindowEntries.append(recent);
         break;
     }
+    // "Eigenschaften" in the menu "Ansicht" shows and hides the property panel.
+    for (QAction* top : bar->actions()) {
+        if (top->text() != QLatin1String("Ansicht") || !top->menu()) continue;
+        QAction* properties = FPropertyPanel->NewMenuEntry(top->menu());
+        top->menu()->addAction(properties);
+        FWindowEntries.append(properties);
+        break;
+    }
 }
 
 void TMainWindow::AddKeyActions() {
@@ -216,8 +228,12 @@ void TMainWindow::PopMenuClicked(int index) {
         break;
     }
     case 3: FDrawing->InterBreakSelection(); break;
+    case 4:
+        FPropertyPanel->show();
+        FPropertyPanel->raise();
+        break;
     case 5: ShowAbout(); break;
-    default: break; // "Eigenschaften" has no action of its own.
+    default: break;
     }
 }
 

@@ -20,6 +20,7 @@ class TToolWindows;
 class TMessageArea;
 class TAutoSave;
 class QMenu;
+class TPropertyPanel;
 
 class TMainWindow : public QMainWindow {
 public:
@@ -70,6 +71,8 @@ public:
     bool RunMacroWithDialog();
     bool RunMacro(const QString& path);
     TMessageArea& Messages() const { return *FMessages; }
+    // "Eigenschaften", docked right, hidden at the start.
+    TPropertyPanel& PropertyPanel() const { return *FPropertyPanel; }
 
     // "KELDRA Version 2.0 " and the drawing's name.
     void UpdateTitle();
@@ -94,8 +97,8 @@ public:
     TToolWindows& ToolWindows() const { return *FToolWindows; }
 
     // The drawing's custom pop-up entries: 0 "Kompass", 1 "gestrichelter
-    // Text", 2 "Hilfslienie löschen", 3 "Interbreak", 4 "Eigenschaften" (no
-    // action), 5 "Über uns".
+    // Text", 2 "Hilfslienie löschen", 3 "Interbreak", 4 "Eigenschaften" (shows
+    // the property panel), 5 "Über uns".
     void PopMenuClicked(int index);
     void ShowAbout();
 
@@ -127,6 +130,7 @@ private:
     QList<QPointer<QObject>> FWindowEntries;
     TMessageArea* FMessages = nullptr;
     std::unique_ptr<TAutoSave> FAutoSave;
+    TPropertyPanel* FPropertyPanel = nullptr;
     // Set while the close event asks about unsaved changes, and once the
     // exit command has asked.
     bool FInCloseEvent = false;

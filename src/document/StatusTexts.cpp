@@ -4,13 +4,6 @@
 #include <numbers>
 
 namespace {
-QString Fixed2(double value) {
-    QString text = QString::number(value, 'f', 2);
-    // A value that rounds to zero shows no sign.
-    if (text == QLatin1String("-0.00")) text = QStringLiteral("0.00");
-    return text;
-}
-
 // Whole degrees in [0, 360).
 int WholeDegrees(double degrees) {
     int whole = static_cast<int>(std::nearbyint(degrees)) % 360;
@@ -20,6 +13,13 @@ int WholeDegrees(double degrees) {
 } // namespace
 
 namespace StatusText {
+
+QString Fixed2(double value) {
+    QString text = QString::number(value, 'f', 2);
+    // A value that rounds to zero shows no sign.
+    if (text == QLatin1String("-0.00")) text = QStringLiteral("0.00");
+    return text;
+}
 
 QString Coordinates(double x, double y, bool inches) {
     if (inches) {

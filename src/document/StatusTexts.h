@@ -5,6 +5,8 @@
 #include <QString>
 
 namespace StatusText {
+// A value as the status bar shows it: two decimals, no sign on a zero.
+QString Fixed2(double value);
 // " x: 12.25   y: 6.00": millimetres, or inches when `inches`; two decimals.
 QString Coordinates(double x, double y, bool inches);
 // " L: (10.00)  500.00": the distance and the distance at the map scale.

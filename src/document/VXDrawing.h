@@ -304,6 +304,9 @@ public:
     // Runs a change of one figure (an edit, a dialog) as a modify step that
     // is kept only when the figure's record changed; true when it changed.
     bool ModifyFigureIfChanged(TFigure* figure, const std::function<void()>& change);
+    // The same for several figures as one modify step, kept when the record
+    // of any of them changed; true when one changed.
+    bool ModifyFiguresIfChanged(const std::vector<TFigure*>& figures, const std::function<void()>& change);
     // Every figure moves by (dx, dy) as one modify step; OnBeforeMoveAll may
     // change the offset first, and a zero offset moves nothing.
     void MoveAll(double dx, double dy);

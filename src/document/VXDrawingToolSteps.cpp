@@ -3,31 +3,44 @@
 #include "document/VXDrawing.h"
 
 bool TVXDrawing::ModifyFigureIfChanged(TFigure* figure, const std::function<void()>& change) {
-    if (!figure || IndexOfFigure(figure) < 0) return false;
-    TMemoryStream before;
-    figure->SaveToStream(before);
-    std::unique_ptr<TUndoAction> step = RecordUndo() ? ModifyStepFor({figure}) : nullptr;
+    if (!figure) return false;
+    return ModifyFiguresIfChanged({figure}, change);
+}
+
+bool TVXDrawing::ModifyFiguresIfChanged(const std::vector<TFigure*>& figures, const std::function<void()>& change) {
+    std::vector<TFigure*> listed;
+    for (TFigure* figure : figures)
+        if (figure && IndexOfFigure(figure) >= 0) listed.push_back(figure);
+    if (listed.empty()) return false;
+    std::vector<std::vector<std::uint8_t>> before;
+    before.reserve(listed.size());
+    for (TFigure* figure : listed) {
+        TMemoryStream stream;
+        figure->SaveToStream(stream);
+        before.push_back(stream.TakeData());
+    }
+    std::unique_ptr<TUndoAction> step = RecordUndo() ? ModifyStepFor(listed) : nullptr;
     {
         TBusyGuard guard(*this);
         change();
     }
-    const bool owned = IndexOfFigure(figure) >= 0;
-    bool changed = false;
-    if (owned) {
+    std::vector<TFigure*> changed;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (IndexOfFigure(listed[i]) < 0) continue;
         TMemoryStream after;
-        figure->SaveToStream(after);
-        changed = after.Data() != before.Data();
+        listed[i]->SaveToStream(after);
+        if (after.Data() != before[i]) changed.push_back(listed[i]);
     }
     if (!step) {
-        if (changed) SetUpdated(true);
-        return changed;
+        if (!changed.empty()) SetUpdated(true);
+        return !changed.empty();
     }
-    if (!changed) {
+    if (changed.empty()) {
         DiscardStep(*step);
         return false;
     }
     AddUndoAction(std::move(step));
-    figure->NoteChange();
+    for (TFigure* figure : changed) figure->NoteChange();
     SetUpdated(true);
     return true;
 }

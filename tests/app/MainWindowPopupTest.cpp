@@ -4,6 +4,7 @@
 #include "app/MacroFolderDialog.h"
 #include "app/MainWindow.h"
 #include "app/MessageArea.h"
+#include "app/properties/PropertyPanel.h"
 #include "document/VXDrawing.h"
 #include "document/Vexal.h"
 #include "gui/CadInterface.h"
@@ -94,9 +95,10 @@ TEST_F(MainWindowPopupTest, StripedTextAndDeletingTheGuideUnderThePopUp) {
     Window.PopMenuClicked(2);
     EXPECT_EQ(d.GuideCount(), 0);
     EXPECT_EQ(opened, 2);
-    // "Eigenschaften" has no action of its own.
+    // "Eigenschaften" shows the property panel and asks nothing.
     Window.PopMenuClicked(4);
     EXPECT_TRUE(Ui.Calls().empty());
+    EXPECT_FALSE(Window.PropertyPanel().isHidden());
 }
 
 TEST(MainWindowLayout, WithoutOptionenThereIsNoBemassungAndTheStartGoesOn) {

@@ -67,11 +67,16 @@ TEST_F(MainWindowShellTest, TheMenuBarShowsTheMenuListsInOrder) {
         QMenu* menu = Window.findChild<QMenu*>(QStringLiteral("menu%1").arg(id));
         ASSERT_NE(menu, nullptr) << id;
         QStringList shown = Shown(*menu);
-        // The window adds "Bemaßung" and "Automatisch speichern..." to "Optionen".
+        // The window adds "Bemaßung" and "Automatisch speichern..." to
+        // "Optionen" and "Eigenschaften" to "Ansicht" …
         if (id == 133) {
             ASSERT_GE(shown.size(), 2);
             EXPECT_EQ(shown.takeLast(), QStringLiteral("Automatisch speichern..."));
             EXPECT_EQ(shown.takeLast(), QStringLiteral("Bemaßung"));
+        }
+        if (id == 106) {
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_EQ(shown.takeLast(), QStringLiteral("Eigenschaften"));
         }
         // … and "Zuletzt geöffnet" to "Datei", before "Beenden".
         if (id == 99) {

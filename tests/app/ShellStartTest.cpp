@@ -8,6 +8,7 @@
 #include "platform/UiServices.h"
 
 #include "support/ScopedEnv.h"
+#include "support/ScopedFolderSettings.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -44,6 +45,9 @@ protected:
     TScriptedUiServices Ui;
     TUiServicesScope Scope;
     TScopedEnv HomeVariable;
+    // A first start: no folders remembered from a window that an earlier test
+    // of this process opened; none left behind that name the removed Home.
+    TScopedFolderSettings Folders{true};
 };
 
 TEST_F(ShellStartTest, FirstStartWritesTheDefaultLayoutAndTheNextStartShowsTheSame) {

@@ -218,6 +218,14 @@ bool TBMPObject::LoadBitmapFromFile(const QString& fileName) {
     return true;
 }
 
+bool TBMPObject::ReplaceFromFile(const QString& fileName) {
+    if (!LoadBitmapFromFile(fileName)) return false;
+    FFileName = QFileInfo(fileName).fileName();
+    FChanged = true;
+    FreeRegion();
+    return true;
+}
+
 // --- clipping ---
 
 void TBMPObject::SetClipFigure(std::unique_ptr<TFigure> figure) {

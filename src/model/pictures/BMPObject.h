@@ -55,6 +55,9 @@ public:
     void SetClipMode(int mode);
     bool SaveBitmapToFile(const QString& fileName) const;
     bool LoadBitmapFromFile(const QString& fileName);
+    // The pixels of another picture file, in the same box, and its name as the
+    // picture's file; false (nothing changed) when the file is no picture.
+    bool ReplaceFromFile(const QString& fileName);
 
     // --- TPictureFeatures ---
     TFigure* ClipFigure() const override { return FClipFigure.get(); }
