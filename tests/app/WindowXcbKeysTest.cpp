@@ -3,6 +3,8 @@
 // clicked with the mouse, the program's own dialogs.
 #include "WindowTestSupport.h"
 #include "app/HelpWindow.h"
+#include "app/QtTranslations.h"
+#include "app/RecentFiles.h"
 #include "app/MainWindow.h"
 #include "app/DrawingFileDialogs.h"
 #include "document/DrawingFile.h"
@@ -16,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -169,9 +173,12 @@ TEST_F(WindowXcbKeys, CtrlShiftSOpensTheSaveDialogInsteadOfSaving) {
     drawing.ExecuteVerbalCommand(QStringLiteral("line 0,0,10,10"));
     ShowFocused(window);
 
-    // The dialog that comes up is looked at and cancelled.
+    // The dialog that comes up is looked at and cancelled; Qt's parts of it
+    // (the column heads of the file list) speak German too.
+    ASSERT_TRUE(InstallGermanQtTexts(*QCoreApplication::instance()));
     QString shownName;
     QString shownFolder;
+    QStringList heads;
     bool saveDialog = false;
     QTimer::singleShot(0, [&] {
         WaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
@@ -179,6 +186,10 @@ TEST_F(WindowXcbKeys, CtrlShiftSOpensTheSaveDialogInsteadOfSaving) {
             saveDialog = true;
             shownFolder = dialog->directory().absolutePath();
             if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) shownName = name->text();
+            if (auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView")))
+                for (int i = 0; i < list->model()->columnCount(); ++i)
+                    heads << list->model()->headerData(i, Qt::Horizontal).toString();
+            SaveScreenshot("save-as-dialog");
             dialog->reject();
         } else if (QWidget* other = QApplication::activeModalWidget()) {
             other->close();
@@ -188,11 +199,15 @@ TEST_F(WindowXcbKeys, CtrlShiftSOpensTheSaveDialogInsteadOfSaving) {
     EXPECT_TRUE(saveDialog);
     EXPECT_EQ(shownName, QStringLiteral("plan.qld"));
     EXPECT_EQ(shownFolder, QFileInfo(plan).absolutePath());
+    EXPECT_TRUE(heads.contains(QStringLiteral("Größe"))) << heads.join(',').toStdString();
     QFile after(plan);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before) << "the open file is not overwritten";
     EXPECT_TRUE(drawing.Updated());
 
+    // Without a window manager the window may not get the focus back by
+    // itself when the dialog is gone.
+    ShowFocused(window);
     TypeKey(Qt::CTRL | Qt::Key_Z, QStringLiteral("\x1a"));
     EXPECT_EQ(drawing.FigureCount(), figures);
     TypeKey(Qt::CTRL | Qt::SHIFT | Qt::Key_Z, QStringLiteral("\x1a"));
@@ -249,6 +264,55 @@ TEST_F(WindowXcbKeys, F1ShowsTheHelpWindow) {
     WaitFor([] { return false; }, 200);
     SaveScreenshot("help-window");
     help->close();
+}
+
+// An operation that always makes its step makes it by key too: Ctrl+D on a
+// point (which has no offset figure) is one step that Ctrl+Z uses up without
+// a change; the next Ctrl+Z undoes the figure before.
+TEST_F(WindowXcbKeys, CtrlDOnAPointMakesAnEmptyStepThatCtrlZUsesUp) {
+    TScriptedUiServices ui;
+    TUiServicesScope scope(ui);
+    TMainWindow window;
+    TVexal& drawing = window.Drawing();
+    drawing.ExecuteVerbalCommand(QStringLiteral("line 0,0,10,10"));
+    drawing.DeselectAll(0);
+    drawing.Vertex(0, 50, 50, true);
+    drawing.RefreshSelection();
+    ASSERT_EQ(drawing.UndoStepCount(), 1);
+    ShowFocused(window);
+    ui.EnterFloat(2);
+    TypeKey(Qt::CTRL | Qt::Key_D, QStringLiteral("\x04"));
+    EXPECT_EQ(drawing.UndoStepCount(), 2);
+    EXPECT_EQ(drawing.FigureCount(), 2);
+    TypeKey(Qt::CTRL | Qt::Key_Z, QStringLiteral("\x1a"));
+    EXPECT_EQ(drawing.FigureCount(), 2) << "the empty step changes nothing";
+    TypeKey(Qt::CTRL | Qt::Key_Z, QStringLiteral("\x1a"));
+    EXPECT_EQ(drawing.FigureCount(), 1) << "the line's step comes next";
+    drawing.SetUpdated(false);
+}
+
+// Datei → "Zuletzt geöffnet" → an entry, with the mouse: the drawing opens.
+TEST_F(WindowXcbKeys, RecentDrawingOpensFromTheFileMenu) {
+    TScriptedUiServices ui;
+    TUiServicesScope scope(ui);
+    const QString first = CopyOfSample(QStringLiteral("erster.qld"));
+    const QString second = CopyOfSample(QStringLiteral("zweiter.qld"));
+    RecentFiles::Add(first);
+    RecentFiles::Add(second);
+    TMainWindow window;
+    ShowFocused(window);
+    auto* recent = window.findChild<QMenu*>(QStringLiteral("menuRecent"));
+    ASSERT_NE(recent, nullptr);
+    ClickMenuEntry(window, QStringLiteral("Datei"), recent->menuAction());
+    WaitFor([&] { return recent->isVisible(); }, 3000);
+    ASSERT_TRUE(recent->isVisible());
+    ASSERT_GE(recent->actions().size(), 2);
+    EXPECT_EQ(recent->actions()[0]->text(), QStringLiteral("&1 zweiter.qld"));
+    SaveScreenshot("recent-files");
+    QTest::mouseClick(recent, Qt::LeftButton, Qt::NoModifier, recent->actionGeometry(recent->actions()[1]).center());
+    WaitFor([&] { return window.Drawing().ActiveFile() == first; }, 3000);
+    EXPECT_EQ(window.Drawing().ActiveFile(), first);
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("erster.qld")));
 }
 
 } // namespace
