@@ -2,7 +2,9 @@
 
 #include "app/BatchCommands.h"
 #include "app/BatchOptions.h"
+#include "app/AppFolders.h"
 #include "app/BatchUiServices.h"
+#include "plugins/PluginDialog.h"
 #include "document/Vexal.h"
 #include "platform/UiServices.h"
 
@@ -98,9 +100,46 @@ int RunDrawingCommands(const TBatchCall& call, QTextStream& out, QTextStream& er
     // The run is one bulk change: nothing is shown, so the control skips its
     // paint after every command and repaints once at the end.
     control.SetLocked(true);
+    // The plug-ins, when a verb is asked for: a library that cannot be loaded
+    // is named in one line and the run goes on.
+    TVXPluginDlg plugins;
+    plugins.SetCadControl(&control);
+    bool wantsPlugins = call.Has(QStringLiteral("--plugins"));
+    for (const auto& step : call.Steps) wantsPlugins = wantsPlugins || step.first == QLatin1String("--verb");
+    if (wantsPlugins) {
+        QString folder = call.Value(QStringLiteral("--plugins"));
+        if (folder.isEmpty()) folder = ResolveAppFolders(ProgramFolder()).Plugins;
+        // Read directly: the batch run does not change the program's setting.
+        plugins.LoadFolder(folder);
+        for (int k = 0; k < plugins.PluginCount(); ++k)
+            if (!plugins.Entry(k).Error.isEmpty())
+                err << "quellin: Plug-in " << plugins.Entry(k).File << " " << plugins.Entry(k).Error << Qt::endl;
+    }
     for (const auto& [option, value] : call.Steps) {
         if (option == QLatin1String("--command")) {
             control.ExecuteVerbalCommand(value);
+            continue;
+        }
+        if (option == QLatin1String("--verb")) {
+            // NAME:INDEX, the name without regard to case.
+            const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
+            bool ok = false;
+            const int verb = colon < 0 ? -1 : value.mid(colon + 1).trimmed().toInt(&ok);
+            const QString name = value.left(colon < 0 ? 0 : colon).trimmed();
+            int plugin = -1;
+            for (int k = 0; k < plugins.PluginCount(); ++k)
+                if (plugins.Entry(k).Name.compare(name, Qt::CaseInsensitive) == 0 && plugins.Entry(k).Error.isEmpty())
+                    plugin = k;
+            if (!ok || verb < 0) {
+                err << "quellin: \"" << value << "\" ist kein Befehl der Form NAME:NUMMER." << Qt::endl;
+                failed = true;
+            } else if (plugin < 0) {
+                err << "quellin: Es gibt kein geladenes Plug-in \"" << name << "\"." << Qt::endl;
+                failed = true;
+            } else if (!plugins.ExecuteVerb(plugin, verb)) {
+                err << "quellin: Das Plug-in \"" << name << "\" führt keine Befehle aus." << Qt::endl;
+                failed = true;
+            }
             continue;
         }
         // --exec ID[=VALUE]

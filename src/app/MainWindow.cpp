@@ -10,6 +10,9 @@
 #include "app/ProgramFigures.h"
 #include "app/MacroFolderDialog.h"
 #include "app/MainWindowDrawing.h"
+#include "app/PluginCommands.h"
+#include "plugins/PluginDialog.h"
+#include "plugins/PluginHost.h"
 #include "app/windows/BlockDialog.h"
 #include "app/windows/LayerDialog.h"
 #include "app/windows/ToolWindows.h"
@@ -70,6 +73,10 @@ TMainWindow::TMainWindow(QWidget* parent)
     FCad->SetCadControl(FDrawing);
     FCad->MacroDialog = FMacroDialog.get();
     FMacroDialog->RunMacro = [this](const QString& path) { RunMacro(path); };
+    FPlugins = std::make_unique<TVXPluginDlg>();
+    FPlugins->SetCadControl(FDrawing);
+    FPluginCommands = std::make_unique<TPluginCommands>(*FPlugins, this);
+    FCad->PluginDialog = FPluginCommands.get();
     FMessages = new TMessageArea(this);
     addDockWidget(Qt::BottomDockWidgetArea, FMessages);
     FPropertyPanel = new TPropertyPanel(*FDrawing, this);
@@ -127,6 +134,14 @@ void TMainWindow::StartUp() {
     const TAppFolders folders = ResolveAppFolders(FProgramFolder);
     FToolWindows->BlockDialog().SetBlockDirectory(folders.Blocks);
     FMacroDialog->MacroDirectory = folders.Macros;
+    // Loading the plug-ins builds their commands and menus (and again after
+    // every reload or unload).
+    FPlugins->OnPluginsChanged = [this] {
+        FCad->AddPluginCommands();
+        AddWindowMenuEntries();
+    };
+    PluginHost::SetMessageSink([this](const QString& text) { FMessages->AddLine(text); });
+    FPlugins->SetPluginsDirectory(folders.Plugins);
     FCad->AddMacroCommands();
     FCad->AddBlockCommands();
     FDrawing->SetUpdated(false);
@@ -143,6 +158,19 @@ void TMainWindow::AddWindowMenuEntries() {
     for (QObject* old : FWindowEntries)
         delete old;
     FWindowEntries.clear();
+    // One menu per plug-in with its verbs.
+    if (FPlugins) {
+        for (int k = 0; k < FPlugins->PluginCount(); ++k) {
+            const QStringList verbs = FPlugins->PluginVerbList(k);
+            if (verbs.isEmpty()) continue;
+            auto* menu = new QMenu(FPlugins->Entry(k).Name, bar);
+            menu->setObjectName(QStringLiteral("menuPlugin%1").arg(k));
+            for (int i = 0; i < verbs.size(); ++i)
+                menu->addAction(verbs[i], this, [this, k, i] { FPlugins->ExecuteVerb(k, i); });
+            bar->addMenu(menu);
+            FWindowEntries.append(menu);
+        }
+    }
     auto* info = new QMenu(QStringLiteral("Info"), bar);
     info->setObjectName(QStringLiteral("menuInfo"));
     QAction* about = info->addAction(QStringLiteral("Info"), this, [this] { ShowAbout(); });
@@ -282,6 +310,10 @@ void TMainWindow::InstallFileHooks() {
 }
 
 TMainWindow::~TMainWindow() {
+    // The plug-ins go first: nothing of theirs may be called from now on.
+    FCad->PluginDialog = nullptr;
+    FPlugins.reset();
+    PluginHost::SetMessageSink(nullptr);
     // The interface outlives the members; it must not reach the dialogs.
     FDrawing->OnRefresh = nullptr;
     FToolWindows.reset();

@@ -21,6 +21,8 @@ class TMessageArea;
 class TAutoSave;
 class QMenu;
 class TPropertyPanel;
+class TVXPluginDlg;
+class TPluginCommands;
 
 class TMainWindow : public QMainWindow {
 public:
@@ -95,6 +97,8 @@ public:
     QString LayoutFileName() const;
     TMacroFolderDialog& MacroDialog() const { return *FMacroDialog; }
     TToolWindows& ToolWindows() const { return *FToolWindows; }
+    // The plug-ins of the plug-ins folder (Tools → Pluginmanager).
+    TVXPluginDlg& Plugins() const { return *FPlugins; }
 
     // The drawing's custom pop-up entries: 0 "Kompass", 1 "gestrichelter
     // Text", 2 "Hilfslienie löschen", 3 "Interbreak", 4 "Eigenschaften" (shows
@@ -131,6 +135,8 @@ private:
     TMessageArea* FMessages = nullptr;
     std::unique_ptr<TAutoSave> FAutoSave;
     TPropertyPanel* FPropertyPanel = nullptr;
+    std::unique_ptr<TVXPluginDlg> FPlugins;
+    std::unique_ptr<TPluginCommands> FPluginCommands;
     // Set while the close event asks about unsaved changes, and once the
     // exit command has asked.
     bool FInCloseEvent = false;

@@ -10,6 +10,7 @@
 #include "dxf/DxfExchange.h"
 #include "platform/MemoryPolicy.h"
 #include "platform/UiServices.h"
+#include "plugins/VxExportTable.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -48,6 +49,8 @@ int RunBatchCommand(const TBatchOption& command, const TBatchCall& call, char* p
 } // namespace
 
 int main(int argc, char** argv) {
+    // The host functions plug-ins call stay in the program.
+    if (VxExports::Count() == 0) return 1;
     KeepFreedMemoryForReuse();
     InstallDxfExchange();
     // Batch mode reads and draws the same figures as the window.

@@ -8,6 +8,7 @@
 #include "render/PaintBoxExt.h"
 #include "render/ToolCursors.h"
 
+#include <unordered_set>
 #include <QFocusEvent>
 
 namespace {
@@ -32,7 +33,17 @@ int CursorOfTool(int kind) {
 }
 } // namespace
 
+namespace {
+std::unordered_set<const void*>& LiveControls() {
+    static std::unordered_set<const void*> controls;
+    return controls;
+}
+} // namespace
+
+bool TVexal::IsLiveControl(const void* address) { return address && LiveControls().count(address) != 0; }
+
 TVexal::TVexal(QWidget* parent) : TVXDrawing(parent) {
+    LiveControls().insert(this);
     const QString noText;
     AddEventEngine(StatusChannel::Coordinates, 0, 0, noText);
     AddEventEngine(StatusChannel::Length, 0, 0, noText);
@@ -44,6 +55,7 @@ TVexal::TVexal(QWidget* parent) : TVXDrawing(parent) {
 }
 
 TVexal::~TVexal() {
+    LiveControls().erase(this);
     UnsubscribeChannels();
     // The overlay must not be painted from a half-destroyed control.
     FRubber.reset();

@@ -141,6 +141,9 @@ public:
     bool IsUnNamed() const;
     // The next number of the process-wide counter of unnamed drawings.
     static int NextUntitledNumber();
+    // True while a drawing control lives at this address (outside code hands
+    // controls over as plain addresses).
+    static bool IsLiveControl(const void* address);
     // Each returns false when cancelled or failed; failures are reported.
     bool NewDrawing();
     bool OpenDrawing();
@@ -186,6 +189,7 @@ public:
     // --- events ---
     // Assigning calls it once at once.
     void SetOnFileNameChange(std::function<void(TVexal* sender)> handler);
+    const std::function<void(TVexal* sender)>& OnFileNameChange() const { return FOnFileNameChange; }
     // Assigning fires it once for every channel with its current state.
     using TGUIEvent = std::function<void(TVexal* sender, int eventId, int numVal, const QString& strVal,
                                          double dblVal, bool enabled)>;

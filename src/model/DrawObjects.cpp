@@ -1,4 +1,5 @@
 #include "model/DrawObjects.h"
+#include "model/LiveFigures.h"
 
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
@@ -24,6 +25,7 @@ TRegionResetScope::~TRegionResetScope() { --gRegionResets; }
 TFigure::TFigure(TLayer* layer, TFigureDocument* document, bool persistent)
     : FPersistent(persistent), FLayer(layer), FDrawing(document) {
     FHandle = reinterpret_cast<std::intptr_t>(this);
+    LiveFigures::Add(this);
     if (document) {
         FVertZero = static_cast<std::uint8_t>(document->VerticalZero());
         FHorzZero = static_cast<std::uint8_t>(document->HorizontalZero());
@@ -31,6 +33,7 @@ TFigure::TFigure(TLayer* layer, TFigureDocument* document, bool persistent)
 }
 
 TFigure::~TFigure() {
+    LiveFigures::Remove(this);
     FreeHandles();
     FRegion.reset();
     // No figure may keep a reference to this one.
