@@ -13,7 +13,6 @@
 
 static VXFIGURE (*PolyLine)(int32_t, const double *, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                             int, int);
-static VXFIGURE (*DrawCircle)(int32_t, double, double, double, int32_t, int32_t, int32_t, int32_t, int32_t, int);
 static double (*PageWidth)(void);
 static double (*PageHeight)(void);
 static double (*TextHeight)(void);
@@ -29,7 +28,6 @@ static char version[] = "1.0";
 
 void Init(void *host) {
     FIND(PolyLine, "vxPolyLine");
-    FIND(DrawCircle, "vxDrawCircle");
     FIND(PageWidth, "vxGetPropWorkWidth");
     FIND(PageHeight, "vxGetPropWorkHeight");
     FIND(TextHeight, "vxGetPropDefaultTextHeight");
@@ -71,9 +69,8 @@ void DoVerb(int index) {
         }
     }
     const int32_t layer = ActiveLayer ? ActiveLayer() : 0;
+    /* One figure, so that one undo takes the gear back. */
     PolyLine(layer, points, count, 1, 0, 0, 0, 1, 0, 1, 1);
     free(points);
-    /* The bore. */
-    if (DrawCircle) DrawCircle(layer, cx, cy, root / 4.0, 1, 0, 0, 1, 0, 0);
     if (PrintMessage) PrintMessage("Zahnrad gezeichnet");
 }

@@ -298,6 +298,11 @@ public:
     // A modify step for one figure, or (none) for every selected figure and
     // the lines joined to them.
     void RecordModify(TFigure* figure);
+    // Runs `work` (several editing operations: a plug-in's verb, an import)
+    // so that one undo takes all of it back: the steps it records are
+    // chained, and figures it added without a step of their own get an
+    // insert step. Nothing older is trimmed from the history meanwhile.
+    void RunAsOneStep(const std::function<void()>& work);
     void RecordInsert(TFigure* figure, int chain);
     void UnDo();
     void ReDo();

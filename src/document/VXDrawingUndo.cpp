@@ -2,6 +2,8 @@
 // need alive out of the drawing, and discarding steps.
 #include "document/VXDrawing.h"
 
+#include <unordered_set>
+
 #include "model/Group.h"
 #include "model/Polyline.h"
 #include "model/TaggedStream.h"
@@ -359,6 +361,37 @@ void TVXDrawing::RecordModify(TFigure* figure) {
     else
         figures = SelectedFigures();
     AddUndoAction(KeptStep(ModifyStepFor(figures)));
+}
+
+void TVXDrawing::RunAsOneStep(const std::function<void()>& work) {
+    if (!RecordUndo() || FKeepHistory) {
+        work();
+        return;
+    }
+    std::unordered_set<const TFigure*> before;
+    before.reserve(static_cast<std::size_t>(FigureCount()));
+    for (int i = 0; i < FigureCount(); ++i) before.insert(GetFigure(i));
+    const int doneBefore = UndoStepCount() - FUndoPos;
+    FKeepHistory = true;
+    try {
+        work();
+    } catch (...) {
+        FKeepHistory = false;
+        throw;
+    }
+    // Figures made by operations that record nothing.
+    for (int i = 0; i < FigureCount(); ++i) {
+        TFigure* figure = GetFigure(i);
+        if (figure->FUndoRefs == 0 && !before.count(figure)) RecordInsert(figure, 0);
+    }
+    const int added = UndoStepCount() - FUndoPos - doneBefore;
+    for (int i = 0; i < added; ++i) {
+        TUndoAction& step = *FUndoList[static_cast<std::size_t>(i)];
+        if (i + 1 < added) step.Chain |= 1; // undone with the older steps of the batch
+        if (i > 0) step.Chain |= 2;         // redone with the newer ones
+    }
+    FKeepHistory = false;
+    TrimUndoHistory();
 }
 
 std::unique_ptr<TUndoAction> TVXDrawing::KeptStep(std::unique_ptr<TUndoAction> step) {

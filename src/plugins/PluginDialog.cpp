@@ -193,7 +193,11 @@ bool TVXPluginDlg::ExecuteVerb(int plugin, int verb) {
     if (!doVerb) return false;
     TVexal* control = CadControl();
     BindControl(control);
-    doVerb(verb);
+    // Whatever the verb does, one undo takes it back.
+    if (control)
+        control->RunAsOneStep([&] { doVerb(verb); });
+    else
+        doVerb(verb);
     if (control) {
         control->Refresh();
         control->SetUpdated(true);
