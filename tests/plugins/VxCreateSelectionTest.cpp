@@ -184,7 +184,7 @@ void VxCsScene(TVexal& d, const QString& picture) {
     d.RefreshSelection();
 }
 
-void VxCsSelectOnly(TVexal& d, std::initializer_list<int> indexes) {
+void VxCsSelectOnly(TVexal& d, const std::vector<int>& indexes) {
     d.DeselectAll(0);
     for (const int i : indexes)
         d.SelectFigure(d.GetFigure(i));
@@ -391,7 +391,8 @@ TEST_F(VxCreateSelectionTest, EditingFunctionsDoWhatTheDocumentOperationsDo) {
     const VXRECT area{0, 0, 45, 35};
     const auto all = [](TVexal&) {};
     const auto only = [](std::initializer_list<int> indexes) {
-        return [indexes](TVexal& d) { VxCsSelectOnly(d, indexes); };
+        // The list's numbers are kept: an initializer list ends with its expression.
+        return [kept = std::vector<int>(indexes)](TVexal& d) { VxCsSelectOnly(d, kept); };
     };
     const auto none = [](TVexal& d) {
         d.DeselectAll(0);
