@@ -46,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TVexal doc;
     TVexal foreign;
     doc.resize(320, 240);
+    // A right click forwarded by a plug-in opens the pop-up menu; here nobody
+    // would close it.
+    doc.PopupChooser = [](TVexal*) { return -1; };
     doc.Line(0, 10, 10, 60, 40, 1, 0, 0, 0, true);
     doc.ExecuteVerbalCommand(QStringLiteral("circ 5,5,2"));
     doc.ExecuteVerbalCommand(QStringLiteral("polygon 0,0,3,0,3,3"));

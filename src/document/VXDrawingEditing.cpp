@@ -13,6 +13,7 @@
 #include "platform/UiServices.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <numbers>
 
@@ -564,9 +565,19 @@ void TVXDrawing::OffSetSelection(double distance) {
 }
 
 namespace {
+// More copies than a drawing can hold in memory are refused outright.
+constexpr long long kArrayCopyLimit = 10'000'000;
+
 // Asks before an array makes very many figures; true to go on.
 bool ArrayMayProceed(long long copies) {
     if (copies <= kArrayAskLimit) return true;
+    if (copies > kArrayCopyLimit) {
+        UiServices().MessageBox(QStringLiteral("Die Anordnung würde %1 Kopien erzeugen; mehr als %2 sind nicht möglich.")
+                                    .arg(copies)
+                                    .arg(kArrayCopyLimit),
+                                QStringLiteral("Anordnung"), TMessageKind::Warning);
+        return false;
+    }
     const QString text = QStringLiteral("Die Anordnung erzeugt %1 Kopien. Fortfahren?").arg(copies);
     return UiServices().Question(text, QStringLiteral("Anordnung"), TQuestionButtons::YesNo) == TAnswer::Yes;
 }
@@ -575,8 +586,13 @@ bool ArrayMayProceed(long long copies) {
 void TVXDrawing::ArrayRectSelection(int columns, int rows, double dx, double dy) {
     const std::vector<TFigure*> sources = EditableSelection();
     if (sources.empty()) return;
-    const long long copies = columns < 1 || rows < 1 ? 0
-                             : (static_cast<long long>(columns) * rows - 1) * static_cast<long long>(sources.size());
+    // Cells fit a 64-bit number; copies of many figures may not: they are
+    // counted up to the largest number (the question then asks about them).
+    const long long cells = columns < 1 || rows < 1 ? 1 : static_cast<long long>(columns) * rows;
+    const auto perCell = static_cast<long long>(sources.size());
+    const long long copies = cells - 1 > std::numeric_limits<long long>::max() / perCell
+                                 ? std::numeric_limits<long long>::max()
+                                 : (cells - 1) * perCell;
     if (copies > 0 && !ArrayMayProceed(copies)) return;
     // One step even when the array makes no copy (1 × 1).
     std::unique_ptr<TUndoAction> step = KeptStep(BeginUndoStep(TUndoKind::Insert));

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "model/Group.h"
+#include "model/LiveFigures.h"
 #include "model/Polyline.h"
 #include "model/TaggedStream.h"
 #include "model/Text.h"
@@ -98,10 +99,16 @@ TFigure* TVXDrawing::RelistHeld(TFigure* figure, int index, bool select) {
 }
 
 void TVXDrawing::ReleaseHeld(std::span<TFigure* const> figures) {
+    // A figure that replaced itself meanwhile (a group's circle scaled
+    // unevenly becomes an ellipse) is gone: a step may still name it.
+    std::vector<TFigure*> alive;
+    alive.reserve(figures.size());
+    for (TFigure* figure : figures)
+        if (LiveFigures::Contains(figure)) alive.push_back(figure);
     // Every count goes down before anything is freed: freeing a picture frees
     // the figure it is clipped to, which may be on the same list.
-    for (TFigure* figure : figures) --figure->FUndoRefs;
-    for (TFigure* figure : figures) {
+    for (TFigure* figure : alive) --figure->FUndoRefs;
+    for (TFigure* figure : alive) {
         const auto it = FHeld.find(figure); // no look into figures that may be gone
         if (it == FHeld.end() || it->first->FUndoRefs > 0) continue;
         std::unique_ptr<TFigure> owner = std::move(it->second);

@@ -437,7 +437,8 @@ std::vector<TOffsetPiece> OffsetSegment(const TPlSegment& segment, const TDouble
         const TCubic c{start, segment.Ctrl1, segment.Ctrl2, end};
         const double hull = Length(start, segment.Ctrl1) + Length(segment.Ctrl1, segment.Ctrl2) +
                             Length(segment.Ctrl2, end);
-        const int n = std::clamp(static_cast<int>(std::ceil(hull / 2.0)), 8, 64);
+        // Clamped before it becomes a count: a hull may be any size, or not a number.
+        const int n = static_cast<int>(std::clamp(std::isfinite(hull) ? std::ceil(hull / 2.0) : 64.0, 8.0, 64.0));
         TDoublePointArr points;
         for (int i = 0; i <= n; ++i) {
             const double t = static_cast<double>(i) / n;

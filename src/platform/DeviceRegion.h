@@ -6,6 +6,7 @@
 
 #include <QPainterPath>
 #include <QPoint>
+#include <limits>
 #include <span>
 
 // A device rectangle whose Right and Bottom lie just outside it.
@@ -14,10 +15,19 @@ struct TDeviceRect {
     int Top = 0;
     int Right = 0;
     int Bottom = 0;
-    int Width() const { return Right - Left; }
-    int Height() const { return Bottom - Top; }
+    // Coordinates may reach the whole range of int: the sizes saturate.
+    int Width() const { return Span(Left, Right); }
+    int Height() const { return Span(Top, Bottom); }
     bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
     bool operator==(const TDeviceRect&) const = default;
+
+private:
+    static int Span(int from, int to) {
+        const long long span = static_cast<long long>(to) - from;
+        return span > std::numeric_limits<int>::max()   ? std::numeric_limits<int>::max()
+               : span < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
+                                                        : static_cast<int>(span);
+    }
 };
 
 enum class TPolyFillMode { Alternate, Winding };

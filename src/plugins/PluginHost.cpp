@@ -16,7 +16,12 @@ QPointer<TVexal>& BoundControl() {
 
 namespace PluginHost {
 
-TVexal* Bound() { return BoundControl().data(); }
+TVexal* Bound() {
+    // A control being destroyed is no longer live, before its QObject part
+    // clears the pointer.
+    TVexal* control = BoundControl().data();
+    return control && TVexal::IsLiveControl(control) ? control : nullptr;
+}
 
 void Bind(TVexal* control) { BoundControl() = control; }
 

@@ -215,6 +215,20 @@ TEST_F(DocumentTest, HugeArraysAskFirst) {
     EXPECT_EQ(Doc.FigureCount(), 10000);
     Doc.UnDo();
     EXPECT_EQ(Doc.FigureCount(), 1);
+
+    // Beyond what memory could hold (the count itself beyond 64 bits on the
+    // way), the array is refused with a message, without a question.
+    const struct {
+        int Columns, Rows;
+    } huge[] = {{100'000, 1'000}, {2'000'000'000, 2'000'000'000}};
+    for (const auto& h : huge) {
+        ui.Reset();
+        Doc.ArrayRectSelection(h.Columns, h.Rows, 1, 1);
+        EXPECT_TRUE(ui.Questions().empty());
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_TRUE(ui.Messages()[0].startsWith(QStringLiteral("Die Anordnung würde "))) << ui.Messages()[0].toStdString();
+        EXPECT_EQ(Doc.FigureCount(), 1);
+    }
 }
 
 TEST_F(DocumentTest, FontChangesOfTextsAreUndone) {

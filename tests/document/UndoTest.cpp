@@ -357,6 +357,21 @@ TEST_F(DocumentTest, FontChangesWithoutATextMakeEmptySteps) {
     EXPECT_FALSE(Doc.TextFont().Bold); // the text took it, not the default
 }
 
+// A grouped circle scaled unevenly with the drawing becomes an ellipse: the
+// group's step still names the circle, which is gone; ending the history
+// must not touch it.
+TEST_F(DocumentTest, HistoryEndsSafelyAfterAGroupMemberReplacedItself) {
+    Doc.DrawCircle(0, 5, 5, 2, 1, 0, 0, 1, 0, true);
+    AddLine(0, 0, 0, 10, 10, 0, true);
+    Doc.SelectAll(0);
+    Doc.RefreshSelection();
+    ASSERT_NE(Doc.GroupSelection(), 0);
+    Doc.ScaleDrawing(1, 3);
+    Doc.MergeVisibleLayers(); // ends the history
+    EXPECT_EQ(Doc.UndoStepCount(), 0);
+    EXPECT_EQ(Doc.FigureCount(), 1);
+}
+
 TEST_F(DocumentTest, ClearRemovesTheGuideLines) {
     for (const bool undo : {false, true}) {
         SCOPED_TRACE(undo);

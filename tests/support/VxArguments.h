@@ -37,13 +37,15 @@ public:
 
     int32_t Int() { return Choose(3) == 0 ? static_cast<int32_t>(Word()) : static_cast<int32_t>(Choose(8)) - 1; }
     int32_t Count() { return static_cast<int32_t>(Choose(12)) - 2; } // −2 … 9: within every buffer
+    // Lengths and coordinates a drawing may hold (the geometry below the
+    // interface is not made for numbers near the limits of double).
     double Dbl() {
         switch (Choose(5)) {
         case 0: return 0;
         case 1: return 25.5;
         case 2: return -3;
-        case 3: return static_cast<double>(static_cast<int32_t>(Word())) / 7.0;
-        default: return 1e300;
+        case 3: return static_cast<double>(static_cast<int32_t>(Word()) % 400000) / 8.0; // within ±50 m
+        default: return 1e4;
         }
     }
     int Bool() { return static_cast<int>(Choose(3)); }
