@@ -13,6 +13,7 @@
 #include "model/Text.h"
 #include "model/Vertex.h"
 
+#include <limits>
 #include <optional>
 
 const std::uint8_t kCharsetTable[18] = {0,   1,   2,   128, 134, 129, 136, 255, 130,
@@ -243,7 +244,8 @@ void TVXDrawing::PublishSelectionState() {
 
     numeric(DocChannel::BrushStyle, static_cast<int>(GetSlcBrushStyle()));
     numeric(DocChannel::PenStyle, static_cast<int>(GetSlcPenStyle()));
-    numeric(DocChannel::PenWidth, GetSlcPenWidth() - 1);
+    const int penWidth = GetSlcPenWidth(); // the channel counts from 0
+    numeric(DocChannel::PenWidth, penWidth == std::numeric_limits<int>::min() ? penWidth : penWidth - 1);
     numeric(DocChannel::RowStyle, static_cast<int>(GetSlcRowStyle()));
     numeric(DocChannel::PenColor, GetSlcPenColor());
     numeric(DocChannel::BrushColor, GetSlcBrushColor());

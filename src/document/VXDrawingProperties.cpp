@@ -7,6 +7,8 @@
 #include "model/Polyline.h"
 #include "platform/UiServices.h"
 
+#include <limits>
+
 void TVXDrawing::ModifyAttribute(int kind, int value, const std::function<void()>& storeDefault, int channel,
                                  int channelValue) {
     if (SelectedFigures().empty()) {
@@ -37,7 +39,9 @@ void TVXDrawing::SetDefaultPenColor(TColor value) {
 
 void TVXDrawing::SetDefaultPenWidth(int value) {
     ModifyAttribute(
-        1, value, [&] { FDefaults.PenWidth = value; }, DocChannel::PenWidth, value - 1);
+        1, value, [&] { FDefaults.PenWidth = value; }, DocChannel::PenWidth,
+        // The channel counts from 0; the smallest int has no predecessor.
+        value == std::numeric_limits<int>::min() ? value : value - 1);
 }
 
 void TVXDrawing::SetDefaultBrushColor(TColor value) {
