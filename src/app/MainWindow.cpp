@@ -13,6 +13,7 @@
 #include "app/PluginCommands.h"
 #include "plugins/PluginDialog.h"
 #include "plugins/PluginHost.h"
+#include "render/PaintBoxExt.h"
 #include "app/windows/BlockDialog.h"
 #include "app/windows/LayerDialog.h"
 #include "app/windows/ToolWindows.h"
@@ -49,7 +50,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QUrl>
 #include <QColorDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -476,25 +476,16 @@ int TMainWindow::DropFiles(const QStringList& files) {
     return taken;
 }
 
-namespace {
-QStringList LocalFilesOf(const QMimeData* data) {
-    QStringList files;
-    if (data && data->hasUrls())
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile()) files << url.toLocalFile();
-    return files;
-}
-} // namespace
 
 void TMainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!LocalFilesOf(event->mimeData()).isEmpty())
+    if (!DraggedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         QMainWindow::dragEnterEvent(event);
 }
 
 void TMainWindow::dropEvent(QDropEvent* event) {
-    const QStringList files = LocalFilesOf(event->mimeData());
+    const QStringList files = DraggedFiles(event->mimeData());
     if (files.isEmpty()) {
         QMainWindow::dropEvent(event);
         return;

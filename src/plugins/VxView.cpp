@@ -24,6 +24,15 @@ bool ViewPixel(double value, int& pixel) {
     return true;
 }
 
+// Whether the surface pixel nearest (x, y) lies in one of its areas (a ruler,
+// a scroll bar).
+unsigned char ViewAreaHit(double x, double y, bool (TVXDrawBox::*inArea)(int, int) const) {
+    return Guard<unsigned char>(0, [&](TVexal& c) {
+        int px = 0, py = 0;
+        return AsBool(ViewPixel(x, px) && ViewPixel(y, py) && (c.*inArea)(px, py));
+    });
+}
+
 void ViewWriteRect(VXRECT* out, const TDoubleRect& rect) {
     out->Left = rect.Left;
     out->Top = rect.Top;
@@ -190,33 +199,13 @@ int32_t vxVSCBarPosition(void) {
 
 // --- hit tests of the surface's areas (surface pixels) ---
 
-unsigned char vxPointInHScroll(double x, double y) {
-    return Guard<unsigned char>(0, [&](TVexal& c) {
-        int px = 0, py = 0;
-        return AsBool(ViewPixel(x, px) && ViewPixel(y, py) && c.PointInHScroll(px, py));
-    });
-}
+unsigned char vxPointInHScroll(double x, double y) { return ViewAreaHit(x, y, &TVXDrawBox::PointInHScroll); }
 
-unsigned char vxPointInVScroll(double x, double y) {
-    return Guard<unsigned char>(0, [&](TVexal& c) {
-        int px = 0, py = 0;
-        return AsBool(ViewPixel(x, px) && ViewPixel(y, py) && c.PointInVScroll(px, py));
-    });
-}
+unsigned char vxPointInVScroll(double x, double y) { return ViewAreaHit(x, y, &TVXDrawBox::PointInVScroll); }
 
-unsigned char vxPointInHRuler(double x, double y) {
-    return Guard<unsigned char>(0, [&](TVexal& c) {
-        int px = 0, py = 0;
-        return AsBool(ViewPixel(x, px) && ViewPixel(y, py) && c.PointInHRuler(px, py));
-    });
-}
+unsigned char vxPointInHRuler(double x, double y) { return ViewAreaHit(x, y, &TVXDrawBox::PointInHRuler); }
 
-unsigned char vxPointInVRuler(double x, double y) {
-    return Guard<unsigned char>(0, [&](TVexal& c) {
-        int px = 0, py = 0;
-        return AsBool(ViewPixel(x, px) && ViewPixel(y, py) && c.PointInVRuler(px, py));
-    });
-}
+unsigned char vxPointInVRuler(double x, double y) { return ViewAreaHit(x, y, &TVXDrawBox::PointInVRuler); }
 
 // --- guide lines: picking one up at a world point, dropping it at a pixel ---
 

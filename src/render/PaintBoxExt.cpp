@@ -89,8 +89,6 @@ void TPaintBoxExt::leaveEvent(QEvent* event) {
     if (OnMouseLeave) OnMouseLeave();
 }
 
-namespace {
-// The local files a drag carries; empty for anything else.
 QStringList DraggedFiles(const QMimeData* data) {
     QStringList files;
     if (!data || !data->hasUrls()) return files;
@@ -98,7 +96,6 @@ QStringList DraggedFiles(const QMimeData* data) {
         if (url.isLocalFile()) files << url.toLocalFile();
     return files;
 }
-} // namespace
 
 void TPaintBoxExt::dragEnterEvent(QDragEnterEvent* event) {
     if (OnDropFiles && !event->source() && !DraggedFiles(event->mimeData()).isEmpty()) {

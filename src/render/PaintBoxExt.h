@@ -52,3 +52,8 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 };
+
+class QMimeData;
+
+// The local files a drag carries (from a file manager); empty for anything else.
+QStringList DraggedFiles(const QMimeData* data);
