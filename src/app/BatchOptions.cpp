@@ -197,15 +197,23 @@ const std::vector<TBatchOption>& BatchOptions() {
         {"--crop-marks", {}, "druckt Schnittmarken und die Überlappungsstreifen auf jedes Blatt", "--print"},
         {"--macro",
          {{"DATEI"}},
-         "übersetzt und startet ein Makro (Print auf die Standardausgabe)",
+         "übersetzt und startet ein Makro an DATEI.qld (sonst einer neuen Zeichnung; Print auf die "
+         "Standardausgabe); mit --save ein Schritt unter dessen Kommandos (mehrfach möglich)",
          nullptr,
-         [](const TBatchCall& call, QTextStream& out, QTextStream& err) {
-             return RunMacroFile(call.Arguments.at(0), call.Count(QStringLiteral("--max-steps")), out, err);
-         }},
+         &RunMacroCommand,
+         true,
+         false,
+         true,
+         true,
+         "--save"},
         {"--max-steps",
          {{"N", TArgumentKind::PositiveCount}},
          "hält das Makro nach N Schritten an",
-         "--macro"},
+         "--macro --save"},
+        {"--answers",
+         {{"DATEI"}},
+         "Antworten für Eingabefelder und Rückfragen des Makros, eine je Zeile",
+         "--macro --save"},
         {"--eval",
          {{"AUSDRUCK"}},
          "gibt den Wert eines Ausdrucks aus",
@@ -297,6 +305,13 @@ TCommandLine ParseCommandLine(const QStringList& args) {
             line.Call.Modifiers.insert(token, values);
             continue;
         }
+        // A command that is a step of another (--macro of --save) is kept in
+        // the steps as well.
+        if (option->StepOf) line.Call.Steps.emplace_back(token, values.value(0));
+        if (command && option->StepOf &&
+            (command == option || QLatin1String(option->StepOf) == QLatin1String(command->Name)))
+            continue;
+        if (command && command->StepOf && QLatin1String(command->StepOf) == token) command = nullptr;
         if (command)
             return fail(QStringLiteral("quellin: \"%1\" und \"%2\" können nicht zusammen angegeben werden.")
                             .arg(QString::fromUtf8(command->Name), token));

@@ -65,6 +65,9 @@ struct TBatchOption {
     bool TakesDrawing = false;
     // A command after which --list prints the drawing it wrote.
     bool ListsResult = false;
+    // A command that, given together with the command named here, is one
+    // of its steps (kept in Steps in the order given).
+    const char* StepOf = nullptr;
 };
 
 // Every option, in the order --help prints them.

@@ -4,6 +4,7 @@
 #include "app/BatchOptions.h"
 #include "app/AppFolders.h"
 #include "app/BatchUiServices.h"
+#include "app/MacroBatch.h"
 #include "plugins/PluginDialog.h"
 #include "document/Vexal.h"
 #include "platform/UiServices.h"
@@ -91,6 +92,10 @@ QString SetCommandParameter(TVexal& control, int id, const QString& value) {
 }
 
 int RunDrawingCommands(const TBatchCall& call, QTextStream& out, QTextStream& err) {
+    return RunDrawingSteps(call, call.Arguments.value(0), out, err);
+}
+
+int RunDrawingSteps(const TBatchCall& call, const QString& output, QTextStream& out, QTextStream& err) {
     TBatchUiServices services(err);
     TUiServicesScope scope(services);
     TVexal control;
@@ -118,6 +123,10 @@ int RunDrawingCommands(const TBatchCall& call, QTextStream& out, QTextStream& er
     for (const auto& [option, value] : call.Steps) {
         if (option == QLatin1String("--command")) {
             control.ExecuteVerbalCommand(value);
+            continue;
+        }
+        if (option == QLatin1String("--macro")) {
+            failed = !RunMacroOnDrawing(control, value, call, out, err) || failed;
             continue;
         }
         if (option == QLatin1String("--verb")) {
@@ -161,8 +170,7 @@ int RunDrawingCommands(const TBatchCall& call, QTextStream& out, QTextStream& er
     }
     control.SetLocked(false);
     control.Refresh();
-    const QString output = call.Arguments.value(0);
-    if (!control.SaveDrawingFile(output)) return 1;
+    if (!output.isEmpty() && !control.SaveDrawingFile(output)) return 1;
     if (call.Has(QStringLiteral("--list"))) ListDrawing(control, out);
     return failed || services.Failed() ? 1 : 0;
 }

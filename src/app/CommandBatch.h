@@ -1,8 +1,8 @@
 #pragma once
 // Running the drawing control's commands without a display:
-//   quellin [IN.qld] --command "TEXT" … --exec ID[=VALUE] … --save OUT.qld [--list]
-// opens IN (or starts a new drawing), runs every command-line text and every
-// numbered command in the order given, saves, and with --list prints the
+//   quellin [IN.qld] --command "TEXT" … --exec ID[=VALUE] … --macro FILE … --save OUT.qld [--list]
+// opens IN (or starts a new drawing), runs every command-line text, every
+// numbered command and every macro in the order given, saves, and with --list prints the
 // result. What the control would show in a message box goes to stderr, one
 // line each; a question is answered "Nein"/"Abbrechen" and an input or file
 // dialog is cancelled, each with a line on stderr. A failing command leaves
@@ -25,3 +25,6 @@ TCommandParameter CommandParameterOf(int id);
 QString SetCommandParameter(TVexal& control, int id, const QString& value);
 
 int RunDrawingCommands(const TBatchCall& call, QTextStream& out, QTextStream& err);
+// The same with the output named apart; none: the drawing is not saved
+// (--list then prints it as the steps left it).
+int RunDrawingSteps(const TBatchCall& call, const QString& output, QTextStream& out, QTextStream& err);

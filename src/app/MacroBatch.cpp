@@ -1,6 +1,11 @@
 #include "app/MacroBatch.h"
 
+#include "app/BatchOptions.h"
+#include "app/CommandBatch.h"
+#include "document/Vexal.h"
 #include "platform/Cp1252.h"
+#include "plugins/macros/MacroBindings.h"
+#include "plugins/macros/MacroPrompts.h"
 #include "script/HalComp.h"
 #include "script/Runtime.h"
 #include "script/ScriptErrors.h"
@@ -77,14 +82,38 @@ int Run(THalComp& component, bool printValue, QTextStream& out, QTextStream& err
 }
 } // namespace
 
-int RunMacroFile(const QString& path, qlonglong maxSteps, QTextStream& out, QTextStream& err) {
-    THalComp component;
-    if (maxSteps > 0) component.MaxSteps = maxSteps;
+int RunMacroCommand(const TBatchCall& call, QTextStream& out, QTextStream& err) {
+    return RunDrawingSteps(call, QString(), out, err);
+}
+
+bool RunMacroOnDrawing(TVexal& control, const QString& path, const TBatchCall& call, QTextStream& out,
+                       QTextStream& err) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FailMacro(err, QStringLiteral("Die Makrodatei %1 kann nicht gelesen werden.").arg(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        FailMacro(err, QStringLiteral("quellin: Die Makrodatei %1 kann nicht gelesen werden.").arg(path));
+        return false;
+    }
+    THalComp component;
+    component.MaxSteps = call.Count(QStringLiteral("--max-steps"));
     component.SetScriptText(MacroSourceFromBytes(file.readAll()));
-    return Run(component, false, out, err);
+    QStringList answers;
+    if (call.Has(QStringLiteral("--answers"))) {
+        const QString answersPath = call.Value(QStringLiteral("--answers"));
+        QFile answersFile(answersPath);
+        if (!answersFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            FailMacro(err, QStringLiteral("quellin: Die Antwortdatei %1 kann nicht gelesen werden.").arg(answersPath));
+            return false;
+        }
+        answers = QString::fromUtf8(answersFile.readAll()).split(QLatin1Char('\n'));
+        if (!answers.isEmpty() && answers.back().isEmpty()) answers.removeLast();
+    }
+    TAnswerPrompts prompts(answers, [&out](const QString& text) {
+        out << text << '\n';
+        out.flush();
+    });
+    const MacroPrompts::TScope promptScope(prompts);
+    const MacroBindings::TScope drawingScope(&control);
+    return Run(component, false, out, err) == 0;
 }
 
 int EvaluateExpression(const QString& expression, QTextStream& out, QTextStream& err) {

@@ -1,8 +1,11 @@
 #include "model/Layer.h"
 
+#include "model/ObjectIds.h"
 #include "model/TaggedStream.h"
 
 TLayer::TLayer(const QString& name, TFigureEngine* engine) : Engine(engine) { SetName(name); }
+
+TLayer::~TLayer() { ObjectIds::Forget(this); }
 
 void TLayer::SetName(const QString& name) { FName = name.left(kMaxNameLength); }
 

@@ -26,6 +26,10 @@ public:
     static constexpr TColor kGrayColor = 0xC0C0C0;
 
     explicit TLayer(const QString& name = QString(), TFigureEngine* engine = nullptr);
+    // A layer is held where it was made (its address is its handle).
+    ~TLayer();
+    TLayer(const TLayer&) = delete;
+    TLayer& operator=(const TLayer&) = delete;
 
     QString Name() const { return FName; }
     // Names longer than 20 characters are cut.

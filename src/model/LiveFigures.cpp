@@ -1,5 +1,7 @@
 #include "model/LiveFigures.h"
 
+#include "model/ObjectIds.h"
+
 #include <mutex>
 #include <unordered_set>
 
@@ -34,6 +36,7 @@ void Add(const TFigure* figure) {
 }
 
 void Remove(const TFigure* figure) {
+    ObjectIds::Forget(figure);
     TRegistry& registry = Registry();
     const std::lock_guard<std::mutex> guard(registry.Lock);
     registry.Figures.erase(figure);

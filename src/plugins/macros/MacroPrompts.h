@@ -1,0 +1,64 @@
+#pragma once
+// How a macro asks the user and shows messages (ShowMessage, MessageDlg,
+// InputBox, InputQuery): in the window with dialogs, in batch mode from a
+// list of answers. The dialogs are the default.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// Modal results as macros see them (mrOk 1 … mrAll 8).
+enum TMacroModalResult : std::int32_t {
+    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8
+};
+
+// Dialog buttons as bits of a set (bit n: button ordinal n, mbYes 0 … mbHelp 10).
+using TMacroButtons = std::uint32_t;
+
+class TMacroPrompts {
+public:
+    virtual ~TMacroPrompts() = default;
+    // The text typed, or nothing when the user cancelled.
+    virtual std::optional<QString> Input(const QString& caption, const QString& prompt, const QString& value) = 0;
+    // The modal result of the button chosen; `type` is mtWarning 0 …
+    // mtCustom 4.
+    virtual std::int32_t Message(const QString& text, std::int32_t type, TMacroButtons buttons) = 0;
+};
+
+// Answers from a list, one a line, for runs without a window: an input box
+// takes the next line; a message with more than one button takes the next
+// line as the button ("Yes", "No", "OK", "Cancel", "Abort", "Retry",
+// "Ignore", "All", in any case, or the modal result's number); a message
+// with one button is written to the message sink and takes no line. When
+// no line is left a script error says what was asked.
+class TAnswerPrompts : public TMacroPrompts {
+public:
+    explicit TAnswerPrompts(QStringList answers, std::function<void(const QString&)> messageSink = {});
+    std::optional<QString> Input(const QString& caption, const QString& prompt, const QString& value) override;
+    std::int32_t Message(const QString& text, std::int32_t type, TMacroButtons buttons) override;
+
+private:
+    QString Next(const QString& question);
+    QStringList FAnswers;
+    qsizetype FNext = 0;
+    std::function<void(const QString&)> FSink;
+};
+
+namespace MacroPrompts {
+// The prompts macros use now.
+TMacroPrompts& Current();
+
+// Makes prompts the current ones for the life of the scope.
+class TScope {
+public:
+    explicit TScope(TMacroPrompts& prompts);
+    ~TScope();
+    TScope(const TScope&) = delete;
+    TScope& operator=(const TScope&) = delete;
+
+private:
+    TMacroPrompts* FPrevious;
+};
+} // namespace MacroPrompts
