@@ -37,6 +37,9 @@ void RegisterMacroDialogs(TScriptRuntime& runtime) {
         {"mbRetry", 5},   {"mbIgnore", 6}, {"mbAll", 7},        {"mbHelp", 10},        {"mrNone", mrNone},
         {"mrOk", mrOk},   {"mrCancel", mrCancel}, {"mrAbort", mrAbort}, {"mrRetry", mrRetry},
         {"mrIgnore", mrIgnore}, {"mrYes", mrYes}, {"mrNo", mrNo}, {"mrAll", mrAll},
+        // colours (0x00BBGGRR)
+        {"clBlack", 0}, {"clMaroon", 128}, {"clRed", 255}, {"clGreen", 32768}, {"clGray", 8421504},
+        {"clBlue", 16711680}, {"clWhite", 16777215}, {"clNavy", 8388608},
     };
     for (const auto& [name, value] : constants)
         runtime.RegisterConst(name, TScriptValue::FromInt(value));

@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -74,40 +75,30 @@ TScriptValue PolyLine(TMacroArguments& a) {
                                        a.Bool(8)));
 }
 
-// The device point of ConvertXY and DeConvertXY: an array of two integers.
-TScriptValue DevicePoint(const VXIPOINT& point) {
-    TScriptValue array = TScriptValue::NewArray(0, 1);
-    array.SetItem(0, TScriptValue::FromInt(point.X));
-    array.SetItem(1, TScriptValue::FromInt(point.Y));
-    return array;
-}
-
+// ConvertXY(x, y, z) and DeConvertXY(x, y, z) take a point of three
+// coordinates; the page is flat, so z comes back 0. The device position is
+// given in pixels as reals (DeConvertXY rounds it to whole pixels).
 TScriptValue ConvertXY(TMacroArguments& a) {
     double* x = a.DblInOut(0);
     double* y = a.DblInOut(1);
-    VXIPOINT device{INT_MIN, INT_MIN};
+    VXIPOINT device{};
     vxConvertXY(x, y, &device);
     a.WriteBack();
-    if (device.X != INT_MIN) a.Call().Args[2] = DevicePoint(device);
+    a.Call().Args[2] = TScriptValue::FromReal(0);
     return {};
 }
 
-// The device point comes from z when it is an array [x, y], else from x and y.
 TScriptValue DeConvertXY(TMacroArguments& a) {
-    const TScriptValue& z = a.Call().Args[2];
-    VXIPOINT device{};
-    if (z.IsArray() && z.HighBound() - z.LowBound() >= 1) {
-        device.X = z.Item(z.LowBound()).AsInt();
-        device.Y = z.Item(z.LowBound() + 1).AsInt();
-    } else {
-        device.X = a.Int(0);
-        device.Y = a.Int(1);
-    }
+    const double px = a.Dbl(0);
+    const double py = a.Dbl(1);
+    if (!std::isfinite(px) || !std::isfinite(py) || std::abs(px) > INT_MAX || std::abs(py) > INT_MAX)
+        throw EScriptError("DeConvertXY: the device position is out of range");
+    const VXIPOINT device{static_cast<std::int32_t>(std::lround(px)), static_cast<std::int32_t>(std::lround(py))};
     double* x = a.DblOut(0);
     double* y = a.DblOut(1);
     vxDeConvertXY(x, y, &device);
     a.WriteBack();
-    a.Call().Args[2] = DevicePoint(device);
+    a.Call().Args[2] = TScriptValue::FromReal(0);
     return {};
 }
 
