@@ -107,11 +107,10 @@ TEST(MacroBatch, SourceInUtf8BecomesWindows1252) {
                           "e"));
 }
 
+// The samples that only print (those that draw: MacroBatchDrawingTest).
 TEST(MacroBatch, TheSampleMacrosRun) {
     const QDir samples(QStringLiteral(KELDRA_SAMPLES "/macros"));
-    const QStringList macros = samples.entryList({QStringLiteral("*.pas")}, QDir::Files);
-    ASSERT_GE(macros.size(), 2);
-    for (const QString& name : macros) {
+    for (const QString& name : {QStringLiteral("hallo.cmf"), QStringLiteral("tabelle.cmf")}) {
         SCOPED_TRACE(name.toStdString());
         const TRun run = RunQuellin({QStringLiteral("--macro"), samples.filePath(name)});
         EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
