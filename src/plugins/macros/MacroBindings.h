@@ -7,6 +7,8 @@
 // result, as a wrong handle does for plug-ins).
 
 #include <QPointer>
+#include <string>
+#include <vector>
 
 class TVexal;
 
@@ -15,6 +17,15 @@ namespace MacroBindings {
 // Registers the drawing entries (and the message and input dialogs macros
 // use) with the script runtime; later calls do nothing.
 void Register();
+
+// The drawing's entries by kind, in the order they are registered (for
+// tools that call them all).
+struct TEntryNames {
+    std::vector<std::string> Properties;
+    std::vector<std::string> Procedures;
+    std::vector<std::string> Functions;
+};
+const TEntryNames& EntryNames();
 
 // The drawing control the entries act on; null while no macro runs on one.
 // An entry called without one raises "No drawing is bound to the macro".

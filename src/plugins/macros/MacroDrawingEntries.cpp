@@ -5,10 +5,12 @@
 // (VxScriptCalls.inc); the others are in MacroSpecialEntries.
 #include "keldra_plugin.h"
 #include "plugins/macros/MacroArguments.h"
+#include "plugins/macros/MacroBindings.h"
 #include "plugins/macros/MacroSpecialEntries.h"
 #include "plugins/macros/MacroTables.h"
 #include "script/ScriptErrors.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -186,6 +188,13 @@ private:
 } // namespace
 
 namespace MacroBindings {
+
+const TEntryNames& EntryNames() {
+    static const TEntryNames names{{std::begin(kProperties), std::end(kProperties)},
+                                   {std::begin(kProcedures), std::end(kProcedures)},
+                                   {std::begin(kFunctions), std::end(kFunctions)}};
+    return names;
+}
 
 void RegisterDrawingEntries(TScriptRuntime& runtime) {
     TDrawingRegistration registration(runtime);
