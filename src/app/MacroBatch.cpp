@@ -7,11 +7,11 @@
 #include "plugins/macros/MacroBindings.h"
 #include "plugins/macros/MacroPrompts.h"
 #include "script/HalComp.h"
+#include "script/MacroSource.h"
 #include "script/Runtime.h"
 #include "script/ScriptErrors.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <QTextStream>
 
 namespace {
@@ -56,13 +56,6 @@ public:
 };
 
 } // namespace
-
-std::string MacroSourceFromBytes(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError()) return bytes.toStdString();
-    return Cp1252::Encode(text);
-}
 
 namespace {
 // Runs the component with Print and PrintError on the streams; the value

@@ -11,6 +11,8 @@
 // error prints the engine's message to standard error and gives exit
 // status 1.
 
+#include "script/MacroSource.h" // MacroSourceFromBytes: the macro text of a file
+
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -27,8 +29,3 @@ bool RunMacroOnDrawing(TVexal& control, const QString& path, const TBatchCall& c
                        QTextStream& err);
 // --eval EXPRESSION: prints the expression's value.
 int EvaluateExpression(const QString& expression, QTextStream& out, QTextStream& err);
-
-// Macro text for the engine: a file in UTF-8 (the usual case on Linux) is
-// converted to the engine's Windows-1252 bytes; any other file is taken as
-// Windows-1252 already.
-std::string MacroSourceFromBytes(const QByteArray& bytes);

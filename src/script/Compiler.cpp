@@ -33,16 +33,33 @@ std::int32_t THalCompiler::TImpl::LoadConstant(TScriptValue value) {
 }
 
 std::int32_t THalCompiler::TImpl::NewTemp() {
-    const std::int32_t r = TempNext;
-    if (r < NextRegister) Fail("Too many variables");
-    --TempNext;
-    if (r < TempFloor) TempFloor = r;
-    return r;
+    const std::int32_t offset = TempNext;
+    if (offset >= kRegisterCount) Fail("Too many variables");
+    ++TempNext;
+    TFrame& frame = Frames[static_cast<std::size_t>(Frame)];
+    if (TempNext > frame.Size) frame.Size = TempNext;
+    return kTempBase + Frame * kFrameStride + offset;
+}
+
+std::int32_t THalCompiler::TImpl::StartFrame(std::int32_t label) {
+    const std::int32_t saved = Frame;
+    if (label >= 0) {
+        // Each routine body has a frame; the main block's is frame 0.
+        // (Frame numbers stay within what a temporary's number can hold.)
+        if (Frames.size() >= static_cast<std::size_t>((0x7FFFFFFF - kTempBase) / kFrameStride))
+            Fail("Too many routines");
+        Frames.push_back(TFrame{label, 0});
+        Frame = static_cast<std::int32_t>(Frames.size() - 1);
+    } else {
+        Frame = 0;
+    }
+    TempNext = 0;
+    return saved;
 }
 
 std::int32_t THalCompiler::TImpl::DeclareRegister(const std::string& key, const std::string& typeName) {
     const std::int32_t r = NextRegister;
-    if (r >= TempFloor || r >= kRegisterCount) Fail("Too many variables");
+    if (r >= kRegisterCount) Fail("Too many variables");
     ++NextRegister;
     TIdentListItem item;
     item.Number = r;
@@ -134,6 +151,7 @@ TProgramImage THalCompiler::Compile() {
     TImpl& c = *FImpl;
     c.ProgramUnit();
     c.CheckLinks();
+    c.AllocateTemporaries();
     TProgramImage image;
     image.Constants = c.Constants;
     image.Labels.reserve(c.Labels.size());
@@ -149,4 +167,8 @@ const TIdentList& THalCompiler::Identifiers() const {
 
 const std::string& THalCompiler::ParentClassName() const {
     return FImpl->ParentClassName;
+}
+
+std::int32_t THalCompiler::FirstTemporary() const {
+    return FImpl->FirstTemporary;
 }

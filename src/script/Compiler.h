@@ -52,6 +52,10 @@ public:
     // last class declaration.
     const TIdentList& Identifiers() const;
     const std::string& ParentClassName() const;
+    // After Compile: the first register of the temporaries (those above
+    // every declared variable); TBinProg leaves out stores into them that
+    // nothing reads.
+    std::int32_t FirstTemporary() const;
 
 private:
     struct TImpl;

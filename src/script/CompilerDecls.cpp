@@ -15,7 +15,7 @@ void THalCompiler::TImpl::ProgramUnit() {
     }
     Declarations();
     DefineLabel(start);
-    StartTempRegion();
+    StartFrame(-1);
     Block();
     Next(); // the final point; whatever follows is not read
     Emit(opSTOP);
@@ -71,9 +71,9 @@ void THalCompiler::TImpl::LabelSection() {
     for (;;) {
         const TToken name = Next();
         if (name.Kind != tkIdentifier) Fail("Label name expected");
-        const std::string key = Prefix + name.Text;
-        if (UserLabels.count(key)) Fail("Label <" + name.Text + "> already defined");
-        UserLabels[key] = NewLabel();
+        // One table for every scope: a name is declared once in the program.
+        if (UserLabels.count(name.Text)) Fail("Label <" + name.Text + "> already defined");
+        UserLabels.emplace(name.Text, TUserLabel{NewLabel(), Prefix});
         const TToken separator = Next();
         if (separator.Kind == ';') return;
         if (separator.Kind != ',') Fail("Comma or delimeter expected");
@@ -249,11 +249,12 @@ void THalCompiler::TImpl::RoutineDeclaration(bool headerOnly) {
     Declarations();
     DefineLabel(label);
     Labels[static_cast<std::size_t>(label)].Used = true;
-    StartTempRegion();
+    const std::int32_t outerFrame = StartFrame(label);
     Block();
     if (Next().Kind != ';') Fail("Operator delimeter expected");
     Prefix = saved;
     Emit(opRET);
+    EndFrame(outerFrame);
 }
 
 void THalCompiler::TImpl::CheckLinks() {

@@ -276,7 +276,7 @@ std::int32_t THalCompiler::TImpl::ArrayConstructor(bool bracketed) {
         Emit(opARRPUT, i + 1, elements[static_cast<std::size_t>(i)]);
         Emit(opADD, array);
     }
-    TempNext = array - 1;
+    KeepUpTo(array);
     return array;
 }
 
@@ -365,6 +365,11 @@ std::int32_t THalCompiler::TImpl::ScriptCall(const TIdentEntry& routine, bool wa
     const TIdentListItem& item = routine.second;
     const auto n = static_cast<std::size_t>(item.ParamCount);
     std::vector<std::pair<std::int32_t, std::int32_t>> copyBack; // variable, parameter
+    // Every argument is evaluated before the first parameter is set: an
+    // argument may call the same routine (F(1, F(2, 3))), which sets the
+    // parameters for its own call.
+    std::vector<std::pair<std::int32_t, std::int32_t>> moves; // parameter, value
+    const std::int32_t saved = TempNext;
     if (n > 0) {
         const int open = Next().Kind;
         if (open != '(' && open != '[') Fail("( expected");
@@ -377,18 +382,21 @@ std::int32_t THalCompiler::TImpl::ScriptCall(const TIdentEntry& routine, bool wa
         const std::int32_t target = param->second.Number;
         if (item.ByRef[i]) {
             const std::int32_t variable = VariableArgument();
-            Emit(opMOV, target, variable);
+            moves.emplace_back(target, variable);
             copyBack.emplace_back(variable, target);
         } else {
-            TTempMark temps(*this);
-            Emit(opMOV, target, Expression());
+            moves.emplace_back(target, Expression());
         }
     }
     if (n > 0) {
         const int close = Next().Kind;
         if (close != ')' && close != ']') Fail(") expected");
     }
+    for (const auto& [parameter, value] : moves)
+        Emit(opMOV, parameter, value);
+    TempNext = saved;
     Labels[static_cast<std::size_t>(item.Number)].Used = true;
+    CallSites.push_back(TCallSite{Code.size(), Frame, item.Number, TempNext});
     Emit(opCALL, item.Number);
     std::int32_t value = -1;
     if (wantValue) {

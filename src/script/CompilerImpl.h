@@ -44,11 +44,37 @@ struct THalCompiler::TImpl {
 
     std::string Prefix; // scope: enclosing routine names, each followed by a point
     std::int32_t NextRegister = 0;
-    // Temporaries come from the top of the register file downwards; each
-    // block gets registers below every temporary handed out before it.
-    std::int32_t TempNext = kRegisterCount - 1;
-    std::int32_t TempFloor = kRegisterCount;
-    std::map<std::string, std::int32_t, std::less<>> UserLabels; // scope-qualified
+    // Temporaries are numbered per block (the main block or a routine's) while
+    // compiling: kTempBase + frame × kFrameStride + offset. When the program is
+    // complete, AllocateTemporaries gives each block's frame its registers at
+    // the top of the register file (CompilerFrames.cpp).
+    static constexpr std::int32_t kTempBase = 1 << 24;
+    static constexpr std::int32_t kFrameStride = 1 << 12;
+    struct TFrame {
+        std::int32_t Label = -1; // the routine's label; -1 for the main block
+        std::int32_t Size = 0;   // temporaries in use at most at one time
+    };
+    // A script routine's call: the caller's temporaries in use across it are
+    // offsets 0 … Live − 1 of its frame.
+    struct TCallSite {
+        std::size_t At; // the CALL instruction
+        std::int32_t Frame;
+        std::int32_t Callee; // the routine's label
+        std::int32_t Live;
+    };
+    std::vector<TFrame> Frames{TFrame{}};
+    std::vector<TCallSite> CallSites;
+    std::int32_t Frame = 0;    // the frame of the block being compiled
+    std::int32_t TempNext = 0; // next free offset in it
+    // The first register the temporaries took (kRegisterCount without any).
+    std::int32_t FirstTemporary = kRegisterCount;
+    // User labels: one table of upper-cased names; each label belongs to the
+    // scope (routine) that declared it.
+    struct TUserLabel {
+        std::int32_t Label;
+        std::string Scope;
+    };
+    std::map<std::string, TUserLabel, std::less<>> UserLabels;
     TIdentList Identifiers;
     std::vector<TScriptValue> Constants;
     std::vector<TLabelItem> Labels;
@@ -95,7 +121,18 @@ struct THalCompiler::TImpl {
     std::int32_t AddConstant(TScriptValue value);
     std::int32_t LoadConstant(TScriptValue value); // LDC into a new temporary
     std::int32_t NewTemp();
-    void StartTempRegion() { TempNext = TempFloor - 1; }
+    // Releases every temporary handed out after `temp`.
+    void KeepUpTo(std::int32_t temp) { TempNext = (temp - kTempBase) % kFrameStride + 1; }
+    // The main block or a routine body starts a frame of its own.
+    std::int32_t StartFrame(std::int32_t label);
+    void EndFrame(std::int32_t saved) {
+        Frame = saved;
+        TempNext = 0;
+    }
+    static bool IsTemp(std::int32_t r) { return r >= kTempBase; }
+    // The frames' registers, and the saving of a caller's temporaries around
+    // calls that may come back into it (CompilerFrames.cpp).
+    void AllocateTemporaries();
     std::int32_t DeclareRegister(const std::string& key, const std::string& typeName);
 
     // --- names ---
@@ -145,4 +182,6 @@ struct THalCompiler::TImpl {
     void EmitBinding(const TMemberName& name);
     void EmitNativeCall(std::int32_t result, std::size_t index, const std::vector<std::int32_t>& args);
     std::int32_t VariableArgument();
+    // The user label `name` declared in the current scope.
+    const TUserLabel* FindUserLabel(const std::string& name) const;
 };

@@ -105,20 +105,28 @@ void THalCompiler::TImpl::CallStatement(const TMemberName& name) {
     NativeCall(*index, name, true);
 }
 
+const THalCompiler::TImpl::TUserLabel* THalCompiler::TImpl::FindUserLabel(const std::string& name) const {
+    // A label of another routine (or of the main block) cannot be reached
+    // from here: jumping out of a routine would leave its return address on
+    // the stack.
+    const auto it = UserLabels.find(name);
+    return it != UserLabels.end() && it->second.Scope == Prefix ? &it->second : nullptr;
+}
+
 void THalCompiler::TImpl::LabelDefinition(const std::string& name) {
-    const auto it = UserLabels.find(Prefix + name);
-    if (it == UserLabels.end()) Fail("Label <" + name + "> not defined");
-    if (Labels[static_cast<std::size_t>(it->second)].Defined) Fail("Label <" + name + "> already defined");
-    DefineLabel(it->second);
+    const TUserLabel* label = FindUserLabel(name);
+    if (!label) Fail("Label <" + name + "> not defined");
+    if (Labels[static_cast<std::size_t>(label->Label)].Defined) Fail("Label <" + name + "> already defined");
+    DefineLabel(label->Label);
 }
 
 void THalCompiler::TImpl::GotoStatement() {
     const TToken name = Next();
     if (name.Kind != tkIdentifier) Fail("Label name expected");
-    const auto it = UserLabels.find(Prefix + name.Text);
-    if (it == UserLabels.end()) Fail("Label <" + name.Text + "> not defined");
-    Labels[static_cast<std::size_t>(it->second)].Used = true;
-    Emit(opJMP, it->second);
+    const TUserLabel* label = FindUserLabel(name.Text);
+    if (!label) Fail("Label <" + name.Text + "> not defined");
+    Labels[static_cast<std::size_t>(label->Label)].Used = true;
+    Emit(opJMP, label->Label);
 }
 
 std::int32_t THalCompiler::TImpl::EmitCondition() {

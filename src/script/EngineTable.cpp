@@ -1,5 +1,6 @@
 // The engine's own natives: Print and PrintError, RunMacro and RunForm.
 #include "script/HalComp.h"
+#include "script/MacroSource.h"
 #include "script/Runtime.h"
 #include "script/ScriptErrors.h"
 
@@ -7,6 +8,8 @@
 #include "platform/UiServices.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,13 +37,40 @@ TScriptValue RunMacroFile(const std::string& fileName) {
                                 TMessageKind::Error);
         return {};
     }
-    const QByteArray bytes = file.readAll();
     THalComp component;
-    component.SetScriptText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    component.SetScriptText(MacroSourceFromBytes(file.readAll()));
+    // A macro run from a running program is bound as that program is: the
+    // same cancel flag and poll, and what is left of its step limit.
+    TBinProg* caller = TBinProg::Running();
+    if (caller) {
+        component.CancelFlag = caller->CancelFlag;
+        component.OnPoll = caller->OnPoll;
+        if (caller->MaxSteps > 0) component.MaxSteps = std::max<std::int64_t>(1, caller->MaxSteps - caller->StepsRun());
+    }
     return component.Evaluate();
 }
 
 void RegisterEngineTable(TScriptRuntime& runtime) {
+    // The compiler saves a routine's temporaries around a call that may
+    // come back into the routine (recursion): $SAVETEMPS pushes its three
+    // arguments on the running program's stack, $LOADTEMPS pops them back
+    // in the other order. The names cannot be written in a script.
+    runtime.RegisterProc("$SAVETEMPS",
+                         [](TNativeCall& call) {
+                             TBinProg* program = TBinProg::Running();
+                             if (!program) throw EScriptError("$SAVETEMPS outside a running program");
+                             for (std::size_t k = 0; k < call.Args.size(); ++k)
+                                 program->PushSaved(call.Args[k]);
+                         },
+                         {pkValue, pkValue, pkValue});
+    runtime.RegisterProc("$LOADTEMPS",
+                         [](TNativeCall& call) {
+                             TBinProg* program = TBinProg::Running();
+                             if (!program) throw EScriptError("$LOADTEMPS outside a running program");
+                             for (std::size_t k = call.Args.size(); k-- > 0;)
+                                 call.Args[k] = program->PopSaved();
+                         },
+                         {pkByRef, pkByRef, pkByRef});
     runtime.RegisterFunc("RunMacro",
                          [](TNativeCall& call) { call.Result = RunMacroFile(call.Args[0].AsString()); },
                          {pkValue});

@@ -18,11 +18,12 @@ void THalRuner::Execute() {
         FImageBytes = WriteImage(image);
         FParentClassName = compiler.ParentClassName();
         if (KeepIdentifiers) FIdentifiers = compiler.Identifiers();
-        FProgram = TBinProg::FromBytes(FImageBytes);
+        FProgram = TBinProg::FromBytes(FImageBytes, TScriptRuntime::Instance(), compiler.FirstTemporary());
     }
     if (CompileOnly) return;
     FProgram->CancelFlag = CancelFlag;
     FProgram->MaxSteps = MaxSteps;
+    FProgram->OnPoll = OnPoll;
     FProgram->Run();
 }
 
@@ -87,6 +88,7 @@ void THalComp::Run() {
     }
     FRunner->CancelFlag = CancelFlag;
     FRunner->MaxSteps = MaxSteps;
+    FRunner->OnPoll = OnPoll;
     FRunner->Execute();
     FParentClassName = FRunner->ParentClassName();
 }

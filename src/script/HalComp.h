@@ -8,6 +8,7 @@
 #include "script/Compiler.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ public:
     bool CompileOnly = false;
     std::atomic<bool>* CancelFlag = nullptr;
     std::int64_t MaxSteps = 0;
+    std::function<void()> OnPoll;
 
 private:
     std::string FSource;
@@ -73,8 +75,14 @@ public:
     THalRuner* Runner() const { return FRunner.get(); }
     const std::string& ParentClassName() const { return FParentClassName; }
 
+    // Handed to the runner and its program for every run (see TBinProg):
+    // a set flag ends the run with "Macro cancelled"; a limit above 0 stops
+    // a run after that many steps; OnPoll is called at the engine's cancel
+    // poll while the program runs, every 4 ms at most (also while a loop
+    // calls natives), so a window stays responsive while a macro runs.
     std::atomic<bool>* CancelFlag = nullptr;
     std::int64_t MaxSteps = 0;
+    std::function<void()> OnPoll;
 
 private:
     std::vector<std::string> FScript;

@@ -48,10 +48,3 @@ constexpr int kArgumentCount = 101;    // argument array of a native call
 constexpr int kReturnStackSize = 1001; // deepest call nesting
 constexpr int kMaxParameters = 100;
 constexpr int kMaxStringConstant = 255;
-
-// Whether the code is one the interpreter executes (carriers are skipped,
-// never executed).
-constexpr bool IsExecutableOpCode(std::int32_t op) {
-    return (op >= 0 && op <= 20) || op == opLDC || op == opSTOP || op == opINC || op == opDEC ||
-           op == opCALLN || (op >= opSELFC && op <= opARRPUT);
-}

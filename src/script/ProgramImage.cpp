@@ -4,6 +4,7 @@
 #include "script/Runtime.h"
 #include "script/ScriptErrors.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -273,4 +274,50 @@ std::vector<bool> ValidateImage(const TProgramImage& image, const TScriptRuntime
                                  " points at an operand carrier");
     }
     return isCarrier;
+}
+
+void ForEachRegisterField(std::vector<TInstruction>& code, const TScriptRuntime& runtime,
+                          const std::function<void(std::int32_t& field)>& visit) {
+    const std::size_t size = code.size();
+    for (std::size_t k = 0; k < size; ++k) {
+        TInstruction& in = code[k];
+        switch (in.Op) {
+        case opNOT:
+        case opNEG:
+        case opINC:
+        case opDEC:
+        case opSELFR:
+        case opLDC:
+        case opJF:
+        case opARRNEW:
+            visit(in.A);
+            break;
+        case opDYNGET:
+        case opDYNSET:
+            if (k + 1 < size) visit(code[++k].A);
+            break;
+        case opARRPUT:
+            visit(in.B);
+            if (k + 1 < size) visit(code[++k].A);
+            break;
+        case opCALLN: {
+            visit(in.A);
+            if (in.B < 0 || static_cast<std::size_t>(in.B) >= runtime.NativeCount()) break;
+            const int n = runtime.Native(static_cast<std::size_t>(in.B)).ParamCount();
+            const std::size_t base = k;
+            for (int arg = 0; arg < n && base + 1 + static_cast<std::size_t>(arg / 3) < size; ++arg) {
+                TInstruction& carrier = code[base + 1 + static_cast<std::size_t>(arg / 3)];
+                visit(arg % 3 == 0 ? carrier.Op : arg % 3 == 1 ? carrier.A : carrier.B);
+            }
+            k = std::min(size - 1, base + static_cast<std::size_t>((n + 2) / 3));
+            break;
+        }
+        default:
+            if ((in.Op >= opADD && in.Op <= opLT) || in.Op == opMOV) {
+                visit(in.A);
+                visit(in.B);
+            }
+            break;
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include "script/ScriptValue.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -37,6 +38,13 @@ std::vector<std::uint8_t> WriteImage(const TProgramImage& image);
 TProgramImage ReadImage(std::span<const std::uint8_t> bytes);
 
 class TScriptRuntime;
+
+// Calls `visit` with every operand field of the code that names a register,
+// the argument registers in a native call's carriers and the registers the
+// carriers of DYNGET, DYNSET and ARRPUT hold included. Codes it does not know
+// have no register operands.
+void ForEachRegisterField(std::vector<TInstruction>& code, const TScriptRuntime& runtime,
+                          const std::function<void(std::int32_t& field)>& visit);
 
 // Checks that every instruction can run: register operands within 0…1000,
 // label and constant indexes within their tables, label addresses within

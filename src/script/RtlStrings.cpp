@@ -386,7 +386,15 @@ void TScriptStringList::Move(std::int32_t from, std::int32_t to) {
 }
 
 std::int32_t TScriptStringList::IndexOf(std::string_view s) const {
-    if (!FSorted) return TScriptStrings::IndexOf(s);
+    if (!FSorted) {
+        // The lines as they are, no copies: texts of another length never
+        // compare equal, the same bytes always do.
+        for (std::size_t i = 0; i < FItems.size(); ++i) {
+            const std::string& line = FItems[i].Str();
+            if (line.size() == s.size() && ScriptRtl::AnsiSameText(line, s)) return static_cast<std::int32_t>(i);
+        }
+        return -1;
+    }
     std::int32_t index = 0;
     return Find(s, index) ? index : -1;
 }

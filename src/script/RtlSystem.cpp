@@ -343,6 +343,20 @@ void RegisterVariantRoutines(TScriptRuntime& rt) {
             c.Result = c.Args[0];
         },
         one);
+    // Elements: VARARRAYGET(A, I) and VARARRAYPUT(A, Value, I); the arrays
+    // have one dimension, so one index. The interpreter runs both itself.
+    rt.RegisterFunc(
+        "VARARRAYGET", [](TNativeCall& c) { c.Result = ScriptArrayGet(c.Args[0], c.Args[1]); }, two);
+    rt.RegisterProc(
+        "VARARRAYPUT",
+        [](TNativeCall& c) {
+            const TScriptValue value = c.Args[1];
+            const TScriptValue index = c.Args[2];
+            ScriptArrayPut(c.Args[0], value, index);
+        },
+        {pkByRef, pkValue, pkValue});
+    rt.SetIntrinsic("VARARRAYGET", TFunListItem::inArrayGet);
+    rt.SetIntrinsic("VARARRAYPUT", TFunListItem::inArrayPut);
     rt.RegisterFunc(
         "VARISARRAY", [](TNativeCall& c) { c.Result = TScriptValue::FromBool(c.Args[0].IsArray()); }, one);
 }

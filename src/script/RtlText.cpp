@@ -135,6 +135,19 @@ int AnsiCompareText(std::string_view a, std::string_view b) {
     return Compare(a, b, false);
 }
 
+bool AnsiSameText(std::string_view a, std::string_view b) {
+    // AnsiCompareText(a, b) = 0, one character at a time: the same length,
+    // and every pair of characters the same or alike but for their case.
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        const TSortKey ka = KeyOf(static_cast<unsigned char>(a[i]));
+        const TSortKey kb = KeyOf(static_cast<unsigned char>(b[i]));
+        if (ka.Primary != kb.Primary || ka.Secondary != kb.Secondary) return false;
+    }
+    return true;
+}
+
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

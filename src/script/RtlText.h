@@ -20,6 +20,8 @@ std::string AnsiLowerCase(std::string_view s);
 int AnsiCompareStr(std::string_view a, std::string_view b);
 int AnsiCompareText(std::string_view a, std::string_view b);
 bool SameText(std::string_view a, std::string_view b);
+// Whether AnsiCompareText(a, b) is 0, found without ordering the texts.
+bool AnsiSameText(std::string_view a, std::string_view b);
 
 // Removal of the characters up to and including the space.
 std::string Trim(std::string_view s);

@@ -75,10 +75,19 @@ TScriptRuntime::TScriptRuntime() {
     for (const auto& [name, value] : constants)
         RegisterConst(name, TScriptValue::FromInt(value));
 
+    // The engine's and the library's routines write var parameters only.
+    const std::size_t first = FNatives.size();
     RegisterEngineTable(*this);
     RegisterClassesTable(*this);
     RegisterSystemTable(*this);
     RegisterSysUtilsTable(*this);
+    RegisterMathTable(*this);
+    MarkArgumentsReadInPlace(first);
+}
+
+void TScriptRuntime::MarkArgumentsReadInPlace(std::size_t first) {
+    for (std::size_t k = first; k < FNatives.size(); ++k)
+        FNatives[k].ReadsArgumentsInPlace = true;
 }
 
 void TScriptRuntime::AddNative(TFunListItem item) {
@@ -153,6 +162,10 @@ std::optional<std::size_t> TScriptRuntime::FindNative(std::string_view name) con
     const auto it = FNativeIndex.find(UpperName(name));
     if (it == FNativeIndex.end()) return std::nullopt;
     return it->second;
+}
+
+void TScriptRuntime::SetIntrinsic(std::string_view name, TFunListItem::TIntrinsic intrinsic) {
+    if (const auto index = FindNative(name)) FNatives[*index].Intrinsic = intrinsic;
 }
 
 void TScriptRuntime::RegisterConst(std::string_view name, TScriptValue value) {

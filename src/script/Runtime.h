@@ -75,6 +75,14 @@ struct TFunListItem {
     std::vector<std::uint8_t> ParamKinds; // one per parameter
     bool Method = false;
     bool Setter = false;
+    // The interpreter runs this entry itself, with the routine's effects
+    // (a call of the routine is the same): element reads and writes of
+    // arrays.
+    enum TIntrinsic : std::uint8_t { inNone, inArrayGet, inArrayPut } Intrinsic = inNone;
+    // The routine only reads its value parameters (the run-time library's
+    // routines do): the interpreter may hand it a variable's or a
+    // constant's own value instead of a copy.
+    bool ReadsArgumentsInPlace = false;
     int ParamCount() const { return static_cast<int>(ParamKinds.size()); }
 };
 
@@ -107,6 +115,11 @@ public:
     void RegisterIndexedProp(std::string_view name, int n, TNativeRoutine getter, TNativeRoutine setter = {});
     // Entry index by upper- or mixed-case full name.
     std::optional<std::size_t> FindNative(std::string_view name) const;
+    // Marks the entries from `first` on as reading their value arguments
+    // in place (see TFunListItem).
+    void MarkArgumentsReadInPlace(std::size_t first);
+    // Marks an entry the interpreter runs itself (see TFunListItem).
+    void SetIntrinsic(std::string_view name, TFunListItem::TIntrinsic intrinsic);
     const TFunListItem& Native(std::size_t index) const { return FNatives[index]; }
     std::size_t NativeCount() const { return FNatives.size(); }
 
@@ -170,3 +183,4 @@ void RegisterEngineTable(TScriptRuntime& runtime);
 void RegisterClassesTable(TScriptRuntime& runtime);
 void RegisterSystemTable(TScriptRuntime& runtime);
 void RegisterSysUtilsTable(TScriptRuntime& runtime);
+void RegisterMathTable(TScriptRuntime& runtime);

@@ -33,11 +33,6 @@ struct TScriptValue::TStringRep : TSharedRep {
     std::string Text;
 };
 
-struct TScriptValue::TArrayRep : TSharedRep {
-    std::int32_t Low = 0;
-    std::vector<TScriptValue> Items;
-};
-
 static_assert(sizeof(TScriptValue) == 16, "TScriptValue must stay 16 bytes");
 
 namespace {
@@ -467,6 +462,17 @@ void TScriptValue::SetItem(std::int32_t index, TScriptValue value) {
         FArray = copy;
     }
     FArray->Items[pos] = std::move(value);
+}
+
+const TScriptValue& ScriptArrayGet(const TScriptValue& array, const TScriptValue& index) {
+    if (!array.IsArray()) throw EVariantError("Variant is not an array");
+    return array.Item(index.AsInt());
+}
+
+void ScriptArrayPut(TScriptValue& array, const TScriptValue& value, const TScriptValue& index) {
+    if (!array.IsArray()) throw EVariantError("Variant is not an array");
+    const std::int32_t at = index.AsInt();
+    array.SetItem(at, value);
 }
 
 // ---------------------------------------------------------------------------

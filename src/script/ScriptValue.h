@@ -38,6 +38,8 @@ public:
             FBits = other.FBits;
             return *this;
         }
+        // The same text or array again (a constant loaded in a loop): nothing to do.
+        if (FKind == other.FKind && FBits == other.FBits) return *this;
         // Copy first: `other` may live inside an array only this value holds.
         TScriptValue copy(other);
         Swap(copy);
@@ -146,6 +148,9 @@ public:
     std::int32_t HighBound() const;
     const TScriptValue& Item(std::int32_t index) const;
     void SetItem(std::int32_t index, TScriptValue value);
+    // The element at the index; null for a value that is no array and for
+    // an index outside the bounds (the interpreter's fast path).
+    const TScriptValue* ElementOrNull(std::int32_t index) const noexcept;
 
     // The register machine's forms: this := this op other.
     void Add(const TScriptValue& other);
@@ -231,6 +236,24 @@ private:
         TSharedRep* FRep;
     };
 };
+
+struct TScriptValue::TArrayRep : TScriptValue::TSharedRep {
+    std::int32_t Low = 0;
+    std::vector<TScriptValue> Items;
+};
+
+inline const TScriptValue* TScriptValue::ElementOrNull(std::int32_t index) const noexcept {
+    if (FKind != TValueKind::Array) return nullptr;
+    const std::int64_t pos = static_cast<std::int64_t>(index) - FArray->Low;
+    if (pos < 0 || pos >= static_cast<std::int64_t>(FArray->Items.size())) return nullptr;
+    return &FArray->Items[static_cast<std::size_t>(pos)];
+}
+
+// VarArrayGet and VarArrayPut with one index (the arrays have one
+// dimension): EVariantError "Variant is not an array" for another value,
+// EScriptError for an index outside the bounds.
+const TScriptValue& ScriptArrayGet(const TScriptValue& array, const TScriptValue& index);
+void ScriptArrayPut(TScriptValue& array, const TScriptValue& value, const TScriptValue& index);
 
 // Delphi's FloatToStr with "." whatever the locale: up to 15 significant
 // digits, general format, exponent form ("1E20", "1.5E-7") only for

@@ -114,9 +114,9 @@ TEST_F(EngineTest, RoutinesWithVarParametersAndSharedRegisterRecursion) {
         "end.");
     ASSERT_GE(Printed.size(), 2u);
     EXPECT_EQ(Printed[0], "21");
-    // One register set per routine: the recursive call overwrites n before
-    // the multiplication reads it, and Result is shared as well.
-    EXPECT_NE(Printed[1], "120");
+    // One register set per routine, but the operand n, read before the
+    // recursive call, is a temporary the call leaves alone.
+    EXPECT_EQ(Printed[1], "120");
     // Down's parameter is 0 after the innermost call returned, for every level.
     ASSERT_EQ(Printed.size(), 4u);
     EXPECT_EQ(Printed[2], "after 0");

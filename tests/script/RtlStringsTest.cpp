@@ -2,6 +2,7 @@
 
 #include "script/RtlObjects.h"
 #include "script/RtlStrings.h"
+#include "script/RtlText.h"
 #include "script/ScriptErrors.h"
 
 #include <QFile>
@@ -379,4 +380,21 @@ TEST(RtlStrings, ClassesAndConstants) {
         EXPECT_FALSE(rt.FindNative(name)) << name;
     for (const char* name : {"TSTRINGS.TEXT_SET", "TSTRINGS.OBJECTS_VET", "TSTRINGLIST.SORTED_SET"})
         EXPECT_TRUE(rt.FindNative(name)) << name;
+}
+
+TEST(RtlText, AnsiSameTextAgreesWithAnsiCompareText) {
+    // Every pair of characters, alone and after a common prefix: IndexOf
+    // finds lines with AnsiSameText where it used AnsiCompareText before.
+    for (int a = 1; a < 256; ++a) {
+        for (int b = 1; b < 256; ++b) {
+            const std::string x(1, static_cast<char>(a));
+            const std::string y(1, static_cast<char>(b));
+            ASSERT_EQ(ScriptRtl::AnsiSameText(x, y), ScriptRtl::AnsiCompareText(x, y) == 0) << a << " " << b;
+            ASSERT_EQ(ScriptRtl::AnsiSameText("ab" + x + "c", "ab" + y + "c"),
+                      ScriptRtl::AnsiCompareText("ab" + x + "c", "ab" + y + "c") == 0)
+                << a << " " << b;
+        }
+    }
+    EXPECT_FALSE(ScriptRtl::AnsiSameText("abc", "abcd"));
+    EXPECT_TRUE(ScriptRtl::AnsiSameText("Stra\xDF" "e", "STRA\xDF" "E"));
 }
