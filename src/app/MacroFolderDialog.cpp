@@ -1,25 +1,29 @@
 #include "app/MacroFolderDialog.h"
 
-#include "platform/UiServices.h"
+#include "platform/Cp1252.h"
+#include "plugins/macros/MacroDialog.h"
+#include "script/MacroSource.h"
 
-#include <QDir>
+#include <QFile>
+
+QString TMacroFolderDialog::MacroDirectory() const { return FMacros.MacroDirectory(); }
 
 QStringList TMacroFolderDialog::Files() const {
     QStringList files;
-    if (MacroDirectory.isEmpty()) return files;
-    const QDir dir(MacroDirectory);
-    for (const QString& name : dir.entryList({QStringLiteral("*.cmf")}, QDir::Files, QDir::Name))
-        files.append(dir.filePath(name));
+    FMacros.ListMacros(files);
     return files;
 }
 
-void TMacroFolderDialog::Execute() {
-    if (MacroDirectory.isEmpty()) {
-        UiServices().MessageBox(QStringLiteral("Macro directory is not specified"), QStringLiteral("Makro"),
-                                TMessageKind::Error);
-        return;
+void TMacroFolderDialog::Execute() { FMacros.Execute(); }
+
+bool ReadMacroFile(const QString& path, QString& text, QString& error) {
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
     }
-    const QString path = UiServices().OpenFileName(
-        QStringLiteral("Makro ausführen"), QStringLiteral("Makros (*.cmf);;Alle Dateien (*)"), MacroDirectory);
-    if (!path.isEmpty() && RunMacro) RunMacro(path);
+    text = Cp1252::Decode(MacroSourceFromBytes(bytes));
+    return true;
 }

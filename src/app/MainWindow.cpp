@@ -9,16 +9,17 @@
 #include "app/HelpWindow.h"
 #include "app/ProgramFigures.h"
 #include "app/MacroFolderDialog.h"
+#include "app/SampleMacros.h"
 #include "app/MainWindowDrawing.h"
 #include "app/PluginCommands.h"
 #include "plugins/PluginDialog.h"
 #include "plugins/PluginHost.h"
+#include "plugins/macros/MacroDialog.h"
 #include "render/PaintBoxExt.h"
 #include "app/windows/BlockDialog.h"
 #include "app/windows/LayerDialog.h"
 #include "app/windows/ToolWindows.h"
 #include "app/DimensionSettingsDialog.h"
-#include "app/MacroBatch.h"
 #include "app/MessageArea.h"
 #include "app/properties/PropertyPanel.h"
 
@@ -34,8 +35,6 @@
 #include "model/Text.h"
 #include "platform/Cp1252.h"
 #include "platform/UiServices.h"
-#include "script/HalComp.h"
-#include "script/ScriptErrors.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -58,7 +57,8 @@
 #include <exception>
 
 TMainWindow::TMainWindow(QWidget* parent)
-    : QMainWindow(parent), FDrawing(new TVexal(this)), FMacroDialog(std::make_unique<TMacroFolderDialog>()) {
+    : QMainWindow(parent), FDrawing(new TVexal(this)), FMacros(std::make_unique<TVXMacroDialog>()),
+      FMacroDialog(std::make_unique<TMacroFolderDialog>(*FMacros)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QStringLiteral(":/keldra/keldra.svg")));
     FDrawing->setObjectName(QStringLiteral("Vexal1"));
@@ -72,13 +72,15 @@ TMainWindow::TMainWindow(QWidget* parent)
     FCad->setObjectName(QStringLiteral("CadInterface1"));
     FCad->SetCadControl(FDrawing);
     FCad->MacroDialog = FMacroDialog.get();
-    FMacroDialog->RunMacro = [this](const QString& path) { RunMacro(path); };
+    FMacros->SetCadControl(FDrawing);
     FPlugins = std::make_unique<TVXPluginDlg>();
     FPlugins->SetCadControl(FDrawing);
     FPluginCommands = std::make_unique<TPluginCommands>(*FPlugins, this);
     FCad->PluginDialog = FPluginCommands.get();
     FMessages = new TMessageArea(this);
     addDockWidget(Qt::BottomDockWidgetArea, FMessages);
+    FMacros->OnError = [this](const QString& text) { FMessages->AddError(text); };
+    FMacros->OnNote = [this](const QString& text) { FMessages->AddLine(text); };
     FPropertyPanel = new TPropertyPanel(*FDrawing, this);
     addDockWidget(Qt::RightDockWidgetArea, FPropertyPanel);
     FPropertyPanel->hide();
@@ -133,7 +135,9 @@ void TMainWindow::StartUp() {
     }
     const TAppFolders folders = ResolveAppFolders(FProgramFolder);
     FToolWindows->BlockDialog().SetBlockDirectory(folders.Blocks);
-    FMacroDialog->MacroDirectory = folders.Macros;
+    // A macro folder without anything in it gets the sample macros.
+    InstallSampleMacros(folders.Macros);
+    FMacros->SetMacroDirectory(folders.Macros);
     // Loading the plug-ins builds their commands and menus (and again after
     // every reload or unload).
     FPlugins->OnPluginsChanged = [this] {
@@ -144,6 +148,9 @@ void TMainWindow::StartUp() {
     FPlugins->SetPluginsDirectory(folders.Plugins);
     FCad->AddMacroCommands();
     FCad->AddBlockCommands();
+    // A layout written at this start holds the commands of the folders too
+    // (the sample macros of a first start), as every later one will.
+    if (layout.Written) WriteLayout();
     FDrawing->SetUpdated(false);
     UpdateTitle();
     SetDimensionFormat(QStringLiteral("0"));
@@ -211,6 +218,26 @@ void TMainWindow::AddWindowMenuEntries() {
             file->addMenu(recent);
         FillRecentMenu(*recent);
         FWindowEntries.append(recent);
+        break;
+    }
+    // "Makros" in the menu "Tools", behind "Macromanager": the macro folder's
+    // macros and any other macro file.
+    for (QAction* top : bar->actions()) {
+        if (top->text() != QLatin1String("Tools") || !top->menu()) continue;
+        QMenu* tools = top->menu();
+        auto* macros = new QMenu(QStringLiteral("Makros"), tools);
+        macros->setObjectName(QStringLiteral("menuMacros"));
+        connect(macros, &QMenu::aboutToShow, this, [this, macros] { FillMacroMenu(*macros); });
+        QAction* before = nullptr;
+        const QList<QAction*> entries = tools->actions();
+        for (int k = 0; k + 1 < entries.size(); ++k)
+            if (entries[k]->property("CommandID").toInt() == 72) before = entries[k + 1];
+        if (before)
+            tools->insertMenu(before, macros);
+        else
+            tools->addMenu(macros);
+        FillMacroMenu(*macros);
+        FWindowEntries.append(macros);
         break;
     }
     // "Eigenschaften" in the menu "Ansicht" shows and hides the property panel.
@@ -318,6 +345,8 @@ TMainWindow::~TMainWindow() {
     FDrawing->OnRefresh = nullptr;
     FToolWindows.reset();
     FCad->MacroDialog = nullptr;
+    FMacros->OnError = nullptr;
+    FMacros->OnNote = nullptr;
 }
 
 bool TMainWindow::ImportWithDialog() { return FDrawing->ImportDrawing(); }
@@ -351,29 +380,45 @@ bool TMainWindow::SaveFile(const QString& path) {
 }
 
 bool TMainWindow::RunMacroWithDialog() {
-    const QString path = UiServices().OpenFileName(
-        QStringLiteral("Makro ausführen"), QStringLiteral("Makros (*.pas *.txt);;Alle Dateien (*)"), {});
+    const QString path = UiServices().OpenFileName(QStringLiteral("Makro ausführen"),
+                                                   QStringLiteral("Makros (*.cmf *.pas *.txt);;Alle Dateien (*)"),
+                                                   FMacros->MacroDirectory());
     return !path.isEmpty() && RunMacro(path);
 }
 
 bool TMainWindow::RunMacro(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        UiServices().MessageBox(QStringLiteral("Die Makrodatei %1 kann nicht gelesen werden.").arg(path),
-                                QStringLiteral("Makro"), TMessageKind::Error);
-        return false;
-    }
-    THalComp component;
-    component.SetScriptText(MacroSourceFromBytes(file.readAll()));
-    try {
-        component.Evaluate();
-    } catch (const EScriptError& error) {
-        const QString message = Cp1252::Decode(error.what());
-        FMessages->AddError(message);
+    QString text;
+    QString error;
+    if (!ReadMacroFile(path, text, error)) {
+        const QString message = QStringLiteral("Die Makrodatei %1 kann nicht gelesen werden.").arg(path);
+        FMessages->AddError(message + QLatin1Char(' ') + error);
         UiServices().MessageBox(message, QStringLiteral("Makro"), TMessageKind::Error);
         return false;
     }
-    return true;
+    // Against the window's drawing, as one undo step.
+    return FMacros->RunText(text);
+}
+
+void TMainWindow::FillMacroMenu(QMenu& menu) {
+    menu.clear();
+    // Macros saved since the last look get their commands.
+    FCad->AddMacroCommands();
+    const QStringList files = FMacroDialog->Files();
+    for (const QString& path : files) {
+        const QString caption = QFileInfo(path).fileName();
+        QAction* entry = menu.addAction(caption, this, [this, caption, path] {
+            // The macro's command (119) runs it, as from a bar button.
+            if (auto* command = dynamic_cast<TVXFileNameCommand*>(FCad->FindCommand(caption)))
+                command->Execute(nullptr);
+            else
+                RunMacro(path);
+        });
+        entry->setToolTip(path);
+    }
+    if (files.isEmpty()) menu.addAction(QStringLiteral("(keine Makros)"))->setEnabled(false);
+    menu.addSeparator();
+    QAction* choose = menu.addAction(QStringLiteral("Makro ausführen..."), this, [this] { RunMacroWithDialog(); });
+    choose->setObjectName(QStringLiteral("actRunMacroFile"));
 }
 
 bool TMainWindow::OpenWithDialog() {

@@ -16,6 +16,7 @@
 class TCadInterface;
 class TVexal;
 class TMacroFolderDialog;
+class TVXMacroDialog;
 class TToolWindows;
 class TMessageArea;
 class TAutoSave;
@@ -68,8 +69,10 @@ public:
     // Scrolls by `pages` visible pages, vertically or horizontally.
     void ScrollPages(int pages, bool vertical);
 
-    // Extras → "Makro ausführen…": asks for a macro file and runs it; Print
-    // and errors go to the message area. False when cancelled or failed.
+    // Tools → Makros → "Makro ausführen...": asks for a macro file (*.cmf,
+    // *.pas) and runs it; RunMacro runs a macro file (the macro commands,
+    // 119, come here) against the drawing as one undo step. Print and errors
+    // go to the message area. False when cancelled or failed.
     bool RunMacroWithDialog();
     bool RunMacro(const QString& path);
     TMessageArea& Messages() const { return *FMessages; }
@@ -96,6 +99,8 @@ public:
     // and macros are kept.
     QString LayoutFileName() const;
     TMacroFolderDialog& MacroDialog() const { return *FMacroDialog; }
+    // The macro folder, the editor (Tools → Macromanager) and macro runs.
+    TVXMacroDialog& Macros() const { return *FMacros; }
     TToolWindows& ToolWindows() const { return *FToolWindows; }
     // The plug-ins of the plug-ins folder (Tools → Pluginmanager).
     TVXPluginDlg& Plugins() const { return *FPlugins; }
@@ -123,10 +128,13 @@ private:
     void WriteLayout();
     // Fills Datei → "Zuletzt geöffnet" (when it is opened).
     void FillRecentMenu(QMenu& menu);
+    // Fills Tools → "Makros" (when it is opened).
+    void FillMacroMenu(QMenu& menu);
     void AskAutoSaveMinutes();
 
     TVexal* FDrawing = nullptr;
     TCadInterface* FCad = nullptr;
+    std::unique_ptr<TVXMacroDialog> FMacros;
     std::unique_ptr<TMacroFolderDialog> FMacroDialog;
     std::unique_ptr<TToolWindows> FToolWindows;
     QString FProgramFolder;

@@ -160,7 +160,7 @@ std::string TToken::ValueText() const {
 }
 
 void RaiseSyntaxError(int line, const std::string& message) {
-    throw ECompilerError("Syntax error in  (" + std::to_string(line) + "): \r\n" + message + ".");
+    throw ECompilerError("Syntax error in  (" + std::to_string(line) + "): \r\n" + message + ".", line);
 }
 
 int TLexer::Line() const {

@@ -15,6 +15,9 @@ public:
 class ECompilerError : public EScriptError {
 public:
     using EScriptError::EScriptError;
+    ECompilerError(const std::string& message, int line) : EScriptError(message), Line(line) {}
+    // The source line (from 1) of a syntax error; 0 when the error has none.
+    int Line = 0;
 };
 
 // The conversion error of the value rules ("Could not convert variant …").

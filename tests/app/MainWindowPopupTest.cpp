@@ -136,7 +136,7 @@ TEST(MainWindowMacros, AMacroOfTheMacroFolderRunsAsACommand) {
     TScriptedUiServices ui;
     TUiServicesScope scope(ui);
     TMainWindow window;
-    const QString folder = window.MacroDialog().MacroDirectory;
+    const QString folder = window.MacroDialog().MacroDirectory();
     ASSERT_FALSE(folder.isEmpty());
     QFile macro(folder + QStringLiteral("/gruss.cmf"));
     ASSERT_TRUE(macro.open(QIODevice::WriteOnly));

@@ -85,6 +85,13 @@ TEST_F(MainWindowShellTest, TheMenuBarShowsTheMenuListsInOrder) {
             EXPECT_EQ(shown.value(recent + 1), QStringLiteral("Beenden"));
             shown.removeAt(recent);
         }
+        // … and "Makros" to "Tools", behind "Macromanager".
+        if (id == 107) {
+            const qsizetype macros = shown.indexOf(QStringLiteral("Makros"));
+            ASSERT_GE(macros, 1);
+            EXPECT_EQ(shown.value(macros - 1), QStringLiteral("Macromanager"));
+            shown.removeAt(macros);
+        }
         EXPECT_EQ(shown, Listed(*list)) << id;
     }
     QMenu* info = MenuTitled(QStringLiteral("Info"));

@@ -1,0 +1,13 @@
+#pragma once
+// The sample macros built into the program (resources under
+// ":/keldra/macros"): at the first start they go into the empty macro
+// folder, so that the macro menu has something to run.
+
+#include <QString>
+#include <QStringList>
+
+// The names of the built-in sample macros ("hallo.cmf", …), sorted.
+QStringList SampleMacroNames();
+// Copies the samples into `folder` when it holds nothing at all; returns
+// how many were written. The copies are the user's to change.
+int InstallSampleMacros(const QString& folder);
