@@ -575,27 +575,31 @@ KELDRA_HANDLER(STOP)
     account();
     return;
 KELDRA_HANDLER(CALLN) {
-    if (in->Self >= 0) {
-        const TScriptValue& object = v[in->Self];
-        FSelf = object.IsEmpty() || object.Kind() == TValueKind::Integer ? object.IntField() : object.AsInt();
-    }
-    const TFunListItem& entry = FRuntime.Native(static_cast<std::size_t>(in->B));
-    if (!entry.Routine) throw EScriptError("Native routine " + entry.Name + " has no implementation");
-    TScriptValue result;
-    TNativeCall call{FSelf, entry.ShortName,
-                     TNativeArgs(v, FCode.Arguments.data() + in->C, static_cast<std::size_t>(in->A)), result};
-    entry.Routine(call);
-    v[in->D] = std::move(result);
-    if (in->Target >= 0)
-        for (const std::int32_t* r = FCode.Released.data() + in->Target; *r >= 0; ++r)
-            v[*r].SetInt(0);
-    // A native counts more towards the next poll than towards the steps.
-    budget -= kNativeWeight;
-    FSteps -= kNativeWeight;
-    if (polled && gPollTicks.load(std::memory_order_relaxed) != lastTick) [[unlikely]] {
-        FSteps += kPollInterval - budget;
-        budget = kPollInterval;
-        PollAfterNative(lastTick);
+    // The call's values live in a block of their own: the jump to the next
+    // handler may not leave the scope of a value with a destructor.
+    {
+        if (in->Self >= 0) {
+            const TScriptValue& object = v[in->Self];
+            FSelf = object.IsEmpty() || object.Kind() == TValueKind::Integer ? object.IntField() : object.AsInt();
+        }
+        const TFunListItem& entry = FRuntime.Native(static_cast<std::size_t>(in->B));
+        if (!entry.Routine) throw EScriptError("Native routine " + entry.Name + " has no implementation");
+        TScriptValue result;
+        TNativeCall call{FSelf, entry.ShortName,
+                         TNativeArgs(v, FCode.Arguments.data() + in->C, static_cast<std::size_t>(in->A)), result};
+        entry.Routine(call);
+        v[in->D] = std::move(result);
+        if (in->Target >= 0)
+            for (const std::int32_t* r = FCode.Released.data() + in->Target; *r >= 0; ++r)
+                v[*r].SetInt(0);
+        // A native counts more towards the next poll than towards the steps.
+        budget -= kNativeWeight;
+        FSteps -= kNativeWeight;
+        if (polled && gPollTicks.load(std::memory_order_relaxed) != lastTick) [[unlikely]] {
+            FSteps += kPollInterval - budget;
+            budget = kPollInterval;
+            PollAfterNative(lastTick);
+        }
     }
     KELDRA_NEXT();
 }
