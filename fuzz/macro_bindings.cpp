@@ -181,10 +181,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)app;
     static TScriptedUiServices ui;
     static TUiServicesScope uiScope(ui);
-    // Entries that write files write them into a folder of their own.
+    // Entries that write files write them into a folder of their own; the
+    // fuzzer's own folder comes back after each input.
     static QTemporaryDir folder;
-    static const bool moved = QDir::setCurrent(folder.path());
-    (void)moved;
+    const QString fuzzerFolder = QDir::currentPath();
+    QDir::setCurrent(folder.path());
     ui.Reset();
     TVexal doc;
     doc.resize(320, 240);
@@ -204,5 +205,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EScriptError&) {
         // Compile and run-time errors are what a wrong macro gets.
     }
+    QDir::setCurrent(fuzzerFolder);
     return 0;
 }

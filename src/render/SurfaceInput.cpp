@@ -51,12 +51,20 @@ void TVXDrawBox::SetCursorKind(int cursor) {
     if (OnCursorChange) OnCursorChange(this, cursor);
 }
 
+namespace {
+// Surface positions from outside code (plug-ins, macros) may be any int; a
+// screen's pixels lie far inside ±2^20, where differences never overflow.
+int SurfacePixel(int value) { return std::clamp(value, -(1 << 20), 1 << 20); }
+} // namespace
+
 TDoublePoint TVXDrawBox::InputToWorld(int x, int y) const {
     if (PointInDetail(x, y)) return DetailToWorld(x, y);
     return DeviceToWorld(x, y);
 }
 
 void TVXDrawBox::DoSurfacePush(TMouseButton button, TShiftState shift, int x, int y) {
+    x = SurfacePixel(x);
+    y = SurfacePixel(y);
     // Handles and figures are hit in the painted picture's pixels.
     EnsurePainted();
     FPressPos = FLastPos = QPoint(x, y);
@@ -105,6 +113,8 @@ void TVXDrawBox::DoSurfacePush(TMouseButton button, TShiftState shift, int x, in
 }
 
 void TVXDrawBox::DoSurfaceMove(TShiftState shift, int x, int y) {
+    x = SurfacePixel(x);
+    y = SurfacePixel(y);
     EnsurePainted();
     const QPoint at(x, y);
     DrawTrace(at);
@@ -147,6 +157,8 @@ void TVXDrawBox::DoSurfaceMove(TShiftState shift, int x, int y) {
 }
 
 void TVXDrawBox::DoSurfacePull(TMouseButton button, TShiftState shift, int x, int y) {
+    x = SurfacePixel(x);
+    y = SurfacePixel(y);
     EnsurePainted();
     if (FMouseMode == SurfaceMode::HorizontalGuide || FMouseMode == SurfaceMode::VerticalGuide) {
         if (FDragging) {
@@ -199,6 +211,8 @@ int TVXDrawBox::DragSourceKind(const QObject* source) const {
 }
 
 void TVXDrawBox::DoSurfaceDragDrop(int sourceKind, int x, int y) {
+    x = SurfacePixel(x);
+    y = SurfacePixel(y);
     TDoublePoint w = InputToWorld(x, y);
     Snap(w.X, w.Y);
     if (OnSurfaceDragDrop) OnSurfaceDragDrop(this, sourceKind, w.X, w.Y);
@@ -206,6 +220,8 @@ void TVXDrawBox::DoSurfaceDragDrop(int sourceKind, int x, int y) {
 }
 
 void TVXDrawBox::DoSurfaceDragOver(int sourceKind, TDragState state, bool& accept, int x, int y) {
+    x = SurfacePixel(x);
+    y = SurfacePixel(y);
     TDoublePoint w = InputToWorld(x, y);
     Snap(w.X, w.Y);
     if (OnSurfaceDragOver) OnSurfaceDragOver(this, sourceKind, w.X, w.Y, state, accept);
@@ -213,12 +229,16 @@ void TVXDrawBox::DoSurfaceDragOver(int sourceKind, TDragState state, bool& accep
 }
 
 void TVXDrawBox::DoSurfaceDragEnd(int x, int y) {
+    x = SurfacePixel(x);
+    y = SurfacePixel(y);
     const TDoublePoint w = InputToWorld(x, y);
     if (OnSurfaceEndDrag) OnSurfaceEndDrag(this, w.X, w.Y);
     SurfaceEndDrag(w.X, w.Y);
 }
 
 void TVXDrawBox::DoSurfaceWheel(int delta, int x, int y) {
+    x = SurfacePixel(x);
+    y = SurfacePixel(y);
     if (delta == 0) return;
     const bool towardsUser = delta < 0;
     if (FLastPressInDetail && FDetailWindow) {
