@@ -2,27 +2,14 @@
 // pasted into a fresh drawing. Only whole records may become figures; what
 // was pasted must copy back stably (copy → paste elsewhere → copy gives the
 // same block), and undoing the paste must leave the drawing empty.
+#include "FuzzApplication.h"
 #include "document/ClipboardBlock.h"
 #include "document/VXDrawing.h"
 
-#include <QApplication>
 #include <cstdlib>
 
-namespace {
-
-QApplication& Application() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_clipboard_block";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QApplication& app = Application();
+    static QApplication& app = FuzzApplication("fuzz_clipboard_block");
     (void)app;
     const std::span<const std::uint8_t> block(data, size);
     const ClipboardBlock::TDecodedBlock decoded = ClipboardBlock::Decode(block);

@@ -2,28 +2,15 @@
 // macro or a plug-in types them. Every line runs or is refused with a
 // message; none makes more than one figure, and the line's last point stays
 // a pair of numbers.
+#include "FuzzApplication.h"
 #include "document/Vexal.h"
 #include "platform/UiServices.h"
 
-#include <QApplication>
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-
-QApplication& Application() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_command_line";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QApplication& app = Application();
+    static QApplication& app = FuzzApplication("fuzz_command_line");
     (void)app;
     static TScriptedUiServices ui;
     static TUiServicesScope scope(ui);

@@ -1,22 +1,13 @@
 // Fuzz target: arbitrary bytes read as a drawing file into a fresh drawing.
 // Whatever loads must leave the base layer, and a drawing that loaded must
 // write back stably (save → load → save gives the same bytes).
+#include "FuzzApplication.h"
 #include "document/DrawingFile.h"
 #include "document/VXDrawing.h"
 
-#include <QApplication>
 #include <cstdlib>
 
 namespace {
-
-QApplication& Application() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_drawing_file";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 std::vector<std::uint8_t> Save(TVXDrawing& drawing) {
     drawing.SetSaveWithPreview(false);
@@ -26,7 +17,7 @@ std::vector<std::uint8_t> Save(TVXDrawing& drawing) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QApplication& app = Application();
+    static QApplication& app = FuzzApplication("fuzz_drawing_file");
     (void)app;
     const std::vector<std::uint8_t> bytes(data, data + size);
     TVXDrawing drawing;

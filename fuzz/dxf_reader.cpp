@@ -3,30 +3,17 @@
 // groups with finite bounds that one undo takes back and one redo brings
 // again. The entity warnings are answered "OK" for inputs of even length and
 // "Cancel" for the others, so both ways are taken.
+#include "FuzzApplication.h"
 #include "document/VXDrawing.h"
 #include "dxf/reader/DxfImport.h"
 #include "platform/UiServices.h"
 
-#include <QApplication>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-
-QApplication& Application() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_dxf_reader";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QApplication& app = Application();
+    static QApplication& app = FuzzApplication("fuzz_dxf_reader");
     (void)app;
     TScriptedUiServices ui;
     const bool goOn = size % 2 == 0;

@@ -2,22 +2,13 @@
 // interface that already holds a small layout. Damage must raise EReadError
 // and leave that layout untouched; a file that loaded must write back
 // stably (save → load → save gives the same bytes).
+#include "FuzzApplication.h"
 #include "gui/CadInterface.h"
 #include "platform/Stream.h"
 
-#include <QApplication>
 #include <cstdlib>
 
 namespace {
-
-QApplication& Application() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_layout_file";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 std::vector<std::uint8_t> Save(const TCadInterface& cad) {
     TMemoryStream stream;
@@ -37,7 +28,7 @@ void BuildBefore(TCadInterface& cad) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QApplication& app = Application();
+    static QApplication& app = FuzzApplication("fuzz_layout_file");
     (void)app;
     TCadInterface cad;
     BuildBefore(cad);

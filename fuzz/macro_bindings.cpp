@@ -2,6 +2,7 @@
 // order and with the arguments the bytes choose (ids of figures and layers,
 // of nothing and made up, numbers at the limits, texts, the script's
 // variables for var parameters), against a drawing with a few figures.
+#include "FuzzApplication.h"
 #include "document/Vexal.h"
 #include "keldra_plugin.h"
 #include "platform/UiServices.h"
@@ -11,7 +12,6 @@
 #include "script/Runtime.h"
 #include "script/ScriptErrors.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -21,15 +21,6 @@
 #include <vector>
 
 namespace {
-
-QApplication& MacroFuzzApplication() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_macro_bindings";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // Entries that print, run numbered commands (some open dialogs) or end the
 // program are left out.
@@ -177,7 +168,7 @@ private:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QApplication& app = MacroFuzzApplication();
+    static QApplication& app = FuzzApplication("fuzz_macro_bindings");
     (void)app;
     static TScriptedUiServices ui;
     static TUiServicesScope uiScope(ui);

@@ -2,29 +2,16 @@
 // drawing. An import either adds one group that sits centred on the page and
 // that one undo takes back and one redo brings again, or it adds nothing and
 // records no step.
+#include "FuzzApplication.h"
 #include "document/VXDrawing.h"
 #include "metafile/Metafile.h"
 #include "platform/UiServices.h"
 
-#include <QApplication>
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-
-QApplication& Application() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_metafile_import";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QApplication& app = Application();
+    static QApplication& app = FuzzApplication("fuzz_metafile_import");
     (void)app;
     TMetafile metafile;
     if (!metafile.LoadFromBytes(std::vector<std::uint8_t>(data, data + size))) return 0;

@@ -1,22 +1,13 @@
 // Fuzz target: the host functions of plug-ins called in the order and with
 // the arguments the bytes choose (random handles among them: null, stale,
 // foreign, made-up ones), against a drawing with a few figures.
+#include "FuzzApplication.h"
 #include "support/VxArguments.h"
 
 #include "platform/UiServices.h"
 
-#include <QApplication>
 
 namespace {
-
-QApplication& Application() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_vx_exports";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 using TCall = void (*)(TVxArguments&);
 
@@ -38,7 +29,7 @@ const std::vector<TCall>& Calls() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QApplication& app = Application();
+    static QApplication& app = FuzzApplication("fuzz_vx_exports");
     (void)app;
     static TScriptedUiServices ui;
     static TUiServicesScope scope(ui);

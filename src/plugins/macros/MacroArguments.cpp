@@ -61,6 +61,7 @@ std::int32_t* TMacroArguments::IntOut(std::size_t k) {
 }
 
 void TMacroArguments::WriteBack() {
+    if ((FDoubleOut | FIntOut) == 0) return; // most entries have no var parameters
     for (std::size_t k = 0; k < kMax; ++k) {
         if (FDoubleOut & (1u << k)) FCall.Args[k] = TScriptValue::FromReal(FDoubles[k]);
         if (FIntOut & (1u << k)) FCall.Args[k] = TScriptValue::FromInt(FInts[k]);
