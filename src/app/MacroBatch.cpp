@@ -5,7 +5,7 @@
 #include "document/Vexal.h"
 #include "platform/Cp1252.h"
 #include "plugins/macros/MacroBindings.h"
-#include "plugins/macros/MacroPrompts.h"
+#include "script/ui/MacroPrompts.h"
 #include "script/HalComp.h"
 #include "script/MacroSource.h"
 #include "script/Runtime.h"

@@ -1,5 +1,7 @@
 #include "render/PaintBoxExt.h"
 
+#include "platform/InputCodes.h"
+
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -31,14 +33,7 @@ TPaintBoxExt::TPaintBoxExt(QWidget* parent) : QWidget(parent) {
 }
 
 TShiftState TPaintBoxExt::ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
-    TShiftState shift = 0;
-    if (modifiers & Qt::ShiftModifier) shift |= Shift::ssShift;
-    if (modifiers & Qt::AltModifier) shift |= Shift::ssAlt;
-    if (modifiers & Qt::ControlModifier) shift |= Shift::ssCtrl;
-    if (buttons & Qt::LeftButton) shift |= Shift::ssLeft;
-    if (buttons & Qt::RightButton) shift |= Shift::ssRight;
-    if (buttons & Qt::MiddleButton) shift |= Shift::ssMiddle;
-    return shift;
+    return InputCodes::ShiftStateOf(modifiers, buttons);
 }
 
 void TPaintBoxExt::paintEvent(QPaintEvent* event) {

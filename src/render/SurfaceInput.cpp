@@ -4,6 +4,7 @@
 #include "render/PaintBoxExt.h"
 #include "render/ToolCursors.h"
 #include "render/VXDrawBox.h"
+#include "platform/InputCodes.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -15,35 +16,6 @@ constexpr int kCursorVSplit = CursorNumber::VSplit;
 constexpr int kCursorHand = CursorNumber::Hand;
 constexpr int kDetailWheelStep = 10;
 
-// Windows virtual-key code of a Qt key; 0 when there is none.
-int VirtualKeyOf(int key) {
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: return 0x09;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    case Qt::Key_Plus: return 0x6B;
-    case Qt::Key_Minus: return 0x6D;
-    default: return 0;
-    }
-}
 } // namespace
 
 void TVXDrawBox::SetCursorKind(int cursor) {
@@ -279,7 +251,7 @@ void TVXDrawBox::wheelEvent(QWheelEvent* event) {
 bool TVXDrawBox::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
-        const int key = VirtualKeyOf(keyEvent->key());
+        const int key = InputCodes::VirtualKeyOf(keyEvent->key());
         if (key != 0 && TakesKeyStroke(key, TPaintBoxExt::ShiftOf(keyEvent->modifiers(), Qt::NoButton))) {
             event->accept();
             return true;
@@ -289,7 +261,7 @@ bool TVXDrawBox::event(QEvent* event) {
 }
 
 void TVXDrawBox::keyPressEvent(QKeyEvent* event) {
-    int key = VirtualKeyOf(event->key());
+    int key = InputCodes::VirtualKeyOf(event->key());
     if (key == 0) {
         TVXPanel::keyPressEvent(event);
         return;
@@ -301,7 +273,7 @@ void TVXDrawBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TVXDrawBox::keyReleaseEvent(QKeyEvent* event) {
-    int key = VirtualKeyOf(event->key());
+    int key = InputCodes::VirtualKeyOf(event->key());
     if (key == 0) {
         TVXPanel::keyReleaseEvent(event);
         return;

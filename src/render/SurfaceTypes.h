@@ -4,6 +4,7 @@
 // publishes, the page size table and the guide line.
 
 #include "model/Enums.h"
+#include "platform/InputCodes.h"
 
 #include <cstdint>
 
@@ -16,13 +17,13 @@ enum class TDragState : std::uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
 // Shift state of an input event: a set of these bits.
 using TShiftState = unsigned;
 namespace Shift {
-constexpr TShiftState ssShift = 1;
-constexpr TShiftState ssAlt = 2;
-constexpr TShiftState ssCtrl = 4;
-constexpr TShiftState ssLeft = 8;
-constexpr TShiftState ssRight = 16;
-constexpr TShiftState ssMiddle = 32;
-constexpr TShiftState ssDouble = 64;
+constexpr TShiftState ssShift = InputCodes::ssShift;
+constexpr TShiftState ssAlt = InputCodes::ssAlt;
+constexpr TShiftState ssCtrl = InputCodes::ssCtrl;
+constexpr TShiftState ssLeft = InputCodes::ssLeft;
+constexpr TShiftState ssRight = InputCodes::ssRight;
+constexpr TShiftState ssMiddle = InputCodes::ssMiddle;
+constexpr TShiftState ssDouble = InputCodes::ssDouble;
 } // namespace Shift
 
 // The shift state with the bit of the button added.

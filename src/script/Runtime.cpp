@@ -76,9 +76,18 @@ TScriptRuntime::TScriptRuntime() {
         RegisterConst(name, TScriptValue::FromInt(value));
 
     // The engine's and the library's routines write var parameters only.
-    const std::size_t first = FNatives.size();
+    std::size_t first = FNatives.size();
     RegisterEngineTable(*this);
     RegisterClassesTable(*this);
+    MarkArgumentsReadInPlace(first);
+    // The user-interface entries run script handlers while they work (a
+    // text set fires OnChange): they get copies of their arguments.
+    RegisterControlsTable(*this);
+    RegisterDialogsTable(*this);
+    RegisterExtraControlsTable(*this);
+    RegisterFormsTable(*this);
+    RegisterStdControlsTable(*this);
+    first = FNatives.size();
     RegisterSystemTable(*this);
     RegisterSysUtilsTable(*this);
     RegisterMathTable(*this);
@@ -156,6 +165,17 @@ void TScriptRuntime::RegisterIndexedProp(std::string_view name, int n, TNativeRo
     set.Method = true;
     set.Setter = true;
     AddNative(std::move(set));
+}
+
+void TScriptRuntime::RegisterAlias(std::string_view alias, std::string_view original) {
+    for (const char* suffix : {"", "_SET", "_VET"}) {
+        const auto index = FindNative(std::string(original) + suffix);
+        if (!index) continue;
+        TFunListItem copy = FNatives[*index];
+        copy.Name = UpperName(std::string(alias) + suffix);
+        copy.ShortName = ShortNameOf(copy.Name);
+        AddNative(std::move(copy));
+    }
 }
 
 std::optional<std::size_t> TScriptRuntime::FindNative(std::string_view name) const {

@@ -113,6 +113,10 @@ public:
     // Getter with n value parameters; setter under NAME_VET with the n
     // indexes and a final assigned value.
     void RegisterIndexedProp(std::string_view name, int n, TNativeRoutine getter, TNativeRoutine setter = {});
+    // Registers `alias` (CLASS.MEMBER) as another name of the entry
+    // `original`, with its _SET or _VET setter if it has one: a class that
+    // publishes a member of an ancestor under its own name.
+    void RegisterAlias(std::string_view alias, std::string_view original);
     // Entry index by upper- or mixed-case full name.
     std::optional<std::size_t> FindNative(std::string_view name) const;
     // Marks the entries from `first` on as reading their value arguments
@@ -181,6 +185,13 @@ void RegisterEngineTable(TScriptRuntime& runtime);
 // Registers the run-time library tables (classes, system, system utilities).
 // Called once by TScriptRuntime's construction.
 void RegisterClassesTable(TScriptRuntime& runtime);
+// The user-interface tables: controls, dialogs, extra controls, forms and
+// standard controls on Qt widgets.
+void RegisterControlsTable(TScriptRuntime& runtime);
+void RegisterDialogsTable(TScriptRuntime& runtime);
+void RegisterExtraControlsTable(TScriptRuntime& runtime);
+void RegisterFormsTable(TScriptRuntime& runtime);
+void RegisterStdControlsTable(TScriptRuntime& runtime);
 void RegisterSystemTable(TScriptRuntime& runtime);
 void RegisterSysUtilsTable(TScriptRuntime& runtime);
 void RegisterMathTable(TScriptRuntime& runtime);

@@ -2,7 +2,7 @@
 // InputBox and InputQuery with their constants, answered by the current
 // prompts (dialogs in the window, a list of answers in batch mode).
 #include "platform/Cp1252.h"
-#include "plugins/macros/MacroPrompts.h"
+#include "script/ui/MacroPrompts.h"
 #include "plugins/macros/MacroTables.h"
 #include "script/Runtime.h"
 

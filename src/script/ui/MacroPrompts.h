@@ -25,6 +25,12 @@ public:
     // The modal result of the button chosen; `type` is mtWarning 0 …
     // mtCustom 4.
     virtual std::int32_t Message(const QString& text, std::int32_t type, TMacroButtons buttons) = 0;
+    // The next answer for a dialog or form that a macro shows (a file name
+    // for an open dialog, a line of form input, …), or nothing when the user
+    // answers it in the window.
+    virtual std::optional<QString> Answer(const QString& /*question*/) { return std::nullopt; }
+    // Whether answers come from a list instead of the user.
+    virtual bool Answering() const { return false; }
 };
 
 // Answers from a list, one a line, for runs without a window: an input box
@@ -38,6 +44,10 @@ public:
     explicit TAnswerPrompts(QStringList answers, std::function<void(const QString&)> messageSink = {});
     std::optional<QString> Input(const QString& caption, const QString& prompt, const QString& value) override;
     std::int32_t Message(const QString& text, std::int32_t type, TMacroButtons buttons) override;
+    std::optional<QString> Answer(const QString& question) override { return Next(question); }
+    bool Answering() const override { return true; }
+    // Whether a line is left.
+    bool HasAnswer() const { return FNext < FAnswers.size(); }
 
 private:
     QString Next(const QString& question);

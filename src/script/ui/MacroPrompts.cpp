@@ -1,4 +1,4 @@
-#include "plugins/macros/MacroPrompts.h"
+#include "script/ui/MacroPrompts.h"
 
 #include "platform/Cp1252.h"
 #include "script/ScriptErrors.h"

@@ -1,0 +1,4 @@
+// The "controls" table of scripts.
+#include "script/Runtime.h"
+
+void RegisterControlsTable(TScriptRuntime& /*runtime*/) {}

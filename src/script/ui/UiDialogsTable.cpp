@@ -1,0 +1,4 @@
+// The "dialogs" table of scripts.
+#include "script/Runtime.h"
+
+void RegisterDialogsTable(TScriptRuntime& /*runtime*/) {}

@@ -1,0 +1,4 @@
+// The "extra controls" table of scripts.
+#include "script/Runtime.h"
+
+void RegisterExtraControlsTable(TScriptRuntime& /*runtime*/) {}

@@ -1,0 +1,4 @@
+// The "forms" table of scripts.
+#include "script/Runtime.h"
+
+void RegisterFormsTable(TScriptRuntime& /*runtime*/) {}

@@ -1,0 +1,4 @@
+// The "standard controls" table of scripts.
+#include "script/Runtime.h"
+
+void RegisterStdControlsTable(TScriptRuntime& /*runtime*/) {}
