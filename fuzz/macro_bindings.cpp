@@ -7,7 +7,7 @@
 #include "keldra_plugin.h"
 #include "platform/UiServices.h"
 #include "plugins/macros/MacroBindings.h"
-#include "plugins/macros/MacroPrompts.h"
+#include "script/ui/MacroPrompts.h"
 #include "script/HalComp.h"
 #include "script/Runtime.h"
 #include "script/ScriptErrors.h"

@@ -5,13 +5,14 @@
 #include "document/Vexal.h"
 #include "platform/Cp1252.h"
 #include "plugins/macros/MacroBindings.h"
-#include "script/ui/MacroPrompts.h"
 #include "script/HalComp.h"
 #include "script/MacroSource.h"
 #include "script/Runtime.h"
 #include "script/ScriptErrors.h"
+#include "script/ui/MacroPrompts.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -106,6 +107,8 @@ bool RunMacroOnDrawing(TVexal& control, const QString& path, const TBatchCall& c
     });
     const MacroPrompts::TScope promptScope(prompts);
     const MacroBindings::TScope drawingScope(&control);
+    // Forms and macros the macro names lie beside it.
+    const MacroFolder::TScope folderScope(QFileInfo(path).absolutePath());
     return Run(component, false, out, err) == 0;
 }
 

@@ -8,6 +8,7 @@
 
 // The names of the built-in sample macros ("hallo.cmf", …), sorted.
 QStringList SampleMacroNames();
-// Copies the samples into `folder` when it holds nothing at all; returns
-// how many were written. The copies are the user's to change.
+// Copies the samples, with the forms and form scripts they show, into
+// `folder` when it holds nothing at all; returns how many macros were
+// written. The copies are the user's to change.
 int InstallSampleMacros(const QString& folder);

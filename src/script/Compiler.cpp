@@ -97,16 +97,7 @@ const THostObject* THalCompiler::TImpl::HostObject(std::string_view name) const 
 }
 
 std::optional<std::size_t> THalCompiler::TImpl::FindNativeInClasses(std::string name) const {
-    // CLASS.MEMBER climbs to the parent classes; the guard stops a cyclic registry.
-    for (int guard = 0; guard < 256; ++guard) {
-        if (const auto index = Runtime.FindNative(name)) return index;
-        const std::size_t dot = name.find('.');
-        if (dot == std::string::npos) return std::nullopt;
-        const auto parent = Runtime.ParentClass(name.substr(0, dot));
-        if (!parent || parent->empty()) return std::nullopt;
-        name = TScriptRuntime::UpperName(*parent) + name.substr(dot);
-    }
-    return std::nullopt;
+    return Runtime.FindNativeInClasses(std::move(name));
 }
 
 TMemberName THalCompiler::TImpl::ReadName(const TToken& first) {

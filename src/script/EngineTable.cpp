@@ -1,5 +1,6 @@
 // The engine's own natives: Print and PrintError, RunMacro and RunForm.
 #include "script/HalComp.h"
+#include "script/forms/FormLoader.h"
 #include "script/MacroSource.h"
 #include "script/Runtime.h"
 #include "script/ScriptErrors.h"
@@ -8,6 +9,7 @@
 #include "platform/UiServices.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -30,7 +32,7 @@ std::string JoinPrinted(const TScriptValue& array) {
 } // namespace
 
 TScriptValue RunMacroFile(const std::string& fileName) {
-    const QString path = Cp1252::Decode(fileName);
+    const QString path = MacroFolder::PathOf(fileName);
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
         UiServices().MessageBox(QStringLiteral("File %1 not found").arg(path), QStringLiteral("Makro"),
@@ -39,6 +41,8 @@ TScriptValue RunMacroFile(const std::string& fileName) {
     }
     THalComp component;
     component.SetScriptText(MacroSourceFromBytes(file.readAll()));
+    // Its own relative names lie beside it.
+    const MacroFolder::TScope folder(QFileInfo(path).absolutePath());
     // A macro run from a running program is bound as that program is: the
     // same cancel flag and poll, and what is left of its step limit.
     TBinProg* caller = TBinProg::Running();
@@ -76,7 +80,7 @@ void RegisterEngineTable(TScriptRuntime& runtime) {
                          {pkValue});
     runtime.RegisterProc(
         "RunForm",
-        [](TNativeCall&) { throw EScriptError("RunForm: script-driven forms are not available here"); },
+        [](TNativeCall& call) { FormLoader::RunForm(call.Args[0].AsString()); },
         {pkValue});
     runtime.RegisterProc("Print",
                          [&runtime](TNativeCall& call) {

@@ -2,6 +2,8 @@
 
 #include "script/ScriptErrors.h"
 #include "script/ScriptObjects.h"
+#include "script/ui/HandlerRun.h"
+#include "script/ui/ScriptControl.h"
 
 THalRuner::THalRuner(std::string source) : FSource(std::move(source)) {}
 
@@ -29,7 +31,54 @@ void THalRuner::Execute() {
 
 THalComp::THalComp() : FScript{"begin", "end."} {}
 
-THalComp::~THalComp() = default;
+THalComp::~THalComp() {
+    if (!FProviderName.empty()) TScriptRuntime::Instance().UnregisterDynaVars(FProviderName);
+    if (auto* control = dynamic_cast<TScriptQtComponent*>(TScriptObjectTable::Instance().Find(FControlLink));
+        control && !FEventLink.empty())
+        control->BindEvent(TScriptRuntime::UpperName(FEventLink), {});
+}
+
+std::int32_t THalComp::ControlLink() const {
+    // A freed control is no link.
+    return TScriptObjectTable::Instance().Find(FControlLink) ? FControlLink : 0;
+}
+
+void THalComp::SetControlLink(std::int32_t control) {
+    if (control != 0 && !dynamic_cast<TScriptQtComponent*>(TScriptObjectTable::Instance().Find(control)))
+        throw EScriptError("ControlLink must name a control");
+    FControlLink = control;
+}
+
+void THalComp::Loaded() {
+    TScriptRuntime& runtime = TScriptRuntime::Instance();
+    if (VarNameTOID && GetVar && SetVar && FProviderName.empty()) {
+        TDynaVarItem provider;
+        provider.Name = TScriptRuntime::UpperName(Name().empty() ? "HALCOMP" + std::to_string(ScriptId()) : Name());
+        provider.Scoped = true;
+        provider.Owner = this;
+        provider.NameToId = VarNameTOID;
+        provider.Get = GetVar;
+        provider.Set = SetVar;
+        FProviderName = provider.Name;
+        runtime.RegisterDynaVars(std::move(provider));
+    }
+    auto* control = dynamic_cast<TScriptQtComponent*>(TScriptObjectTable::Instance().Find(ControlLink()));
+    if (!control || FEventLink.empty()) return;
+    const std::string event = TScriptRuntime::UpperName(FEventLink);
+    if (control->EventType(event) != "TNOTIFYEVENT") return;
+    // The event runs this component with the control as Sender; the scope
+    // is the one of the macro that loaded the form.
+    const THandlerScope scope = runtime.CaptureHandlerScope ? runtime.CaptureHandlerScope() : THandlerScope{};
+    control->BindEvent(event, [self = ScriptId(), sender = control->ScriptId(), scope](std::vector<TScriptValue>&) {
+        ScriptUi::RunHandler(scope, [self, sender] {
+            auto* component = dynamic_cast<THalComp*>(TScriptObjectTable::Instance().Find(self));
+            if (!component) return;
+            component->Prepare("Sender", sender);
+            component->Run();
+        });
+        return false;
+    });
+}
 
 void THalComp::SetScript(std::vector<std::string> lines) {
     FScript = std::move(lines);
@@ -80,12 +129,23 @@ void THalComp::Prepare(std::string_view objectName, std::int32_t object) {
 
 void THalComp::Run() {
     if (!FRunner) throw EScriptError("Compile before run");
-    // Host objects: the extra object (forms add their components later).
+    // Host objects: the owner form's components by name and the form as
+    // Self, Screen and Application, the extra object; the first
+    // registration of a name stays.
     FRunner->Objects().clear();
-    if (!FObjectName.empty()) {
-        const TScriptObject* object = TScriptObjectTable::Instance().Find(FObject);
-        FRunner->AddObject(FObjectName, object ? object->ScriptClassName() : "TOBJECT", FObject);
+    auto add = [this](std::string_view name, std::int32_t id) {
+        const TScriptObject* object = TScriptObjectTable::Instance().Find(id);
+        FRunner->AddObject(name, object ? object->ScriptClassName() : "TOBJECT", id);
+    };
+    if (TScriptComponent* form = Owner()) {
+        for (std::int32_t k = 0; k < form->ComponentCount(); ++k) {
+            const TScriptComponent& component = form->Component(k);
+            if (!component.Name().empty()) add(component.Name(), component.ScriptId());
+        }
+        add("Self", form->ScriptId());
     }
+    for (const auto& [name, object] : TScriptRuntime::Instance().GlobalObjects()) add(name, object());
+    if (!FObjectName.empty()) add(FObjectName, FObject);
     FRunner->CancelFlag = CancelFlag;
     FRunner->MaxSteps = MaxSteps;
     FRunner->OnPoll = OnPoll;

@@ -6,6 +6,7 @@
 
 #include "script/BinProg.h"
 #include "script/Compiler.h"
+#include "script/RtlStrings.h"
 
 #include <atomic>
 #include <functional>
@@ -46,14 +47,21 @@ private:
     std::unique_ptr<TBinProg> FProgram;
     TIdentList FIdentifiers;
     std::string FParentClassName;
+    std::int32_t FControlLink = 0;
+    std::string FEventLink;
+    std::string FProviderName; // the registered dynamic variables, if any
 };
 
-class THalComp {
+// A component: it has a name and an owner (the form it sits on, whose
+// components the script sees by their names) and is a class scripts know.
+class THalComp : public TScriptComponent {
 public:
     THalComp();
-    ~THalComp();
+    ~THalComp() override;
     THalComp(const THalComp&) = delete;
     THalComp& operator=(const THalComp&) = delete;
+
+    std::string ScriptClassName() const override { return "THALCOMP"; }
 
     // The script, one Windows-1252 line per entry. A new component holds
     // "begin" / "end.". Every change marks the script changed.
@@ -64,10 +72,31 @@ public:
     void SetExpression(std::string_view text);
     const std::string& Expression() const { return FExpression; }
 
+    // The component (a control's id) whose notify event EventLink (ONCLICK)
+    // runs this script, with the control as Sender; bound by Loaded. A link
+    // whose control is freed is cleared.
+    std::int32_t ControlLink() const;
+    void SetControlLink(std::int32_t control);
+    const std::string& EventLink() const { return FEventLink; }
+    void SetEventLink(std::string_view event) { FEventLink = std::string(event); }
+
+    // Dynamic variables the program offers to this component's scripts
+    // only: name → id (−1: not mine), get, set. Registered by Loaded when
+    // all three are set, under the component's name.
+    std::function<std::int32_t(const std::string& name)> VarNameTOID;
+    std::function<TScriptValue(std::int32_t id)> GetVar;
+    std::function<void(std::int32_t id, const TScriptValue& value)> SetVar;
+
+    // After the component was read from a form file (or set up by the
+    // program): registers the dynamic variables and binds the event link.
+    void Loaded();
+
     // Makes a runner for a changed script; `object` becomes visible under
     // objectName (id 0: none).
     void Prepare(std::string_view objectName = {}, std::int32_t object = 0);
-    // Runs the prepared script ("Compile before run" without Prepare).
+    // Runs the prepared script ("Compile before run" without Prepare). The
+    // script sees the components of the owner form by their names, the form
+    // as Self, Screen, Application and the prepared object.
     void Run();
     // Prepare, Run, and the process-wide Result.
     TScriptValue Evaluate();
@@ -92,4 +121,7 @@ private:
     std::string FObjectName;
     std::int32_t FObject = 0;
     std::string FParentClassName;
+    std::int32_t FControlLink = 0;
+    std::string FEventLink;
+    std::string FProviderName; // the registered dynamic variables, if any
 };

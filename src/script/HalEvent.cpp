@@ -121,3 +121,110 @@ void THalEvent::Fire(std::int32_t sender, std::vector<TScriptValue>& args, const
     for (std::size_t k = 0; k < args.size(); ++k)
         if (k < byRef.size() && byRef[k] && registers[k] >= 0) args[k] = program->Register(registers[k]);
 }
+
+namespace {
+
+std::vector<bool> ByRefFlags(const TEventType& type) {
+    std::vector<bool> flags;
+    for (const TEventArgSpec& arg : type.Args) flags.push_back(arg.ByRef);
+    return flags;
+}
+
+// The arguments the control passed, fitted to the type's list.
+void FireAsDeclared(THalEvent& event, std::string_view typeName, std::int32_t sender,
+                    std::vector<TScriptValue>& args) {
+    const TEventType* type = FindEventType(typeName);
+    if (args.size() < type->Args.size()) args.resize(type->Args.size());
+    event.Fire(type->HasSender ? sender : 0, args, ByRefFlags(*type));
+}
+
+bool NotifyThunk(THalEvent& event, std::int32_t sender, std::vector<TScriptValue>& args) {
+    event.Fire(sender, args);
+    return false;
+}
+
+bool CloseThunk(THalEvent& event, std::int32_t sender, std::vector<TScriptValue>& args) {
+    FireAsDeclared(event, "TCLOSEEVENT", sender, args);
+    args[0] = TScriptValue::FromInt(args[0].AsInt() & 0xFF);
+    return false;
+}
+
+bool CloseQueryThunk(THalEvent& event, std::int32_t sender, std::vector<TScriptValue>& args) {
+    FireAsDeclared(event, "TCLOSEQUERYEVENT", sender, args);
+    args[0] = TScriptValue::FromBool(args[0].AsBool());
+    return false;
+}
+
+// The key typed is the first character the handler left (none: #0).
+bool KeyPressThunk(THalEvent& event, std::int32_t sender, std::vector<TScriptValue>& args) {
+    FireAsDeclared(event, "TKEYPRESSEVENT", sender, args);
+    const std::string key = args[0].AsString();
+    args[0] = TScriptValue::FromString(key.empty() ? std::string(1, '\0') : key.substr(0, 1));
+    return false;
+}
+
+// Key codes are 16 bits.
+bool KeyThunk(THalEvent& event, std::int32_t sender, std::vector<TScriptValue>& args) {
+    FireAsDeclared(event, "TKEYEVENT", sender, args);
+    args[0] = TScriptValue::FromInt(args[0].AsInt() & 0xFFFF);
+    return false;
+}
+
+template <const char* TypeName> bool DeclaredThunk(THalEvent& event, std::int32_t sender, std::vector<TScriptValue>& args) {
+    FireAsDeclared(event, TypeName, sender, args);
+    return false;
+}
+
+// Help events have no sender and report that they were handled.
+bool HelpThunk(THalEvent& event, std::int32_t, std::vector<TScriptValue>& args) {
+    FireAsDeclared(event, "THELPEVENT", 0, args);
+    args[0] = TScriptValue::FromInt(args[0].AsInt() & 0xFFFF);
+    return true;
+}
+
+// The report events pass their own arguments, one value each, all of them
+// written back.
+bool ReportThunk(THalEvent& event, std::int32_t sender, std::vector<TScriptValue>& args) {
+    event.Fire(sender, args, std::vector<bool>(args.size(), true));
+    return false;
+}
+
+constexpr char kMouseEventName[] = "TMOUSEEVENT";
+constexpr char kMouseMoveEventName[] = "TMOUSEMOVEEVENT";
+constexpr char kDragDropEventName[] = "TDRAGDROPEVENT";
+constexpr char kDragOverEventName[] = "TDRAGOVEREVENT";
+constexpr char kEndDragEventName[] = "TENDDRAGEVENT";
+constexpr char kStartDragEventName[] = "TSTARTDRAGEVENT";
+
+} // namespace
+
+void RegisterEventTypes(TScriptRuntime& runtime) {
+    constexpr const char* kEventClass = "THALEVENT";
+    const std::pair<const char*, TEventThunk> thunks[] = {
+        {"TNotifyEvent", NotifyThunk},
+        {"TRepAfterPrintEvent", NotifyThunk},
+        {"TRepAfterPreviewEvent", NotifyThunk},
+        {"TRepNotifyEvent", NotifyThunk},
+        {"TCloseEvent", CloseThunk},
+        {"TCloseQueryEvent", CloseQueryThunk},
+        {"TKeyPressEvent", KeyPressThunk},
+        {"TKeyEvent", KeyThunk},
+        {"TMouseEvent", DeclaredThunk<kMouseEventName>},
+        {"TMouseMoveEvent", DeclaredThunk<kMouseMoveEventName>},
+        {"TDragDropEvent", DeclaredThunk<kDragDropEventName>},
+        {"TDragOverEvent", DeclaredThunk<kDragOverEventName>},
+        {"TEndDragEvent", DeclaredThunk<kEndDragEventName>},
+        {"TStartDragEvent", DeclaredThunk<kStartDragEventName>},
+        {"THelpEvent", HelpThunk},
+        {"TRepOnNeedDataEvent", ReportThunk},
+        {"TRepNotifyOperationEvent", ReportThunk},
+        {"TRepBandBeforePrintEvent", ReportThunk},
+        {"TRepBandAfterPrintEvent", ReportThunk},
+        {"TRepReportBeforePrintEvent", ReportThunk},
+        {"TRepFilterEvent", ReportThunk},
+        {"TRepLabelOnPrintEvent", ReportThunk},
+        {"TRepProgressUpdateEvent", ReportThunk},
+        {"TRepPageAvailableEvent", ReportThunk},
+    };
+    for (const auto& [name, thunk] : thunks) runtime.RegisterEventType(name, thunk, kEventClass);
+}

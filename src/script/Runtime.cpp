@@ -2,6 +2,8 @@
 
 #include "script/ScriptErrors.h"
 
+#include <algorithm>
+
 namespace {
 
 std::vector<std::uint8_t> NormalisedKinds(std::vector<std::uint8_t> kinds) {
@@ -74,6 +76,9 @@ TScriptRuntime::TScriptRuntime() {
     };
     for (const auto& [name, value] : constants)
         RegisterConst(name, TScriptValue::FromInt(value));
+
+    RegisterClass("THALCOMP", "TCOMPONENT");
+    RegisterEventTypes(*this);
 
     // The engine's and the library's routines write var parameters only.
     std::size_t first = FNatives.size();
@@ -167,6 +172,19 @@ void TScriptRuntime::RegisterIndexedProp(std::string_view name, int n, TNativeRo
     AddNative(std::move(set));
 }
 
+void TScriptRuntime::RegisterEventType(std::string_view typeName, TEventThunk thunk, std::string_view eventClass) {
+    FEventTypes.try_emplace(UpperName(typeName), TEventListItem{thunk, UpperName(eventClass)});
+}
+
+const TEventListItem* TScriptRuntime::FindEventType(std::string_view typeName) const {
+    const auto it = FEventTypes.find(UpperName(typeName));
+    return it == FEventTypes.end() ? nullptr : &it->second;
+}
+
+void TScriptRuntime::RegisterGlobalObject(std::string_view name, std::function<std::int32_t()> object) {
+    FGlobalObjects.emplace_back(std::string(name), std::move(object));
+}
+
 void TScriptRuntime::RegisterAlias(std::string_view alias, std::string_view original) {
     for (const char* suffix : {"", "_SET", "_VET"}) {
         const auto index = FindNative(std::string(original) + suffix);
@@ -182,6 +200,30 @@ std::optional<std::size_t> TScriptRuntime::FindNative(std::string_view name) con
     const auto it = FNativeIndex.find(UpperName(name));
     if (it == FNativeIndex.end()) return std::nullopt;
     return it->second;
+}
+
+std::optional<std::size_t> TScriptRuntime::FindNativeInClasses(std::string name) const {
+    // CLASS.MEMBER climbs to the parent classes; the guard stops a cyclic registry.
+    for (int guard = 0; guard < 256; ++guard) {
+        if (const auto index = FindNative(name)) return index;
+        const std::size_t dot = name.find('.');
+        if (dot == std::string::npos) return std::nullopt;
+        const auto parent = ParentClass(name.substr(0, dot));
+        if (!parent || parent->empty()) return std::nullopt;
+        name = UpperName(*parent) + name.substr(dot);
+    }
+    return std::nullopt;
+}
+
+TScriptValue TScriptRuntime::CallNative(std::size_t index, std::int32_t self, std::vector<TScriptValue> args) const {
+    const TFunListItem& item = FNatives.at(index);
+    TArgumentArray values;
+    const std::size_t count = std::min(args.size(), values.size());
+    std::move(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(count), values.begin());
+    TScriptValue result;
+    TNativeCall call{self, item.ShortName, TNativeArgs(values, std::max<std::size_t>(count, static_cast<std::size_t>(item.ParamCount()))), result};
+    item.Routine(call);
+    return result;
 }
 
 void TScriptRuntime::SetIntrinsic(std::string_view name, TFunListItem::TIntrinsic intrinsic) {

@@ -96,6 +96,24 @@ struct TDynaVarItem {
     std::function<void(std::int32_t id, const TScriptValue& value)> Set;
 };
 
+class THalEvent;
+
+// An event thunk: runs the script procedure of `event` for a control's
+// event with the sender and the arguments of the event's type, writes the
+// by-reference ones back into `args` and returns the event's result (True
+// for help events).
+using TEventThunk = bool (*)(THalEvent& event, std::int32_t sender, std::vector<TScriptValue>& args);
+
+struct TEventListItem {
+    TEventThunk Thunk = nullptr;
+    std::string EventClass; // the class of the event component (THALEVENT)
+};
+
+// Form handlers run after the macro that loaded the form has ended. The
+// program may wrap each handler run (to give it the drawing the macro had);
+// `Run` runs the handler.
+using THandlerScope = std::function<void(const std::function<void()>& run)>;
+
 class TScriptRuntime {
 public:
     // The one runtime of the process, with the engine's own tables and the
@@ -119,6 +137,11 @@ public:
     void RegisterAlias(std::string_view alias, std::string_view original);
     // Entry index by upper- or mixed-case full name.
     std::optional<std::size_t> FindNative(std::string_view name) const;
+    // CLASS.MEMBER, else the member of the nearest ancestor class that has it.
+    std::optional<std::size_t> FindNativeInClasses(std::string name) const;
+    // Calls an entry directly (the host, not a program): `self` is the
+    // current object; returns the result.
+    TScriptValue CallNative(std::size_t index, std::int32_t self, std::vector<TScriptValue> args) const;
     // Marks the entries from `first` on as reading their value arguments
     // in place (see TFunListItem).
     void MarkArgumentsReadInPlace(std::size_t first);
@@ -151,6 +174,21 @@ public:
     std::optional<std::string> ParentClass(std::string_view name) const;
     bool IsClass(std::string_view name) const { return ParentClass(name).has_value(); }
 
+    // --- event types (TEventList) ---
+    // Adding a type that exists keeps the first entry.
+    void RegisterEventType(std::string_view typeName, TEventThunk thunk, std::string_view eventClass);
+    const TEventListItem* FindEventType(std::string_view typeName) const;
+
+    // --- objects every script run sees by name (Screen, Application) ---
+    void RegisterGlobalObject(std::string_view name, std::function<std::int32_t()> object);
+    const std::vector<std::pair<std::string, std::function<std::int32_t()>>>& GlobalObjects() const {
+        return FGlobalObjects;
+    }
+
+    // Called when a form is loaded: the scope its handlers will run in
+    // (unset: they run as they are).
+    std::function<THandlerScope()> CaptureHandlerScope;
+
     // --- output of Print and PrintError (none assigned by default) ---
     std::function<void(const std::string&)> PrintSink;
     std::function<void(const std::string&)> ErrorSink;
@@ -174,6 +212,8 @@ private:
     std::vector<std::pair<std::string, TScriptValue>> FInternalVars;
     TScriptValue FInternalResult;
     std::map<std::string, std::string, std::less<>> FClasses;
+    std::map<std::string, TEventListItem, std::less<>> FEventTypes;
+    std::vector<std::pair<std::string, std::function<std::int32_t()>>> FGlobalObjects;
 };
 
 // Runs a macro file in a component of its own and returns its Result
@@ -195,3 +235,5 @@ void RegisterStdControlsTable(TScriptRuntime& runtime);
 void RegisterSystemTable(TScriptRuntime& runtime);
 void RegisterSysUtilsTable(TScriptRuntime& runtime);
 void RegisterMathTable(TScriptRuntime& runtime);
+// Registers the event types a form's controls can bind (with their thunks).
+void RegisterEventTypes(TScriptRuntime& runtime);

@@ -258,3 +258,17 @@ TEST_F(EngineTest, FusedAndPlainRunsOfCompiledProgramsAgree) {
         }
     }
 }
+
+TEST_F(EngineTest, PrintOfATextAndANumberRaisesTheConversionError) {
+    EXPECT_EQ(ErrorOf("begin Print('x = ', 5); end."),
+              "Could not convert variant of type (String) into type (Double)");
+    EXPECT_TRUE(Printed.empty());
+}
+
+TEST_F(EngineTest, ANativeRegisteredTwiceKeepsItsFirstRoutine) {
+    TScriptRuntime& runtime = TScriptRuntime::Instance();
+    runtime.RegisterFunc("EngineTestTwice", [](TNativeCall& call) { call.Result = TScriptValue::FromInt(1); });
+    runtime.RegisterFunc("ENGINETESTTWICE", [](TNativeCall& call) { call.Result = TScriptValue::FromInt(2); });
+    Run("begin Print(IntToStr(EngineTestTwice)); end.");
+    EXPECT_EQ(Printed, (std::vector<std::string>{"1"}));
+}

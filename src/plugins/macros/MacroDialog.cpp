@@ -9,6 +9,7 @@
 #include "plugins/macros/MacroRunGuard.h"
 #include "plugins/macros/PasMemo.h"
 #include "script/HalComp.h"
+#include "script/MacroSource.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptObjects.h"
 
@@ -142,6 +143,8 @@ bool TVXMacroDialog::RunText(const QString& text) {
         FComponent->CancelFlag = &FCancel;
         FComponent->OnPoll = [&guard] { guard.Poll(); };
         MacroBindings::TScope scope(control);
+        // Forms and macros the macro names lie in the macro folder.
+        const MacroFolder::TScope folder(FDirectory);
         // Failures are caught inside, so that what the macro did before is
         // one undo step all the same.
         const auto run = [&] {

@@ -5,6 +5,7 @@
 #include "script/RtlObjects.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDrag>
 #include <QKeyEvent>
@@ -51,13 +52,16 @@ TScriptValue IntValue(std::int32_t value) { return TScriptValue::FromInt(value);
 // Turns the widget's input into the control's events.
 class TScriptControl::TInputFilter : public QObject {
 public:
-    explicit TInputFilter(TScriptControl& control) : FControl(control) {}
+    TInputFilter(TScriptControl& control, QObject* parent) : QObject(parent), FControl(&control) {}
+    // The control is gone; the filter stays with the widget until it goes.
+    void Forget() { FControl = nullptr; }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != FControl.Widget()) return false;
-        // A handler may free the control: nothing of it is touched once the
-        // widget is found gone.
-        const QPointer<QObject> alive(watched);
+        if (!FControl || (watched != FControl->Widget() && watched != Viewport())) return false;
+        FWatched = static_cast<QWidget*>(watched);
+        // A handler may free the control: nothing of it is touched once it
+        // is found gone (the widget and this filter go later).
+        const QPointer<QObject> alive(this);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -65,14 +69,14 @@ public:
         case QEvent::MouseMove: return MouseMove(static_cast<QMouseEvent*>(event), alive);
         case QEvent::KeyPress: return Key(static_cast<QKeyEvent*>(event), true, alive);
         case QEvent::KeyRelease: return Key(static_cast<QKeyEvent*>(event), false, alive);
-        case QEvent::FocusIn: FControl.FireEvent("ONENTER"); return false;
-        case QEvent::FocusOut: FControl.FireEvent("ONEXIT"); return false;
+        case QEvent::FocusIn: FControl->FireEvent("ONENTER"); return false;
+        case QEvent::FocusOut: FControl->FireEvent("ONEXIT"); return false;
         case QEvent::DragEnter:
         case QEvent::DragMove: return DragOver(static_cast<QDragMoveEvent*>(event));
         case QEvent::DragLeave: {
             std::vector<TScriptValue> args{TScriptValue::FromObject(0), IntValue(0), IntValue(0),
                                            IntValue(kDragLeave), TScriptValue::FromBool(false)};
-            FControl.FireEvent("ONDRAGOVER", args);
+            FControl->FireEvent("ONDRAGOVER", args);
             return false;
         }
         case QEvent::Drop: return Drop(static_cast<QDropEvent*>(event));
@@ -81,11 +85,21 @@ public:
     }
 
 private:
+    // Lists and memos take the mouse in their viewport; positions are the
+    // control's.
+    QWidget* Viewport() const {
+        auto* area = qobject_cast<QAbstractScrollArea*>(FControl->Widget());
+        return area ? area->viewport() : nullptr;
+    }
+    QPoint ControlPos(const QPointF& position) const {
+        return FWatched->mapTo(FControl->Widget(), position.toPoint());
+    }
+
     bool Mouse(QMouseEvent* event, const QPointer<QObject>& alive) {
         const bool press = event->type() != QEvent::MouseButtonRelease;
         unsigned shift = InputCodes::ShiftStateOf(event->modifiers(), event->buttons() | event->button());
         if (event->type() == QEvent::MouseButtonDblClick) shift |= InputCodes::ssDouble;
-        const QPoint at = event->position().toPoint();
+        const QPoint at = ControlPos(event->position());
         std::vector<TScriptValue> args{IntValue(MouseButtonNumber(event->button())),
                                        IntValue(static_cast<std::int32_t>(shift)), IntValue(at.x()),
                                        IntValue(at.y())};
@@ -93,27 +107,27 @@ private:
             FPressAt = at;
             FPressed = true;
         }
-        FControl.FireEvent(press ? "ONMOUSEDOWN" : "ONMOUSEUP", args);
-        if (!alive) return true;
+        FControl->FireEvent(press ? "ONMOUSEDOWN" : "ONMOUSEUP", args);
+        if (!alive || !FControl) return true;
         if (event->type() == QEvent::MouseButtonDblClick) {
-            FControl.FireEvent("ONDBLCLICK");
+            FControl->FireEvent("ONDBLCLICK");
         } else if (!press && event->button() == Qt::LeftButton && FPressed) {
             FPressed = false;
             // Buttons report their clicks themselves (also from the keyboard).
-            if (!qobject_cast<QAbstractButton*>(FControl.Widget()) && FControl.Widget()->rect().contains(at))
-                FControl.FireEvent("ONCLICK");
+            if (!qobject_cast<QAbstractButton*>(FControl->Widget()) && FControl->Widget()->rect().contains(at))
+                FControl->FireEvent("ONCLICK");
         }
         return false;
     }
 
     bool MouseMove(QMouseEvent* event, const QPointer<QObject>& alive) {
-        const QPoint at = event->position().toPoint();
+        const QPoint at = ControlPos(event->position());
         std::vector<TScriptValue> args{
             IntValue(static_cast<std::int32_t>(InputCodes::ShiftStateOf(event->modifiers(), event->buttons()))),
             IntValue(at.x()), IntValue(at.y())};
-        FControl.FireEvent("ONMOUSEMOVE", args);
-        if (!alive) return true;
-        if (FPressed && (event->buttons() & Qt::LeftButton) && FControl.DragMode() == 1 &&
+        FControl->FireEvent("ONMOUSEMOVE", args);
+        if (!alive || !FControl) return true;
+        if (FPressed && (event->buttons() & Qt::LeftButton) && FControl->DragMode() == 1 &&
             (at - FPressAt).manhattanLength() >= QApplication::startDragDistance()) {
             FPressed = false;
             StartDrag(alive);
@@ -125,19 +139,19 @@ private:
     // dmAutomatic: the control is dragged onto another control of a script.
     void StartDrag(const QPointer<QObject>& alive) {
         std::vector<TScriptValue> start{TScriptValue::FromObject(0)};
-        FControl.FireEvent("ONSTARTDRAG", start);
-        if (!alive) return;
+        FControl->FireEvent("ONSTARTDRAG", start);
+        if (!alive || !FControl) return;
         auto* mime = new QMimeData;
-        mime->setData(kDragMime, QByteArray::number(FControl.ScriptId()));
-        auto* drag = new QDrag(FControl.Widget());
+        mime->setData(kDragMime, QByteArray::number(FControl->ScriptId()));
+        auto* drag = new QDrag(FControl->Widget());
         drag->setMimeData(mime);
         LastDropTarget() = 0;
         LastDropAt() = QPoint();
         drag->exec(Qt::MoveAction | Qt::CopyAction);
-        if (!alive) return;
+        if (!alive || !FControl) return;
         std::vector<TScriptValue> end{TScriptValue::FromObject(LastDropTarget()), IntValue(LastDropAt().x()),
                                       IntValue(LastDropAt().y())};
-        FControl.FireEvent("ONENDDRAG", end);
+        FControl->FireEvent("ONENDDRAG", end);
     }
 
     static std::int32_t SourceOf(const QMimeData* mime) {
@@ -147,12 +161,12 @@ private:
 
     bool DragOver(QDragMoveEvent* event) {
         const std::int32_t source = SourceOf(event->mimeData());
-        if (source == 0 || !FControl.HasHandler("ONDRAGOVER")) return false;
-        const QPoint at = event->position().toPoint();
+        if (source == 0 || !FControl->HasHandler("ONDRAGOVER")) return false;
+        const QPoint at = ControlPos(event->position());
         std::vector<TScriptValue> args{TScriptValue::FromObject(source), IntValue(at.x()), IntValue(at.y()),
                                        IntValue(event->type() == QEvent::DragEnter ? kDragEnter : kDragMove),
                                        TScriptValue::FromBool(true)};
-        FControl.FireEvent("ONDRAGOVER", args);
+        FControl->FireEvent("ONDRAGOVER", args);
         if (args[4].AsBool())
             event->acceptProposedAction();
         else
@@ -163,12 +177,12 @@ private:
     bool Drop(QDropEvent* event) {
         const std::int32_t source = SourceOf(event->mimeData());
         if (source == 0) return false;
-        const QPoint at = event->position().toPoint();
-        LastDropTarget() = FControl.ScriptId();
+        const QPoint at = ControlPos(event->position());
+        LastDropTarget() = FControl->ScriptId();
         LastDropAt() = at;
         event->acceptProposedAction();
         std::vector<TScriptValue> args{TScriptValue::FromObject(source), IntValue(at.x()), IntValue(at.y())};
-        FControl.FireEvent("ONDRAGDROP", args);
+        FControl->FireEvent("ONDRAGDROP", args);
         return true;
     }
 
@@ -176,22 +190,22 @@ private:
         if (FReplaying) return false;
         const std::int32_t shift =
             static_cast<std::int32_t>(InputCodes::ShiftStateOf(event->modifiers(), QApplication::mouseButtons()));
-        if (down && event->key() == Qt::Key_F1 && !FControl.EventType("ONHELP").empty()) {
+        if (down && event->key() == Qt::Key_F1 && !FControl->EventType("ONHELP").empty()) {
             // Help: command 1 (a help context), the control's context, call help.
-            std::vector<TScriptValue> help{IntValue(1), IntValue(FControl.HelpContext()), TScriptValue::FromBool(true)};
-            if (FControl.FireEvent("ONHELP", help)) return true;
-            if (!alive) return true;
+            std::vector<TScriptValue> help{IntValue(1), IntValue(FControl->HelpContext()), TScriptValue::FromBool(true)};
+            if (FControl->FireEvent("ONHELP", help)) return true;
+            if (!alive || !FControl) return true;
         }
         std::vector<TScriptValue> args{IntValue(InputCodes::VirtualKeyOf(event->key())), IntValue(shift)};
-        if (FControl.FireEvent(down ? "ONKEYDOWN" : "ONKEYUP", args)) {
-            if (!alive) return true;
+        if (FControl->FireEvent(down ? "ONKEYDOWN" : "ONKEYUP", args)) {
+            if (!alive || !FControl) return true;
             if ((args[0].AsInt() & 0xFFFF) == 0) return true; // the handler took the key
         }
-        if (!down || event->text().isEmpty() || !FControl.HasHandler("ONKEYPRESS")) return false;
+        if (!down || event->text().isEmpty() || !FControl->HasHandler("ONKEYPRESS")) return false;
         const std::string typed = Cp1252::Encode(event->text().left(1));
         std::vector<TScriptValue> press{TScriptValue::FromString(typed)};
-        FControl.FireEvent("ONKEYPRESS", press);
-        if (!alive) return true;
+        FControl->FireEvent("ONKEYPRESS", press);
+        if (!alive || !FControl) return true;
         // The first character of what the handler left is the key typed.
         const std::string key = press[0].AsString();
         if (key.empty() || key[0] == '\0') return true;
@@ -200,7 +214,7 @@ private:
         QKeyEvent replaced(QEvent::KeyPress, text.isEmpty() ? 0 : text.at(0).toUpper().unicode(),
                            event->modifiers(), text);
         FReplaying = true;
-        QApplication::sendEvent(FControl.Widget(), &replaced);
+        QApplication::sendEvent(FControl->Widget(), &replaced);
         FReplaying = false;
         return true;
     }
@@ -214,7 +228,8 @@ private:
         return at;
     }
 
-    TScriptControl& FControl;
+    TScriptControl* FControl;
+    QWidget* FWatched = nullptr;
     QPoint FPressAt;
     bool FPressed = false;
     bool FReplaying = false;
@@ -255,10 +270,14 @@ void TScriptQtComponent::BindEvent(std::string_view name, TEventSink sink) {
         FEvents[key] = std::move(sink);
     else
         FEvents.erase(key);
-    if (auto* widget = qobject_cast<QWidget*>(FObject.data()); widget && (key == "ONDRAGOVER" || key == "ONDRAGDROP"))
-        widget->setAcceptDrops(true);
-    if (auto* widget = qobject_cast<QWidget*>(FObject.data()); widget && key == "ONMOUSEMOVE")
-        widget->setMouseTracking(true);
+    auto* widget = qobject_cast<QWidget*>(FObject.data());
+    if (!widget) return;
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    for (QWidget* target : {widget, area ? area->viewport() : nullptr}) {
+        if (!target) continue;
+        if (key == "ONDRAGOVER" || key == "ONDRAGDROP") target->setAcceptDrops(true);
+        if (key == "ONMOUSEMOVE") target->setMouseTracking(true);
+    }
 }
 
 bool TScriptQtComponent::HasHandler(std::string_view name) const { return FEvents.find(name) != FEvents.end(); }
@@ -285,12 +304,15 @@ TScriptQtComponent* TScriptQtComponent::Of(const QObject* object) {
 // --- TScriptControl ---
 
 TScriptControl::TScriptControl(std::string className, QWidget* widget)
-    : TScriptQtComponent(std::move(className), widget), FFilter(std::make_unique<TInputFilter>(*this)) {
-    widget->installEventFilter(FFilter.get());
+    : TScriptQtComponent(std::move(className), widget), FFilter(new TInputFilter(*this, widget)) {
+    widget->installEventFilter(FFilter);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->installEventFilter(FFilter);
 }
 
 TScriptControl::~TScriptControl() {
-    if (QWidget* widget = Widget()) widget->removeEventFilter(FFilter.get());
+    // The filter belongs to the widget, which may still be delivering the
+    // event whose handler freed this control.
+    if (TInputFilter* const filter = FFilter.data()) filter->Forget();
 }
 
 QWidget* TScriptControl::Widget() const { return static_cast<QWidget*>(QtObject()); }

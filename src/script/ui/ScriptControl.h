@@ -145,7 +145,7 @@ private:
     class TInputFilter;
     friend class TInputFilter;
 
-    std::unique_ptr<TInputFilter> FFilter;
+    QPointer<TInputFilter> FFilter;
     bool FVisible = true;
     std::int32_t FAlign = 0;
     std::int32_t FCursor = 0;

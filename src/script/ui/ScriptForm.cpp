@@ -2,6 +2,7 @@
 
 #include "script/HalComp.h"
 #include "script/RtlObjects.h"
+#include "script/ui/HandlerRun.h"
 #include "script/ui/MacroPrompts.h"
 
 #include <QApplication>
@@ -33,33 +34,34 @@ constexpr std::int32_t kModalCancel = 2; // mrCancel
 // showing, hiding, activation and resizing reach the script.
 class TScriptForm::TCloseFilter : public QObject {
 public:
-    explicit TCloseFilter(TScriptForm& form) : FForm(form) {}
+    TCloseFilter(TScriptForm& form, QObject* parent) : QObject(parent), FForm(&form) {}
+    void Forget() { FForm = nullptr; }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != FForm.Widget()) return false;
+        if (!FForm || watched != FForm->Widget()) return false;
         switch (event->type()) {
         case QEvent::Close:
-            if (FForm.FClosing) return false;
+            if (FForm->FClosing) return false;
             // The form decides itself whether and how it closes.
             event->ignore();
-            FForm.Close();
+            FForm->Close();
             return true;
-        case QEvent::Show: FForm.FireEvent("ONSHOW"); return false;
-        case QEvent::Hide: FForm.FireEvent("ONHIDE"); return false;
-        case QEvent::WindowActivate: FForm.FireEvent("ONACTIVATE"); return false;
-        case QEvent::WindowDeactivate: FForm.FireEvent("ONDEACTIVATE"); return false;
-        case QEvent::Resize: FForm.FireEvent("ONRESIZE"); return false;
+        case QEvent::Show: FForm->FireEvent("ONSHOW"); return false;
+        case QEvent::Hide: FForm->FireEvent("ONHIDE"); return false;
+        case QEvent::WindowActivate: FForm->FireEvent("ONACTIVATE"); return false;
+        case QEvent::WindowDeactivate: FForm->FireEvent("ONDEACTIVATE"); return false;
+        case QEvent::Resize: FForm->FireEvent("ONRESIZE"); return false;
         default: return false;
         }
     }
 
 private:
-    TScriptForm& FForm;
+    TScriptForm* FForm;
 };
 
 TScriptForm::TScriptForm(std::string className)
     : TScriptControl(std::move(className), new QWidget(nullptr, Qt::Window)),
-      FCloseFilter(std::make_unique<TCloseFilter>(*this)) {
-    Widget()->installEventFilter(FCloseFilter.get());
+      FCloseFilter(new TCloseFilter(*this, Widget())) {
+    Widget()->installEventFilter(FCloseFilter);
     Widget()->resize(320, 240);
     TScriptControl::SetVisible(false);
     LiveForms().push_back(this);
@@ -68,7 +70,7 @@ TScriptForm::TScriptForm(std::string className)
 TScriptForm::~TScriptForm() {
     auto& forms = LiveForms();
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
-    if (QWidget* widget = Widget()) widget->removeEventFilter(FCloseFilter.get());
+    if (TCloseFilter* const filter = FCloseFilter.data()) filter->Forget();
 }
 
 const std::vector<TScriptForm*>& TScriptForm::Forms() { return LiveForms(); }
@@ -95,11 +97,12 @@ bool TScriptForm::CloseQuery() {
 
 bool TScriptForm::Close() {
     if (FClosing) return false;
-    const QPointer<QWidget> alive(Widget());
-    if (!CloseQuery() || !alive) return false;
+    // A handler may free the form.
+    const auto alive = [id = ScriptId()] { return TScriptObjectTable::Instance().Find(id) != nullptr; };
+    if (!CloseQuery() || !alive()) return false;
     std::vector<TScriptValue> args{TScriptValue::FromInt(FFreeOnClose ? CloseAction::caFree : CloseAction::caHide)};
     const bool handled = FireEvent("ONCLOSE", args);
-    if (!alive) return true;
+    if (!alive()) return true;
     std::int32_t action = args[0].AsInt();
     if (!handled && FFreeOnClose) action = CloseAction::caFree;
     if (FModal && FModalResult == 0 && action != CloseAction::caNone) FModalResult = kModalCancel;
@@ -139,24 +142,25 @@ std::int32_t TScriptForm::ShowModal() {
     if (FModal) throw EScriptError("Cannot make a visible window modal");
     FModal = true;
     FModalResult = 0;
-    const QPointer<QWidget> alive(Widget());
+    // A handler may free the form.
+    const auto alive = [id = ScriptId()] { return TScriptObjectTable::Instance().Find(id) != nullptr; };
     Widget()->setWindowModality(Qt::ApplicationModal);
     SetVisible(true);
     TMacroPrompts& prompts = MacroPrompts::Current();
     if (!prompts.Answering()) {
         QEventLoop loop;
-        while (alive && FModalResult == 0 && Widget()->isVisible()) {
+        while (alive() && FModalResult == 0 && Visible()) {
             loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-            if (alive && FModalResult != 0 && !Close()) FModalResult = 0;
+            if (alive() && FModalResult != 0 && Visible() && !Close()) FModalResult = 0;
         }
     } else {
         PlayAnswers(prompts);
     }
-    if (!alive) return kModalCancel;
+    if (!alive()) return kModalCancel;
     const std::int32_t result = FModalResult == 0 ? kModalCancel : FModalResult;
     FModal = false;
     Widget()->setWindowModality(Qt::NonModal);
-    if (FFreeOnClose && !Widget()->isVisible()) {
+    if (FFreeOnClose && !Visible()) {
         Release();
         return result;
     }
@@ -165,9 +169,10 @@ std::int32_t TScriptForm::ShowModal() {
 }
 
 void TScriptForm::PlayAnswers(TMacroPrompts& prompts) {
-    const QPointer<QWidget> alive(Widget());
+    // A handler may free the form.
+    const auto alive = [id = ScriptId()] { return TScriptObjectTable::Instance().Find(id) != nullptr; };
     const QString question = QStringLiteral("Formular %1").arg(ScriptUi::QtText(Name()));
-    while (alive && Visible() && (!FModal || FModalResult == 0)) {
+    while (alive() && Visible() && (!FModal || FModalResult == 0)) {
         const std::optional<QString> answer = prompts.Answer(question);
         if (!answer) return;
         const qsizetype equals = answer->indexOf(QLatin1Char('='));
@@ -181,7 +186,8 @@ void TScriptForm::PlayAnswers(TMacroPrompts& prompts) {
         else
             control->TakeAnswer(ScriptUi::ScriptText(answer->mid(equals + 1)));
         QCoreApplication::sendPostedEvents();
-        if (alive && FModal && FModalResult != 0 && !Close()) FModalResult = 0;
+        ScriptUi::RethrowHandlerError();
+        if (alive() && FModal && FModalResult != 0 && Visible() && !Close()) FModalResult = 0;
     }
 }
 

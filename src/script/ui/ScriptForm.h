@@ -76,7 +76,7 @@ public:
 
 private:
     class TCloseFilter;
-    std::unique_ptr<TCloseFilter> FCloseFilter;
+    QPointer<TCloseFilter> FCloseFilter;
     std::shared_ptr<THalComp> FScript;
     std::int32_t FModalResult = 0;
     bool FModal = false;
