@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/InputCodes.h"
 #include "script/RtlObjects.h"
+#include "script/ui/ControlAlign.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -55,9 +56,10 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != FControl.Widget()) return false;
-        // A handler may free the control: nothing of it is touched once the
-        // widget is found gone.
-        const QPointer<QObject> alive(watched);
+        // A handler may free the control (its widget goes later, in the
+        // event loop) or delete its widget: nothing of it is touched once
+        // either has happened.
+        const ScriptUi::TAliveCheck alive(FControl);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -81,9 +83,11 @@ public:
     }
 
 private:
-    bool Mouse(QMouseEvent* event, const QPointer<QObject>& alive) {
+    bool Mouse(QMouseEvent* event, const ScriptUi::TAliveCheck& alive) {
         const bool press = event->type() != QEvent::MouseButtonRelease;
-        unsigned shift = InputCodes::ShiftStateOf(event->modifiers(), event->buttons() | event->button());
+        // The buttons held after the event: a released button is no longer.
+        const Qt::MouseButtons held = press ? event->buttons() | event->button() : event->buttons() & ~event->button();
+        unsigned shift = InputCodes::ShiftStateOf(event->modifiers(), held);
         if (event->type() == QEvent::MouseButtonDblClick) shift |= InputCodes::ssDouble;
         const QPoint at = event->position().toPoint();
         std::vector<TScriptValue> args{IntValue(MouseButtonNumber(event->button())),
@@ -106,7 +110,7 @@ private:
         return false;
     }
 
-    bool MouseMove(QMouseEvent* event, const QPointer<QObject>& alive) {
+    bool MouseMove(QMouseEvent* event, const ScriptUi::TAliveCheck& alive) {
         const QPoint at = event->position().toPoint();
         std::vector<TScriptValue> args{
             IntValue(static_cast<std::int32_t>(InputCodes::ShiftStateOf(event->modifiers(), event->buttons()))),
@@ -123,7 +127,7 @@ private:
     }
 
     // dmAutomatic: the control is dragged onto another control of a script.
-    void StartDrag(const QPointer<QObject>& alive) {
+    void StartDrag(const ScriptUi::TAliveCheck& alive) {
         std::vector<TScriptValue> start{TScriptValue::FromObject(0)};
         FControl.FireEvent("ONSTARTDRAG", start);
         if (!alive) return;
@@ -172,7 +176,7 @@ private:
         return true;
     }
 
-    bool Key(QKeyEvent* event, bool down, const QPointer<QObject>& alive) {
+    bool Key(QKeyEvent* event, bool down, const ScriptUi::TAliveCheck& alive) {
         if (FReplaying) return false;
         const std::int32_t shift =
             static_cast<std::int32_t>(InputCodes::ShiftStateOf(event->modifiers(), QApplication::mouseButtons()));
@@ -201,7 +205,7 @@ private:
                            event->modifiers(), text);
         FReplaying = true;
         QApplication::sendEvent(FControl.Widget(), &replaced);
-        FReplaying = false;
+        if (alive) FReplaying = false;
         return true;
     }
 
@@ -326,9 +330,12 @@ void TScriptControl::SetParentControl(TScriptControl* parent) {
     for (const TScriptControl* up = parent; up; up = up->ParentControl())
         if (up == this) throw EScriptError("Control cannot have itself as parent");
     const QPoint at = widget->pos();
+    const QPointer<QWidget> oldClient = widget->parentWidget();
     widget->setParent(parent ? parent->ClientWidget() : nullptr, widget->windowFlags() & ~Qt::Window);
     widget->move(at);
     SetVisible(FVisible);
+    // An aligned control leaves a gap in its old parent.
+    if (FAlign != 0 && oldClient) ControlAlign::Realign(oldClient);
 }
 
 void TScriptControl::SetVisible(bool visible) {
@@ -336,11 +343,16 @@ void TScriptControl::SetVisible(bool visible) {
     QWidget* widget = Widget();
     if (!widget) return;
     widget->setVisible(visible && (IsWindow() || widget->parentWidget() != nullptr));
+    if (FAlign != 0) ControlAlign::ControlChanged(*this);
 }
 
 void TScriptControl::SetAlign(std::int32_t align) {
     if (align < 0 || align > 5) throw EScriptError("Invalid property value");
+    static std::uint64_t alignments = 0;
+    const bool was = FAlign != 0;
     FAlign = align;
+    if (align != 0) FAlignOrder = ++alignments;
+    if (align != 0 || was) ControlAlign::ControlChanged(*this);
 }
 
 void TScriptControl::SetCursorNumber(std::int32_t cursor) {
@@ -484,6 +496,10 @@ std::int32_t AdoptComponent(std::unique_ptr<TScriptComponent> component, std::in
     const std::int32_t id = ScriptRtl::Adopt(std::move(component));
     if (owner) owner->InsertComponent(added);
     return id;
+}
+
+TAliveCheck::operator bool() const {
+    return FObject && TScriptObjectTable::Instance().Find(FId) != nullptr;
 }
 
 QString QtText(const std::string& bytes) { return Cp1252::Decode(bytes); }
