@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/InputCodes.h"
 #include "script/RtlObjects.h"
+#include "script/ui/ControlAlign.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -97,7 +98,9 @@ private:
 
     bool Mouse(QMouseEvent* event, const QPointer<QObject>& alive) {
         const bool press = event->type() != QEvent::MouseButtonRelease;
-        unsigned shift = InputCodes::ShiftStateOf(event->modifiers(), event->buttons() | event->button());
+        // The buttons held after the event: a released button is no longer.
+        const Qt::MouseButtons held = press ? event->buttons() | event->button() : event->buttons() & ~event->button();
+        unsigned shift = InputCodes::ShiftStateOf(event->modifiers(), held);
         if (event->type() == QEvent::MouseButtonDblClick) shift |= InputCodes::ssDouble;
         const QPoint at = ControlPos(event->position());
         std::vector<TScriptValue> args{IntValue(MouseButtonNumber(event->button())),
@@ -215,7 +218,7 @@ private:
                            event->modifiers(), text);
         FReplaying = true;
         QApplication::sendEvent(FControl->Widget(), &replaced);
-        FReplaying = false;
+        if (alive) FReplaying = false;
         return true;
     }
 
@@ -348,9 +351,12 @@ void TScriptControl::SetParentControl(TScriptControl* parent) {
     for (const TScriptControl* up = parent; up; up = up->ParentControl())
         if (up == this) throw EScriptError("Control cannot have itself as parent");
     const QPoint at = widget->pos();
+    const QPointer<QWidget> oldClient = widget->parentWidget();
     widget->setParent(parent ? parent->ClientWidget() : nullptr, widget->windowFlags() & ~Qt::Window);
     widget->move(at);
     SetVisible(FVisible);
+    // An aligned control leaves a gap in its old parent.
+    if (FAlign != 0 && oldClient) ControlAlign::Realign(oldClient);
 }
 
 void TScriptControl::SetVisible(bool visible) {
@@ -358,11 +364,16 @@ void TScriptControl::SetVisible(bool visible) {
     QWidget* widget = Widget();
     if (!widget) return;
     widget->setVisible(visible && (IsWindow() || widget->parentWidget() != nullptr));
+    if (FAlign != 0) ControlAlign::ControlChanged(*this);
 }
 
 void TScriptControl::SetAlign(std::int32_t align) {
     if (align < 0 || align > 5) throw EScriptError("Invalid property value");
+    static std::uint64_t alignments = 0;
+    const bool was = FAlign != 0;
     FAlign = align;
+    if (align != 0) FAlignOrder = ++alignments;
+    if (align != 0 || was) ControlAlign::ControlChanged(*this);
 }
 
 void TScriptControl::SetCursorNumber(std::int32_t cursor) {
@@ -506,6 +517,10 @@ std::int32_t AdoptComponent(std::unique_ptr<TScriptComponent> component, std::in
     const std::int32_t id = ScriptRtl::Adopt(std::move(component));
     if (owner) owner->InsertComponent(added);
     return id;
+}
+
+TAliveCheck::operator bool() const {
+    return FObject && TScriptObjectTable::Instance().Find(FId) != nullptr;
 }
 
 QString QtText(const std::string& bytes) { return Cp1252::Decode(bytes); }

@@ -97,7 +97,12 @@ public:
 
     // Properties that Qt widgets do not hold, kept for scripts as set.
     std::int32_t Align() const { return FAlign; }
+    // Setting an alignment other than alNone lays the control out in its
+    // parent (see ControlAlign.h).
     void SetAlign(std::int32_t align);
+    // Controls of one parent are aligned in the order their alignments were
+    // set: a larger number came later.
+    std::uint64_t AlignOrder() const { return FAlignOrder; }
     std::int32_t CursorNumber() const { return FCursor; }
     void SetCursorNumber(std::int32_t cursor);
     std::int32_t DragMode() const { return FDragMode; }
@@ -148,6 +153,7 @@ private:
     QPointer<TInputFilter> FFilter;
     bool FVisible = true;
     std::int32_t FAlign = 0;
+    std::uint64_t FAlignOrder = 0;
     std::int32_t FCursor = 0;
     std::int32_t FDragMode = 0;
     std::int32_t FDragCursor = -12;
@@ -168,6 +174,20 @@ namespace ScriptUi {
 // Adopts a new component of the script (freed by Free or with its owner)
 // and puts it into the owner's components.
 std::int32_t AdoptComponent(std::unique_ptr<TScriptComponent> component, std::int32_t ownerId);
+
+// Whether a component is still there after a script handler ran: the
+// handler may have freed it (its Qt object goes later, in the event loop)
+// or deleted its Qt object.
+class TAliveCheck {
+public:
+    explicit TAliveCheck(const TScriptQtComponent& component)
+        : FObject(component.QtObject()), FId(component.ScriptId()) {}
+    explicit operator bool() const;
+
+private:
+    QPointer<QObject> FObject;
+    std::int32_t FId;
+};
 
 // Text between scripts (Windows-1252 bytes) and Qt.
 QString QtText(const std::string& bytes);
