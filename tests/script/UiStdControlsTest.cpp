@@ -799,3 +799,16 @@ TEST_F(UiStdControls, NoHandlerRunsWhileADeletedWindowTakesItsControlsAlong) {
         EXPECT_EQ(TScriptObjectTable::Instance().Find(id), nullptr);
     EXPECT_EQ(TScriptObjectTable::Instance().Find(FormId), nullptr);
 }
+
+TEST_F(UiStdControls, KeysTypedIntoAComboBoxReachItsHandlers) {
+    Run("var c: TComboBox;\n"
+        "procedure TForm1.CKeyPress(Sender: TObject; var Key: string); begin if Key = 'a' then Key := 'Z'; end;\n"
+        "begin c := TComboBox.Create(Form1); c.Name := 'C'; c.Parent := Form1;\n"
+        "  UiTestBind(c, 'OnKeyPress', 'CKeyPress'); end.");
+    ShowForm();
+    auto& combo = Component<TScriptComboBox>("C");
+    combo.Combo()->setFocus();
+    Key(QApplication::focusWidget(), Qt::Key_A, QStringLiteral("a"));
+    Key(QApplication::focusWidget(), Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(combo.Caption(), "Zb");
+}
