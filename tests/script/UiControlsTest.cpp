@@ -20,30 +20,44 @@ const char* const kUiControlMembers[] = {
     "TCONTROL.BRINGTOFRONT", "TCONTROL.HIDE", "TCONTROL.INVALIDATE", "TCONTROL.PERFORM", "TCONTROL.REFRESH",
     "TCONTROL.REPAINT", "TCONTROL.SENDTOBACK", "TCONTROL.SETBOUNDS", "TCONTROL.SHOW", "TCONTROL.UPDATE",
     "TCONTROL.ALIGN", "TCONTROL.CLIENTHEIGHT", "TCONTROL.CLIENTWIDTH", "TCONTROL.PARENT", "TCONTROL.SHOWHINT",
-    "TCONTROL.VISIBLE", "TCONTROL.ENABLED", "TCONTROL.LEFT", "TCONTROL.TOP", "TCONTROL.WIDTH", "TCONTROL.HEIGHT",
-    "TCONTROL.CURSOR", "TCONTROL.HINT", "TCONTROL.CAPTION",
+    "TCONTROL.VISIBLE", "TCONTROL.ENABLED", "TCONTROL.LEFT", "TCONTROL.TOP", "TCONTROL.WIDTH",
+    "TCONTROL.HEIGHT", "TCONTROL.CURSOR", "TCONTROL.HINT", "TCONTROL.CAPTION",
     // TWinControl.
     "TWINCONTROL.CANFOCUS", "TWINCONTROL.CONTAINSCONTROL", "TWINCONTROL.FOCUSED", "TWINCONTROL.INSERTCONTROL",
     "TWINCONTROL.REMOVECONTROL", "TWINCONTROL.SCALEBY", "TWINCONTROL.SCROLLBY", "TWINCONTROL.SETFOCUS",
     "TWINCONTROL.CONTROLCOUNT", "TWINCONTROL.SHOWING", "TWINCONTROL.HELPCONTEXT", "TWINCONTROL.ALIGN",
-    "TWINCONTROL.TEXT", "TWINCONTROL.COLOR", "TWINCONTROL.CTL3D", "TWINCONTROL.DRAGCURSOR", "TWINCONTROL.DRAGMODE",
-    "TWINCONTROL.ENABLED", "TWINCONTROL.FONT", "TWINCONTROL.PARENTCOLOR", "TWINCONTROL.PARENTCTL3D",
-    "TWINCONTROL.PARENTFONT", "TWINCONTROL.PARENTSHOWHINT", "TWINCONTROL.POPUPMENU", "TWINCONTROL.SHOWHINT",
-    "TWINCONTROL.TABORDER", "TWINCONTROL.TABSTOP", "TWINCONTROL.VISIBLE"};
+    "TWINCONTROL.TEXT", "TWINCONTROL.COLOR", "TWINCONTROL.CTL3D", "TWINCONTROL.DRAGCURSOR",
+    "TWINCONTROL.DRAGMODE", "TWINCONTROL.ENABLED", "TWINCONTROL.FONT", "TWINCONTROL.PARENTCOLOR",
+    "TWINCONTROL.PARENTCTL3D", "TWINCONTROL.PARENTFONT", "TWINCONTROL.PARENTSHOWHINT",
+    "TWINCONTROL.POPUPMENU", "TWINCONTROL.SHOWHINT", "TWINCONTROL.TABORDER", "TWINCONTROL.TABSTOP",
+    "TWINCONTROL.VISIBLE"};
 
 // Properties without setter.
 const char* const kUiControlReadOnly[] = {"TWINCONTROL.CONTROLCOUNT", "TWINCONTROL.SHOWING"};
-const char* const kUiControlMethods[] = {
-    "TCONTROL.BRINGTOFRONT",       "TCONTROL.HIDE",         "TCONTROL.INVALIDATE",       "TCONTROL.PERFORM",
-    "TCONTROL.REFRESH",            "TCONTROL.REPAINT",      "TCONTROL.SENDTOBACK",       "TCONTROL.SETBOUNDS",
-    "TCONTROL.SHOW",               "TCONTROL.UPDATE",       "TWINCONTROL.CANFOCUS",      "TWINCONTROL.CONTAINSCONTROL",
-    "TWINCONTROL.FOCUSED",         "TWINCONTROL.INSERTCONTROL", "TWINCONTROL.REMOVECONTROL", "TWINCONTROL.SCALEBY",
-    "TWINCONTROL.SCROLLBY",        "TWINCONTROL.SETFOCUS"};
+const char* const kUiControlMethods[] = {"TCONTROL.BRINGTOFRONT",
+                                         "TCONTROL.HIDE",
+                                         "TCONTROL.INVALIDATE",
+                                         "TCONTROL.PERFORM",
+                                         "TCONTROL.REFRESH",
+                                         "TCONTROL.REPAINT",
+                                         "TCONTROL.SENDTOBACK",
+                                         "TCONTROL.SETBOUNDS",
+                                         "TCONTROL.SHOW",
+                                         "TCONTROL.UPDATE",
+                                         "TWINCONTROL.CANFOCUS",
+                                         "TWINCONTROL.CONTAINSCONTROL",
+                                         "TWINCONTROL.FOCUSED",
+                                         "TWINCONTROL.INSERTCONTROL",
+                                         "TWINCONTROL.REMOVECONTROL",
+                                         "TWINCONTROL.SCALEBY",
+                                         "TWINCONTROL.SCROLLBY",
+                                         "TWINCONTROL.SETFOCUS"};
 
 const std::pair<const char*, std::int32_t> kUiControlConstants[] = {
-    {"clNavy", 8388608}, {"crDefault", 0}, {"crArrow", -2}, {"crCross", -3}, {"crIBeam", -4}, {"crHourglass", -11},
-    {"crDrag", -12},     {"crSize", -22},  {"alNone", 0},   {"alTop", 1},    {"alBottom", 2}, {"alLeft", 3},
-    {"alRight", 4},      {"alClient", 5},  {"dmManual", 0}, {"dmAutomatic", 1}};
+    {"clNavy", 8388608}, {"crDefault", 0},     {"crArrow", -2}, {"crCross", -3},
+    {"crIBeam", -4},     {"crHourglass", -11}, {"crDrag", -12}, {"crSize", -22},
+    {"alNone", 0},       {"alTop", 1},         {"alBottom", 2}, {"alLeft", 3},
+    {"alRight", 4},      {"alClient", 5},      {"dmManual", 0}, {"dmAutomatic", 1}};
 
 bool ListedIn(const char* name, const auto& list) {
     for (const char* entry : list)
@@ -55,8 +69,8 @@ class UiControls : public TUiScriptFixture {
 protected:
     // A button named C on the form, after the statements ran on it.
     TScriptButton& Button(const std::string& statements) {
-        Run("var c: TButton;\nbegin c := TButton.Create(Form1); c.Name := 'C'; c.Parent := Form1;\n" + statements +
-            "\nend.");
+        Run("var c: TButton;\nbegin c := TButton.Create(Form1); c.Name := 'C'; c.Parent := Form1;\n" +
+            statements + "\nend.");
         return Component<TScriptButton>("C");
     }
     static TScriptValue Get(const TScriptObject& object, const std::string& member) {
@@ -76,12 +90,12 @@ TEST(UiControlsTable, RegistersSixtyEightEntries) {
         const bool writable = property && !ListedIn(name, kUiControlReadOnly);
         EXPECT_EQ(rt.FindNative(std::string(name) + "_SET").has_value(), writable);
         EXPECT_EQ(rt.Native(*rt.FindNative(name)).ParamCount(),
-                  std::string_view(name) == "TCONTROL.PERFORM"       ? 3
-                  : std::string_view(name) == "TCONTROL.SETBOUNDS"   ? 4
-                  : std::string_view(name) == "TWINCONTROL.SCALEBY"  ? 2
-                  : std::string_view(name) == "TWINCONTROL.SCROLLBY" ? 2
+                  std::string_view(name) == "TCONTROL.PERFORM"               ? 3
+                  : std::string_view(name) == "TCONTROL.SETBOUNDS"           ? 4
+                  : std::string_view(name) == "TWINCONTROL.SCALEBY"          ? 2
+                  : std::string_view(name) == "TWINCONTROL.SCROLLBY"         ? 2
                   : std::string_view(name).ends_with("CONTROL") && !property ? 1
-                                                                              : 0);
+                                                                             : 0);
         ++entries;
     }
     for (const auto& [name, value] : kUiControlConstants) {
@@ -120,7 +134,8 @@ TEST_F(UiControls, PropertiesReachTheWidget) {
          [](QWidget& w) { return static_cast<QAbstractButton&>(w).text() == QStringLiteral("Weiter"); }},
         {"c.Hint := 'Hilfe'; c.ShowHint := True;", "TCONTROL.HINT", "Hilfe",
          [](QWidget& w) { return w.toolTip() == QStringLiteral("Hilfe"); }},
-        {"c.Hint := 'Hilfe';", "TCONTROL.SHOWHINT", "False", [](QWidget& w) { return w.toolTip().isEmpty(); }},
+        {"c.Hint := 'Hilfe';", "TCONTROL.SHOWHINT", "False",
+         [](QWidget& w) { return w.toolTip().isEmpty(); }},
         {"c.Cursor := crHourglass;", "TCONTROL.CURSOR", "-11",
          [](QWidget& w) { return w.cursor().shape() == Qt::WaitCursor; }},
         {"c.Cursor := crIBeam; c.Cursor := crDefault;", "TCONTROL.CURSOR", "0",
@@ -182,9 +197,10 @@ TEST_F(UiControls, OutOfRangeValuesAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Statement);
-        EXPECT_EQ(RunError(std::string("var c: TButton;\nbegin c := TButton.Create(Form1); c.Parent := Form1;\n") +
-                           c.Statement + "\nend."),
-                  c.Error);
+        EXPECT_EQ(
+            RunError(std::string("var c: TButton;\nbegin c := TButton.Create(Form1); c.Parent := Form1;\n") +
+                     c.Statement + "\nend."),
+            c.Error);
     }
 }
 
@@ -226,7 +242,8 @@ TEST_F(UiControls, AlignedControlsShareTheClientArea) {
     Run("var t1, t2, b, l, r, c: TButton;\n"
         "function Make(n: string; a, size: integer): TButton;\n"
         "var x: TButton;\n"
-        "begin x := TButton.Create(Form1); x.Name := n; x.Parent := Form1; x.Width := size; x.Height := size;\n"
+        "begin x := TButton.Create(Form1); x.Name := n; x.Parent := Form1; x.Width := size; x.Height := "
+        "size;\n"
         "  x.Align := a; Result := x; end;\n"
         "begin\n"
         "  t1 := Make('T1', alTop, 30); b := Make('B', alBottom, 20); c := Make('C', alClient, 5);\n"
@@ -266,9 +283,11 @@ TEST_F(UiControls, AlignedControlsShareTheClientArea) {
 TEST_F(UiControls, MouseEventsPassButtonShiftAndPosition) {
     Run("var e: TEdit;\n"
         "procedure TForm1.EDown(Sender: TObject; Button, Shift, X, Y: integer);\n"
-        "begin Print('down ', IntToStr(Button), ' ', IntToStr(Shift), ' ', IntToStr(X), ',', IntToStr(Y)); end;\n"
+        "begin Print('down ', IntToStr(Button), ' ', IntToStr(Shift), ' ', IntToStr(X), ',', IntToStr(Y)); "
+        "end;\n"
         "procedure TForm1.EUp(Sender: TObject; Button, Shift, X, Y: integer);\n"
-        "begin Print('up ', IntToStr(Button), ' ', IntToStr(Shift), ' ', IntToStr(X), ',', IntToStr(Y)); end;\n"
+        "begin Print('up ', IntToStr(Button), ' ', IntToStr(Shift), ' ', IntToStr(X), ',', IntToStr(Y)); "
+        "end;\n"
         "procedure TForm1.EClick(Sender: TObject);\n"
         "begin if Sender = e then Print('click'); end;\n"
         "procedure TForm1.EDouble(Sender: TObject);\n"
@@ -290,13 +309,12 @@ TEST_F(UiControls, MouseEventsPassButtonShiftAndPosition) {
     Mouse(w, QEvent::MouseButtonDblClick, Qt::LeftButton, {9, 3});
     Mouse(w, QEvent::MouseMove, Qt::NoButton, {11, 12}, Qt::ShiftModifier);
     const std::vector<std::string> expected{
-        "down 1 17 4,5",   // right, ssShift | ssRight
-        "up 1 1 4,5",      // the button is up: ssShift only
-        "down 2 38 6,7",   // middle, ssAlt | ssCtrl | ssMiddle
-        "down 0 8 9,3", "up 0 0 9,3", "click",
-        "down 0 72 9,3",   // ssLeft | ssDouble
-        "double",
-        "move 1 11,12",
+        "down 1 17 4,5", // right, ssShift | ssRight
+        "up 1 1 4,5",    // the button is up: ssShift only
+        "down 2 38 6,7", // middle, ssAlt | ssCtrl | ssMiddle
+        "down 0 8 9,3",  "up 0 0 9,3",   "click",
+        "down 0 72 9,3", // ssLeft | ssDouble
+        "double",        "move 1 11,12",
     };
     EXPECT_EQ(Printed, expected);
 }
@@ -314,8 +332,8 @@ TEST_F(UiControls, KeyHandlersSeeVirtualKeysAndMaySwallowOrReplaceThem) {
     QWidget* w = edit.Widget();
     Key(w, Qt::Key_Return, QStringLiteral("\r"));
     Key(w, Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier);
-    Key(w, Qt::Key_X, QStringLiteral("x"));          // swallowed by OnKeyDown
-    Key(w, Qt::Key_A, QStringLiteral("a"));          // typed as Z
+    Key(w, Qt::Key_X, QStringLiteral("x")); // swallowed by OnKeyDown
+    Key(w, Qt::Key_A, QStringLiteral("a")); // typed as Z
     Key(w, Qt::Key_B, QStringLiteral("b"), Qt::ControlModifier);
     EXPECT_EQ(static_cast<QLineEdit*>(w)->text(), QStringLiteral("AZ"));
     ASSERT_GE(Printed.size(), 5u);
@@ -329,11 +347,12 @@ TEST_F(UiControls, KeyHandlersSeeVirtualKeysAndMaySwallowOrReplaceThem) {
 TEST_F(UiControls, PerformSendsTheMessagesScriptsCanGive) {
     Run("var e: TEdit; n, other: integer;\n"
         "begin e := TEdit.Create(Form1); e.Name := 'E'; e.Parent := Form1;\n"
-        "  e.Perform($0102, 104, 0); e.Perform($0102, 105, 0); e.Perform($0102, 8, 0); e.Perform($0102, 252, 0);\n"
+        "  e.Perform($0102, 104, 0); e.Perform($0102, 105, 0); e.Perform($0102, 8, 0); e.Perform($0102, 252, "
+        "0);\n"
         "  e.Perform($0100, 36, 0); e.Perform($0102, 65, 0);\n"
         "  n := e.Perform($000E, 0, 0); other := e.Perform($1234, 1, 2);\n"
         "end.");
-    EXPECT_EQ(Component<TScriptEdit>("E").Caption(), "Ah\xFC");  // Home, then 'A' before "hü"
+    EXPECT_EQ(Component<TScriptEdit>("E").Caption(), "Ah\xFC"); // Home, then 'A' before "hü"
     EXPECT_EQ(Var("n").AsInt(), 3);
     EXPECT_EQ(Var("other").AsInt(), 0);
 
@@ -369,7 +388,8 @@ TEST_F(UiControls, AControlFreedByItsOwnHandlerDoesNotCrash) {
     Run("var i: integer; e: TEdit; b: TButton;\n"
         "procedure TForm1.Gone(Sender: TObject); begin Print('gone'); Sender.Free; end;\n"
         "procedure TForm1.GoneDown(Sender: TObject; Button, Shift, X, Y: integer); begin Sender.Free; end;\n"
-        "procedure TForm1.GoneKey(Sender: TObject; var Key: integer; Shift: integer); begin Sender.Free; end;\n"
+        "procedure TForm1.GoneKey(Sender: TObject; var Key: integer; Shift: integer); begin Sender.Free; "
+        "end;\n"
         "begin for i := 1 to 4 do begin\n"
         "    e := TEdit.Create(Form1); e.Name := 'E' + IntToStr(i); e.Parent := Form1; end;\n"
         "  b := TButton.Create(Form1); b.Name := 'B'; b.Parent := Form1; end.");
@@ -379,11 +399,20 @@ TEST_F(UiControls, AControlFreedByItsOwnHandlerDoesNotCrash) {
         const char* Handler;
         std::function<void(QWidget*)> Act;
     } const cases[] = {
-        {"E1", "OnClick", "Gone", [](QWidget* w) { Click(w, {3, 3}); }},
-        {"E2", "OnMouseDown", "GoneDown", [](QWidget* w) { Click(w, {3, 3}); }},
+        {"E1", "OnClick", "Gone",
+         [](QWidget* w) {
+             Click(w, {3, 3});
+         }},
+        {"E2", "OnMouseDown", "GoneDown",
+         [](QWidget* w) {
+             Click(w, {3, 3});
+         }},
         {"E3", "OnKeyDown", "GoneKey", [](QWidget* w) { Key(w, Qt::Key_A, QStringLiteral("a")); }},
         {"E4", "OnChange", "Gone", [](QWidget* w) { Key(w, Qt::Key_A, QStringLiteral("a")); }},
-        {"B", "OnClick", "Gone", [](QWidget* w) { Click(w, {3, 3}); }},
+        {"B", "OnClick", "Gone",
+         [](QWidget* w) {
+             Click(w, {3, 3});
+         }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Event);
@@ -403,7 +432,8 @@ TEST_F(UiControls, FocusNeedsAShownEnabledControl) {
     Run("var e, f: TEdit; l: TLabel;\n"
         "begin e := TEdit.Create(Form1); e.Name := 'E'; e.Parent := Form1;\n"
         "  f := TEdit.Create(Form1); f.Name := 'F'; f.Parent := Form1; f.Enabled := False; end.");
-    EXPECT_EQ(Get(Component<TScriptEdit>("E"), "TWINCONTROL.CANFOCUS").AsBool(), false) << "the form is hidden";
+    EXPECT_EQ(Get(Component<TScriptEdit>("E"), "TWINCONTROL.CANFOCUS").AsBool(), false)
+        << "the form is hidden";
     Form->SetVisible(true);
     Form->Widget()->activateWindow();
     QCoreApplication::processEvents();
@@ -420,7 +450,8 @@ TEST_F(UiControls, FocusNeedsAShownEnabledControl) {
 
 TEST_F(UiControls, ScaleByAndScrollByMoveTheChildren) {
     Run("var g: TGroupBox; e: TButton;\n"
-        "begin g := TGroupBox.Create(Form1); g.Name := 'G'; g.Parent := Form1; g.SetBounds(10, 10, 200, 100);\n"
+        "begin g := TGroupBox.Create(Form1); g.Name := 'G'; g.Parent := Form1; g.SetBounds(10, 10, 200, "
+        "100);\n"
         "  e := TButton.Create(Form1); e.Name := 'E'; e.Parent := g; e.SetBounds(20, 30, 80, 20);\n"
         "  e.Font := 'Arial,10';\n"
         "  g.ScaleBy(3, 2);\n"

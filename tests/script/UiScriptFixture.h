@@ -30,7 +30,10 @@ protected:
     TUiScriptFixture() {
         // Scripts name members of their form (Form1.FindComponent); the
         // form's own table may not be there.
-        if (!TScriptRuntime::Instance().IsClass("TFORM")) TScriptRuntime::Instance().RegisterClass("TFORM", "TWINCONTROL");
+        if (!TScriptRuntime::Instance().IsClass("TFORM"))
+            TScriptRuntime::Instance().RegisterClass("TFORM", "TWINCONTROL");
+        RegisterBindNative();
+        Current() = this;
         auto form = std::make_unique<TScriptForm>();
         Form = form.get();
         Form->SetName("Form1");
@@ -39,6 +42,7 @@ protected:
         TScriptRuntime::Instance().PrintSink = [this](const std::string& text) { Printed.push_back(text); };
     }
     ~TUiScriptFixture() override {
+        Current() = nullptr;
         TScriptRuntime::Instance().PrintSink = nullptr;
         Events.clear();
         if (ScriptRtl::IsAdopted(FormId)) ScriptRtl::Free(FormId);
@@ -46,11 +50,15 @@ protected:
     }
 
     // Compiles and runs the program; its identifiers stay for Var and Bind.
+    // Each program runs in a component of its own, which stays: handlers
+    // bound from it still run after the next program.
     void Run(const std::string& source) {
-        Script.SetScriptText(source);
-        Script.Prepare("Form1", FormId);
-        Script.Runner()->KeepIdentifiers = true;
-        Script.Run();
+        Scripts.push_back(std::make_unique<THalComp>());
+        THalComp& script = *Scripts.back();
+        script.SetScriptText(source);
+        script.Prepare("Form1", FormId);
+        script.Runner()->KeepIdentifiers = true;
+        script.Run();
     }
     // The error message of running the program ("" when it ran).
     std::string RunError(const std::string& source) {
@@ -64,10 +72,11 @@ protected:
 
     // A global variable of the program.
     TScriptValue Var(const std::string& name) const {
-        const auto& ids = Script.Runner()->Identifiers();
+        const THalComp& script = *Scripts.back();
+        const auto& ids = script.Runner()->Identifiers();
         const auto it = ids.find(TScriptRuntime::UpperName(name));
         if (it == ids.end()) throw std::logic_error("no variable " + name);
-        return Script.Runner()->Program()->Register(it->second.Number);
+        return script.Runner()->Program()->Register(it->second.Number);
     }
 
     // The component of the form named so.
@@ -77,13 +86,14 @@ protected:
         return *found;
     }
 
-    // Binds the procedure TForm1.<handler> of the program to the event.
+    // Binds the procedure TForm1.<handler> of the last program to the event.
     void Bind(TScriptQtComponent& component, const std::string& event, const std::string& handler) {
         const TEventType* type = FindEventType(component.EventType(TScriptRuntime::UpperName(event)));
         ASSERT_NE(type, nullptr) << event;
         std::vector<bool> byRef;
-        for (const TEventArgSpec& arg : type->Args) byRef.push_back(arg.ByRef);
-        auto fire = std::make_shared<THalEvent>(*Script.Runner(), "Form1", handler);
+        for (const TEventArgSpec& arg : type->Args)
+            byRef.push_back(arg.ByRef);
+        auto fire = std::make_shared<THalEvent>(*Scripts.back()->Runner(), "Form1", handler);
         Events.push_back(fire);
         const std::int32_t sender = type->HasSender ? component.ScriptId() : 0;
         component.BindEvent(event, [fire, byRef, sender](std::vector<TScriptValue>& args) {
@@ -92,13 +102,35 @@ protected:
         });
     }
 
+    // UiTestBind(control, 'OnClick', 'Handler'): a script binds its own
+    // handlers while it runs.
+    static TUiScriptFixture*& Current() {
+        static TUiScriptFixture* current = nullptr;
+        return current;
+    }
+    static void RegisterBindNative() {
+        static const bool registered = [] {
+            TScriptRuntime::Instance().RegisterProc(
+                "UiTestBind",
+                [](TNativeCall& c) {
+                    auto* component = ScriptRtl::ObjectArg<TScriptQtComponent>(c.Args[0], "TCOMPONENT");
+                    if (!component || !Current()) throw EScriptError("UiTestBind without control");
+                    Current()->Bind(*component, c.Args[1].AsString(), c.Args[2].AsString());
+                },
+                {pkValue, pkValue, pkValue});
+            return true;
+        }();
+        (void)registered;
+    }
+
     // Deletes the widgets given up (freed controls delete theirs later).
     static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // Mouse and keys as the window system sends them.
     static void Mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at,
                       Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(button);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(button);
         QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, modifiers);
         QApplication::sendEvent(widget, &event);
     }
@@ -107,7 +139,8 @@ protected:
         Mouse(widget, QEvent::MouseButtonPress, button, at);
         if (alive) Mouse(widget, QEvent::MouseButtonRelease, button, at);
     }
-    static void Key(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    static void Key(QWidget* widget, int key, const QString& text = {},
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         const QPointer<QWidget> alive(widget);
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(widget, &press);
@@ -117,7 +150,7 @@ protected:
 
     TScriptForm* Form = nullptr;
     std::int32_t FormId = 0;
-    THalComp Script;
+    std::vector<std::unique_ptr<THalComp>> Scripts;
     std::vector<std::string> Printed;
     std::vector<std::shared_ptr<THalEvent>> Events;
     TScriptedUiServices Ui;

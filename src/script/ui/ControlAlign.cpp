@@ -48,9 +48,11 @@ public:
             ControlAlign::Realign(static_cast<QWidget*>(watched));
             [[fallthrough]];
         case QEvent::Move:
-            if (AlignedControl(watched)) ControlAlign::Realign(static_cast<QWidget*>(watched)->parentWidget());
+            if (AlignedControl(watched))
+                ControlAlign::Realign(static_cast<QWidget*>(watched)->parentWidget());
             return false;
-        default: return false;
+        default:
+            return false;
         }
     }
 
@@ -103,7 +105,9 @@ void Realign(QWidget* client) {
             widget->setGeometry(right - widget->width(), top, widget->width(), height);
             right -= widget->width();
             break;
-        default: widget->setGeometry(left, top, width, height); break;
+        default:
+            widget->setGeometry(left, top, width, height);
+            break;
         }
     }
     ClientsInLayout().remove(client);

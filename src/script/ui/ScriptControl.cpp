@@ -370,10 +370,10 @@ void TScriptControl::SetVisible(bool visible) {
 void TScriptControl::SetAlign(std::int32_t align) {
     if (align < 0 || align > 5) throw EScriptError("Invalid property value");
     static std::uint64_t alignments = 0;
-    const bool was = FAlign != 0;
+    const std::int32_t was = FAlign;
     FAlign = align;
-    if (align != 0) FAlignOrder = ++alignments;
-    if (align != 0 || was) ControlAlign::ControlChanged(*this);
+    if (align != 0 && align != was) FAlignOrder = ++alignments;
+    if (align != 0 || was != 0) ControlAlign::ControlChanged(*this);
 }
 
 void TScriptControl::SetCursorNumber(std::int32_t cursor) {

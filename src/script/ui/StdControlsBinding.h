@@ -80,15 +80,14 @@ void Func(TScriptRuntime& rt, std::string_view name, F f, std::vector<std::uint8
 // CLASS.CREATE(owner): the control the factory makes, adopted and owned by
 // the owner (nil allowed).
 template <typename Make> void Constructor(TScriptRuntime& rt, std::string_view cls, Make make) {
-    rt.RegisterFunc(
-        std::string(cls) + ".CREATE",
-        [make](TNativeCall& c) {
-            const std::int32_t owner = c.Args[0].IntField();
-            // A dead owner raises before anything is made.
-            ScriptRtl::ObjectArg<TScriptComponent>(c.Args[0], "TCOMPONENT");
-            c.Result = TScriptValue::FromObject(ScriptUi::AdoptComponent(make(), owner));
-        },
-        {pkValue});
+    rt.RegisterFunc(std::string(cls) + ".CREATE",
+                    [make](TNativeCall& c) {
+                        const std::int32_t owner = c.Args[0].IntField();
+                        // A dead owner raises before anything is made.
+                        ScriptRtl::ObjectArg<TScriptComponent>(c.Args[0], "TCOMPONENT");
+                        c.Result = TScriptValue::FromObject(ScriptUi::AdoptComponent(make(), owner));
+                    },
+                    {pkValue});
 }
 
 // An object argument that must be a live control (nil allowed).

@@ -88,7 +88,8 @@ class TScriptButton::TPushButton : public QPushButton {
 protected:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
-            if (auto* control = dynamic_cast<TScriptButton*>(TScriptQtComponent::Of(this))) control->WatchWindow();
+            if (auto* control = dynamic_cast<TScriptButton*>(TScriptQtComponent::Of(this)))
+                control->WatchWindow();
         return QPushButton::event(event);
     }
 };
@@ -173,9 +174,12 @@ std::int32_t TScriptCheckBox::State() const {
     QCheckBox* box = Box();
     if (!box) return 0;
     switch (box->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
     }
 }
 

@@ -66,8 +66,10 @@ bool ForwardViewportMouse(QAbstractScrollArea& area, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: break;
-    default: return false;
+    case QEvent::MouseMove:
+        break;
+    default:
+        return false;
     }
     const auto* mouse = static_cast<QMouseEvent*>(event);
     QMouseEvent copy(mouse->type(), mouse->position(), mouse->scenePosition(), mouse->globalPosition(),

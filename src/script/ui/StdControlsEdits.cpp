@@ -80,13 +80,15 @@ protected:
     void changeEvent(QEvent* event) override {
         QLineEdit::changeEvent(event);
         if (event->type() != QEvent::FontChange) return;
-        if (auto* control = dynamic_cast<TScriptEdit*>(TScriptQtComponent::Of(this))) control->SetAutoSize(control->AutoSize());
+        if (auto* control = dynamic_cast<TScriptEdit*>(TScriptQtComponent::Of(this)))
+            control->SetAutoSize(control->AutoSize());
     }
 };
 
 TScriptEdit::TScriptEdit() : TScriptCustomEdit("TEDIT", new TEditWidget) {
     QLineEdit* edit = Edit();
     edit->resize(121, 21);
+    SetAutoSize(true);
     QObject::connect(edit, &QLineEdit::textChanged, &FSignals, [this] { TextChanged(); });
 }
 
@@ -96,9 +98,12 @@ QLineEdit* TScriptEdit::Edit() const {
 
 QString TScriptEdit::Cased(const QString& text) const {
     switch (FCharCase) {
-    case 1: return text.toUpper();
-    case 2: return text.toLower();
-    default: return text;
+    case 1:
+        return text.toUpper();
+    case 2:
+        return text.toLower();
+    default:
+        return text;
     }
 }
 
@@ -264,7 +269,8 @@ protected:
             return;
         }
         if (isReturn && (event->modifiers() & Qt::ControlModifier)) {
-            QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ControlModifier, event->text());
+            QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ControlModifier,
+                            event->text());
             QPlainTextEdit::keyPressEvent(&plain);
             return;
         }
@@ -345,7 +351,8 @@ private:
     TScriptMemo& FMemo;
 };
 
-TScriptMemo::TScriptMemo() : TScriptCustomEdit("TMEMO", new TMemoWidget), FLines(std::make_unique<TMemoLines>(*this)) {
+TScriptMemo::TScriptMemo()
+    : TScriptCustomEdit("TMEMO", new TMemoWidget), FLines(std::make_unique<TMemoLines>(*this)) {
     QPlainTextEdit* memo = Memo();
     memo->resize(185, 89);
     memo->viewport()->setMouseTracking(true);
@@ -442,7 +449,8 @@ std::int32_t TScriptMemo::SelLength() const {
     if (!memo) return 0;
     const QTextCursor cursor = memo->textCursor();
     const QString text = memo->toPlainText();
-    return MemoScriptPosition(text, cursor.selectionEnd()) - MemoScriptPosition(text, cursor.selectionStart());
+    return MemoScriptPosition(text, cursor.selectionEnd()) -
+           MemoScriptPosition(text, cursor.selectionStart());
 }
 
 void TScriptMemo::SetSelStart(std::int32_t start) {
@@ -463,8 +471,9 @@ void TScriptMemo::SetSelLength(std::int32_t length) {
     const int start = cursor.selectionStart();
     const std::int64_t end = static_cast<std::int64_t>(MemoScriptPosition(text, start)) + length;
     cursor.setPosition(start);
-    cursor.setPosition(MemoQtPosition(text, static_cast<std::int32_t>(std::min<std::int64_t>(end, INT32_MAX))),
-                       QTextCursor::KeepAnchor);
+    cursor.setPosition(
+        MemoQtPosition(text, static_cast<std::int32_t>(std::min<std::int64_t>(end, INT32_MAX))),
+        QTextCursor::KeepAnchor);
     memo->setTextCursor(cursor);
 }
 

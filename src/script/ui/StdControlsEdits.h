@@ -13,7 +13,8 @@ class QPlainTextEdit;
 
 class TScriptCustomEdit : public TScriptControl {
 public:
-    TScriptCustomEdit(std::string className, QWidget* widget) : TScriptControl(std::move(className), widget) {}
+    TScriptCustomEdit(std::string className, QWidget* widget)
+        : TScriptControl(std::move(className), widget) {}
 
     virtual void Clear() = 0;
     virtual void ClearSelection() = 0;

@@ -22,7 +22,8 @@ void CheckListChoice(std::int32_t value, std::int32_t last) {
 }
 
 void CheckItemIndex(std::int32_t index, std::int32_t count) {
-    if (index < -1 || index >= count) throw EScriptError(ScriptRtl::Message("List index out of bounds (%d)", index));
+    if (index < -1 || index >= count)
+        throw EScriptError(ScriptRtl::Message("List index out of bounds (%d)", index));
 }
 
 } // namespace
@@ -82,15 +83,20 @@ public:
         return list ? list->count() : 0;
     }
     std::string Get(std::int32_t index) const override { return ScriptUi::ScriptText(Item(index).text()); }
-    std::int32_t GetObject(std::int32_t index) const override { return Item(index).data(Qt::UserRole).toInt(); }
+    std::int32_t GetObject(std::int32_t index) const override {
+        return Item(index).data(Qt::UserRole).toInt();
+    }
     void Put(std::int32_t index, const std::string& s) override { Item(index).setText(ScriptUi::QtText(s)); }
-    void PutObject(std::int32_t index, std::int32_t object) override { Item(index).setData(Qt::UserRole, object); }
+    void PutObject(std::int32_t index, std::int32_t object) override {
+        Item(index).setData(Qt::UserRole, object);
+    }
     void InsertObject(std::int32_t index, const std::string& s, std::int32_t object) override {
         QListWidget& list = Widget();
         CheckIndex(index, list.count() + 1);
         auto* item = new QListWidgetItem(ScriptUi::QtText(s));
         item->setData(Qt::UserRole, object);
-        if (const std::int32_t height = FBox.ExplicitItemHeight(); height > 0) item->setSizeHint(QSize(1, height));
+        if (const std::int32_t height = FBox.ExplicitItemHeight(); height > 0)
+            item->setSizeHint(QSize(1, height));
         list.insertItem(index, item);
     }
     void Delete(std::int32_t index) override {
@@ -169,7 +175,8 @@ void TScriptListBox::SetItemIndex(std::int32_t index) {
         if (!FMultiSelect) list->clearSelection();
         return;
     }
-    list->setCurrentRow(index, FMultiSelect ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+    list->setCurrentRow(index,
+                        FMultiSelect ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
 }
 
 bool TScriptListBox::Selected(std::int32_t index) const {
@@ -331,7 +338,8 @@ TScriptComboBox::TScriptComboBox()
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->resize(145, 21);
     combo->setMaxVisibleItems(8);
-    QObject::connect(combo, &QComboBox::currentTextChanged, &FSignals, [this] { FChange.Fire(*this, "ONCHANGE"); });
+    QObject::connect(combo, &QComboBox::currentTextChanged, &FSignals,
+                     [this] { FChange.Fire(*this, "ONCHANGE"); });
 }
 
 TScriptComboBox::~TScriptComboBox() = default;
@@ -385,7 +393,11 @@ void TScriptComboBox::Clear() {
 
 std::int32_t TScriptComboBox::ItemIndex() const {
     QComboBox* combo = Combo();
-    return combo ? combo->currentIndex() : -1;
+    if (!combo) return -1;
+    // A text typed or set over the chosen item chooses none.
+    const int index = combo->currentIndex();
+    if (index >= 0 && combo->isEditable() && combo->itemText(index) != combo->currentText()) return -1;
+    return index;
 }
 
 void TScriptComboBox::SetItemIndex(std::int32_t index) {

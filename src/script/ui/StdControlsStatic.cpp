@@ -46,7 +46,8 @@ void TScriptLabel::FitText() {
     QLabel* label = Label();
     if (!label || !FAutoSize) return;
     if (label->wordWrap())
-        label->resize(label->width(), std::max(label->heightForWidth(label->width()), label->fontMetrics().height()));
+        label->resize(label->width(),
+                      std::max(label->heightForWidth(label->width()), label->fontMetrics().height()));
     else
         label->resize(label->sizeHint());
     ControlAlign::ControlChanged(*this);
@@ -65,7 +66,8 @@ void TScriptLabel::SetAutoSize(bool on) {
 }
 
 TScriptControl* TScriptLabel::FocusControl() const {
-    return FFocusControl ? dynamic_cast<TScriptControl*>(TScriptQtComponent::Of(FFocusControl.data())) : nullptr;
+    return FFocusControl ? dynamic_cast<TScriptControl*>(TScriptQtComponent::Of(FFocusControl.data()))
+                         : nullptr;
 }
 
 void TScriptLabel::SetFocusControl(TScriptControl* control) {

@@ -63,7 +63,8 @@ void SetClientSize(TScriptControl& control, std::int32_t width, std::int32_t hei
     CheckSize(height);
     const QRect bounds = Bounds(control);
     const QSize client = ClientSize(control);
-    SetControlBounds(control, bounds.x(), bounds.y(), std::clamp(bounds.width() + width - client.width(), 0, kControlExtent),
+    SetControlBounds(control, bounds.x(), bounds.y(),
+                     std::clamp(bounds.width() + width - client.width(), 0, kControlExtent),
                      std::clamp(bounds.height() + height - client.height(), 0, kControlExtent));
 }
 
@@ -87,7 +88,8 @@ std::vector<TScriptControl*> ChildControls(const TScriptControl& control) {
     if (!client) return children;
     for (QObject* child : client->children())
         if (child->isWidgetType())
-            if (auto* found = dynamic_cast<TScriptControl*>(TScriptQtComponent::Of(child))) children.push_back(found);
+            if (auto* found = dynamic_cast<TScriptControl*>(TScriptQtComponent::Of(child)))
+                children.push_back(found);
     return children;
 }
 
@@ -109,7 +111,8 @@ void ScaleChildren(TScriptControl& control, std::int32_t m, std::int32_t d) {
     for (TScriptControl* child : ChildControls(control)) {
         const QRect r = Bounds(*child);
         ScaleFont(*child, m, d);
-        child->Widget()->setGeometry(Scaled(r.x(), m, d), Scaled(r.y(), m, d), std::max(0, Scaled(r.width(), m, d)),
+        child->Widget()->setGeometry(Scaled(r.x(), m, d), Scaled(r.y(), m, d),
+                                     std::max(0, Scaled(r.width(), m, d)),
                                      std::max(0, Scaled(r.height(), m, d)));
         ScaleChildren(*child, m, d);
     }
@@ -168,13 +171,14 @@ constexpr std::int32_t kWmSetFocus = 0x0007, kWmGetTextLength = 0x000E, kWmClose
 
 // The Qt key of a Windows virtual key (0 when none).
 int QtKeyOfVirtualKey(std::int32_t virtualKey) {
-    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9')) return virtualKey;
+    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
+        return virtualKey;
     if (virtualKey >= 0x70 && virtualKey <= 0x87) return Qt::Key_F1 + (virtualKey - 0x70);
-    static const int keys[] = {Qt::Key_Backspace, Qt::Key_Tab,    Qt::Key_Return,   Qt::Key_Shift,
-                               Qt::Key_Control,   Qt::Key_Alt,    Qt::Key_Escape,   Qt::Key_Space,
+    static const int keys[] = {Qt::Key_Backspace, Qt::Key_Tab,      Qt::Key_Return, Qt::Key_Shift,
+                               Qt::Key_Control,   Qt::Key_Alt,      Qt::Key_Escape, Qt::Key_Space,
                                Qt::Key_PageUp,    Qt::Key_PageDown, Qt::Key_End,    Qt::Key_Home,
-                               Qt::Key_Left,      Qt::Key_Up,     Qt::Key_Right,    Qt::Key_Down,
-                               Qt::Key_Insert,    Qt::Key_Delete, Qt::Key_Plus,     Qt::Key_Minus};
+                               Qt::Key_Left,      Qt::Key_Up,       Qt::Key_Right,  Qt::Key_Down,
+                               Qt::Key_Insert,    Qt::Key_Delete,   Qt::Key_Plus,   Qt::Key_Minus};
     for (const int key : keys)
         if (InputCodes::VirtualKeyOf(key) == virtualKey) return key;
     return 0;
@@ -183,22 +187,31 @@ int QtKeyOfVirtualKey(std::int32_t virtualKey) {
 // The character a WM_CHAR carries, as Qt types it.
 QKeyEvent CharEvent(std::int32_t code) {
     switch (code) {
-    case 8: return QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-    case 9: return QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-    case 13: return QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    case 27: return QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
-    default: break;
+    case 8:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    case 9:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    case 13:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    case 27:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    default:
+        break;
     }
     const QString text = ScriptUi::QtText(std::string(1, static_cast<char>(code)));
     const int key = text.isEmpty() ? 0 : static_cast<int>(text.at(0).toUpper().unicode());
     return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text);
 }
 
-std::int32_t Perform(TScriptControl& control, std::int32_t message, std::int32_t wparam, std::int32_t /*lparam*/) {
+std::int32_t Perform(TScriptControl& control, std::int32_t message, std::int32_t wparam,
+                     std::int32_t /*lparam*/) {
     QWidget& widget = ControlWidget(control);
     switch (message) {
-    case kWmSetFocus: widget.setFocus(Qt::OtherFocusReason); return 0;
-    case kWmGetTextLength: return static_cast<std::int32_t>(control.Text().size());
+    case kWmSetFocus:
+        widget.setFocus(Qt::OtherFocusReason);
+        return 0;
+    case kWmGetTextLength:
+        return static_cast<std::int32_t>(control.Text().size());
     case kWmClose:
         if (auto* form = dynamic_cast<TScriptForm*>(&control)) form->Close();
         return 0;
@@ -216,7 +229,8 @@ std::int32_t Perform(TScriptControl& control, std::int32_t message, std::int32_t
         QApplication::sendEvent(&widget, &event);
         return 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -226,27 +240,32 @@ void SetParentValue(TScriptControl& control, const TScriptValue& value) {
 }
 
 void RegisterControl(TScriptRuntime& rt) {
-    Proc<TScriptControl>(rt, "TCONTROL.BRINGTOFRONT", [](TScriptControl& s, TNativeCall&) { ControlWidget(s).raise(); });
+    Proc<TScriptControl>(rt, "TCONTROL.BRINGTOFRONT",
+                         [](TScriptControl& s, TNativeCall&) { ControlWidget(s).raise(); });
     Proc<TScriptControl>(rt, "TCONTROL.HIDE", [](TScriptControl& s, TNativeCall&) { s.SetVisible(false); });
-    Proc<TScriptControl>(rt, "TCONTROL.INVALIDATE", [](TScriptControl& s, TNativeCall&) { ControlWidget(s).update(); });
-    Func<TScriptControl>(
-        rt, "TCONTROL.PERFORM",
-        [](TScriptControl& s, TNativeCall& c) {
-            return TScriptValue::FromInt(
-                Perform(s, c.Args[0].AsInt(), c.Args[1].AsInt(), c.Args[2].AsInt()));
-        },
-        {pkValue, pkValue, pkValue});
-    Proc<TScriptControl>(rt, "TCONTROL.REFRESH", [](TScriptControl& s, TNativeCall&) { ControlWidget(s).repaint(); });
-    Proc<TScriptControl>(rt, "TCONTROL.REPAINT", [](TScriptControl& s, TNativeCall&) { ControlWidget(s).repaint(); });
-    Proc<TScriptControl>(rt, "TCONTROL.SENDTOBACK", [](TScriptControl& s, TNativeCall&) { ControlWidget(s).lower(); });
-    Proc<TScriptControl>(
-        rt, "TCONTROL.SETBOUNDS",
-        [](TScriptControl& s, TNativeCall& c) {
-            SetControlBounds(s, c.Args[0].AsInt(), c.Args[1].AsInt(), c.Args[2].AsInt(), c.Args[3].AsInt());
-        },
-        {pkValue, pkValue, pkValue, pkValue});
+    Proc<TScriptControl>(rt, "TCONTROL.INVALIDATE",
+                         [](TScriptControl& s, TNativeCall&) { ControlWidget(s).update(); });
+    Func<TScriptControl>(rt, "TCONTROL.PERFORM",
+                         [](TScriptControl& s, TNativeCall& c) {
+                             return TScriptValue::FromInt(
+                                 Perform(s, c.Args[0].AsInt(), c.Args[1].AsInt(), c.Args[2].AsInt()));
+                         },
+                         {pkValue, pkValue, pkValue});
+    Proc<TScriptControl>(rt, "TCONTROL.REFRESH",
+                         [](TScriptControl& s, TNativeCall&) { ControlWidget(s).repaint(); });
+    Proc<TScriptControl>(rt, "TCONTROL.REPAINT",
+                         [](TScriptControl& s, TNativeCall&) { ControlWidget(s).repaint(); });
+    Proc<TScriptControl>(rt, "TCONTROL.SENDTOBACK",
+                         [](TScriptControl& s, TNativeCall&) { ControlWidget(s).lower(); });
+    Proc<TScriptControl>(rt, "TCONTROL.SETBOUNDS",
+                         [](TScriptControl& s, TNativeCall& c) {
+                             SetControlBounds(s, c.Args[0].AsInt(), c.Args[1].AsInt(), c.Args[2].AsInt(),
+                                              c.Args[3].AsInt());
+                         },
+                         {pkValue, pkValue, pkValue, pkValue});
     Proc<TScriptControl>(rt, "TCONTROL.SHOW", [](TScriptControl& s, TNativeCall&) { s.SetVisible(true); });
-    Proc<TScriptControl>(rt, "TCONTROL.UPDATE", [](TScriptControl& s, TNativeCall&) { ControlWidget(s).repaint(); });
+    Proc<TScriptControl>(rt, "TCONTROL.UPDATE",
+                         [](TScriptControl& s, TNativeCall&) { ControlWidget(s).repaint(); });
 
     IntProp<TScriptControl>(rt, "TCONTROL.ALIGN", &TScriptControl::Align, &TScriptControl::SetAlign);
     IntProp<TScriptControl>(
@@ -256,8 +275,10 @@ void RegisterControl(TScriptRuntime& rt) {
         rt, "TCONTROL.CLIENTWIDTH", [](TScriptControl& s) { return ClientSize(s).width(); },
         [](TScriptControl& s, std::int32_t v) { SetClientSize(s, v, ClientSize(s).height()); });
     ValueProp<TScriptControl>(
-        rt, "TCONTROL.PARENT", [](TScriptControl& s) { return ObjectValue(s.ParentControl()); }, SetParentValue);
-    BoolProp<TScriptControl>(rt, "TCONTROL.SHOWHINT", &TScriptControl::ShowHint, &TScriptControl::SetShowHint);
+        rt, "TCONTROL.PARENT", [](TScriptControl& s) { return ObjectValue(s.ParentControl()); },
+        SetParentValue);
+    BoolProp<TScriptControl>(rt, "TCONTROL.SHOWHINT", &TScriptControl::ShowHint,
+                             &TScriptControl::SetShowHint);
     BoolProp<TScriptControl>(rt, "TCONTROL.VISIBLE", &TScriptControl::Visible, &TScriptControl::SetVisible);
     BoolProp<TScriptControl>(
         rt, "TCONTROL.ENABLED", [](TScriptControl& s) { return ControlWidget(s).isEnabled(); },
@@ -286,7 +307,8 @@ void RegisterControl(TScriptRuntime& rt) {
             const QRect r = Bounds(s);
             SetControlBounds(s, r.x(), r.y(), r.width(), v);
         });
-    IntProp<TScriptControl>(rt, "TCONTROL.CURSOR", &TScriptControl::CursorNumber, &TScriptControl::SetCursorNumber);
+    IntProp<TScriptControl>(rt, "TCONTROL.CURSOR", &TScriptControl::CursorNumber,
+                            &TScriptControl::SetCursorNumber);
     TextProp<TScriptControl>(rt, "TCONTROL.HINT", &TScriptControl::Hint, &TScriptControl::SetHint);
     TextProp<TScriptControl>(rt, "TCONTROL.CAPTION", &TScriptControl::Caption, &TScriptControl::SetCaption);
 }
@@ -294,8 +316,9 @@ void RegisterControl(TScriptRuntime& rt) {
 void RegisterWinControl(TScriptRuntime& rt) {
     const std::vector<std::uint8_t> one{pkValue};
     const std::vector<std::uint8_t> two{pkValue, pkValue};
-    Func<TScriptControl>(rt, "TWINCONTROL.CANFOCUS",
-                         [](TScriptControl& s, TNativeCall&) { return TScriptValue::FromBool(CanFocusControl(s)); });
+    Func<TScriptControl>(rt, "TWINCONTROL.CANFOCUS", [](TScriptControl& s, TNativeCall&) {
+        return TScriptValue::FromBool(CanFocusControl(s));
+    });
     Func<TScriptControl>(
         rt, "TWINCONTROL.CONTAINSCONTROL",
         [](TScriptControl& s, TNativeCall& c) {
@@ -324,7 +347,8 @@ void RegisterWinControl(TScriptRuntime& rt) {
         one);
     Proc<TScriptControl>(
         rt, "TWINCONTROL.SCALEBY",
-        [](TScriptControl& s, TNativeCall& c) { ScaleControl(s, c.Args[0].AsInt(), c.Args[1].AsInt()); }, two);
+        [](TScriptControl& s, TNativeCall& c) { ScaleControl(s, c.Args[0].AsInt(), c.Args[1].AsInt()); },
+        two);
     Proc<TScriptControl>(
         rt, "TWINCONTROL.SCROLLBY",
         [](TScriptControl& s, TNativeCall& c) {
@@ -347,8 +371,9 @@ void RegisterWinControl(TScriptRuntime& rt) {
     ReadOnlyProp<TScriptControl>(rt, "TWINCONTROL.CONTROLCOUNT", [](TScriptControl& s) {
         return TScriptValue::FromInt(static_cast<std::int32_t>(ChildControls(s).size()));
     });
-    ReadOnlyProp<TScriptControl>(rt, "TWINCONTROL.SHOWING",
-                                 [](TScriptControl& s) { return TScriptValue::FromBool(ControlWidget(s).isVisible()); });
+    ReadOnlyProp<TScriptControl>(rt, "TWINCONTROL.SHOWING", [](TScriptControl& s) {
+        return TScriptValue::FromBool(ControlWidget(s).isVisible());
+    });
 
     IntProp<TScriptControl>(rt, "TWINCONTROL.HELPCONTEXT", &TScriptControl::HelpContext,
                             &TScriptControl::SetHelpContext);
@@ -356,7 +381,8 @@ void RegisterWinControl(TScriptRuntime& rt) {
     TextProp<TScriptControl>(rt, "TWINCONTROL.TEXT", &TScriptControl::Text, &TScriptControl::SetText);
     IntProp<TScriptControl>(rt, "TWINCONTROL.COLOR", &TScriptControl::Color, SetColorValue);
     BoolProp<TScriptControl>(rt, "TWINCONTROL.CTL3D", &TScriptControl::Ctl3D, &TScriptControl::SetCtl3D);
-    IntProp<TScriptControl>(rt, "TWINCONTROL.DRAGCURSOR", &TScriptControl::DragCursor, &TScriptControl::SetDragCursor);
+    IntProp<TScriptControl>(rt, "TWINCONTROL.DRAGCURSOR", &TScriptControl::DragCursor,
+                            &TScriptControl::SetDragCursor);
     IntProp<TScriptControl>(rt, "TWINCONTROL.DRAGMODE", &TScriptControl::DragMode, SetDragModeValue);
     rt.RegisterAlias("TWINCONTROL.ENABLED", "TCONTROL.ENABLED");
     TextProp<TScriptControl>(rt, "TWINCONTROL.FONT", &TScriptControl::FontText, &TScriptControl::SetFontText);
@@ -367,17 +393,19 @@ void RegisterWinControl(TScriptRuntime& rt) {
     BoolProp<TScriptControl>(rt, "TWINCONTROL.PARENTSHOWHINT", &TScriptControl::ParentShowHint,
                              &TScriptControl::SetParentShowHint);
     ValueProp<TScriptControl>(
-        rt, "TWINCONTROL.POPUPMENU", [](TScriptControl& s) { return TScriptValue::FromObject(s.PopupMenu()); },
+        rt, "TWINCONTROL.POPUPMENU",
+        [](TScriptControl& s) { return TScriptValue::FromObject(s.PopupMenu()); },
         [](TScriptControl& s, const TScriptValue& v) {
             // Any live component or nil; the menu itself is the menu's business.
             ScriptRtl::ObjectArg<TScriptComponent>(v, "TPOPUPMENU");
             s.SetPopupMenu(v.IntField());
         });
     rt.RegisterAlias("TWINCONTROL.SHOWHINT", "TCONTROL.SHOWHINT");
-    IntProp<TScriptControl>(rt, "TWINCONTROL.TABORDER", &TScriptControl::TabOrder, &TScriptControl::SetTabOrder);
+    IntProp<TScriptControl>(rt, "TWINCONTROL.TABORDER", &TScriptControl::TabOrder,
+                            &TScriptControl::SetTabOrder);
     BoolProp<TScriptControl>(
-        rt, "TWINCONTROL.TABSTOP", [](TScriptControl& s) { return (ControlWidget(s).focusPolicy() & Qt::TabFocus) != 0; },
-        SetTabStop);
+        rt, "TWINCONTROL.TABSTOP",
+        [](TScriptControl& s) { return (ControlWidget(s).focusPolicy() & Qt::TabFocus) != 0; }, SetTabStop);
     rt.RegisterAlias("TWINCONTROL.VISIBLE", "TCONTROL.VISIBLE");
 }
 
@@ -388,12 +416,13 @@ void RegisterControlsTable(TScriptRuntime& runtime) {
     RegisterWinControl(runtime);
 
     const std::pair<const char*, std::int32_t> constants[] = {
-        {"clNavy", 8388608}, {"crDefault", 0},    {"crArrow", -2},    {"crCross", -3},
-        {"crIBeam", -4},     {"crHourglass", -11}, {"crDrag", -12},   {"crSize", -22},
-        {"alNone", 0},       {"alTop", 1},         {"alBottom", 2},   {"alLeft", 3},
-        {"alRight", 4},      {"alClient", 5},      {"dmManual", 0},   {"dmAutomatic", 1},
+        {"clNavy", 8388608}, {"crDefault", 0},     {"crArrow", -2}, {"crCross", -3},
+        {"crIBeam", -4},     {"crHourglass", -11}, {"crDrag", -12}, {"crSize", -22},
+        {"alNone", 0},       {"alTop", 1},         {"alBottom", 2}, {"alLeft", 3},
+        {"alRight", 4},      {"alClient", 5},      {"dmManual", 0}, {"dmAutomatic", 1},
     };
-    for (const auto& [name, value] : constants) runtime.RegisterConst(name, TScriptValue::FromInt(value));
+    for (const auto& [name, value] : constants)
+        runtime.RegisterConst(name, TScriptValue::FromInt(value));
 
     runtime.RegisterClass("TCONTROL", "TCOMPONENT");
     runtime.RegisterClass("TWINCONTROL", "TCONTROL");

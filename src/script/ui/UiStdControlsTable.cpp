@@ -27,7 +27,8 @@ void RegisterLabels(TScriptRuntime& rt) {
     ValueProp<TScriptLabel>(
         rt, "TLABEL.FOCUSCONTROL", [](TScriptLabel& s) { return ObjectValue(s.FocusControl()); },
         [](TScriptLabel& s, const TScriptValue& v) { s.SetFocusControl(ControlArg(v)); });
-    BoolProp<TScriptLabel>(rt, "TLABEL.TRANSPARENT", &TScriptLabel::Transparent, &TScriptLabel::SetTransparent);
+    BoolProp<TScriptLabel>(rt, "TLABEL.TRANSPARENT", &TScriptLabel::Transparent,
+                           &TScriptLabel::SetTransparent);
     BoolProp<TScriptLabel>(rt, "TLABEL.WORDWRAP", &TScriptLabel::WordWrap, &TScriptLabel::SetWordWrap);
 }
 
@@ -50,11 +51,14 @@ void RegisterEdits(TScriptRuntime& rt) {
     BoolProp<TScriptEdit>(rt, "TEDIT.AUTOSIZE", &TScriptEdit::AutoSize, &TScriptEdit::SetAutoSize);
     IntProp<TScriptEdit>(rt, "TEDIT.CHARCASE", &TScriptEdit::CharCase, &TScriptEdit::SetCharCase);
     IntProp<TScriptEdit>(rt, "TEDIT.MAXLENGTH", &TScriptEdit::MaxLength, &TScriptEdit::SetMaxLength);
-    TextProp<TScriptEdit>(rt, "TEDIT.PASSWORDCHAR", &TScriptEdit::PasswordChar, &TScriptEdit::SetPasswordChar);
-    BoolProp<TScriptEdit>(rt, "TEDIT.HIDESELECTION", &TScriptEdit::HideSelection, &TScriptEdit::SetHideSelection);
+    TextProp<TScriptEdit>(rt, "TEDIT.PASSWORDCHAR", &TScriptEdit::PasswordChar,
+                          &TScriptEdit::SetPasswordChar);
+    BoolProp<TScriptEdit>(rt, "TEDIT.HIDESELECTION", &TScriptEdit::HideSelection,
+                          &TScriptEdit::SetHideSelection);
     IntProp<TScriptEdit>(rt, "TEDIT.BORDERSTYLE", &TScriptEdit::BorderStyle, &TScriptEdit::SetBorderStyle);
 
-    ReadOnlyProp<TScriptMemo>(rt, "TCUSTOMMEMO.LINES", [](TScriptMemo& s) { return StringsValue(s.Lines()); });
+    ReadOnlyProp<TScriptMemo>(rt, "TCUSTOMMEMO.LINES",
+                              [](TScriptMemo& s) { return StringsValue(s.Lines()); });
     IntProp<TScriptMemo>(rt, "TCUSTOMMEMO.ALIGNMENT", &TScriptMemo::Alignment, &TScriptMemo::SetAlignment);
     Constructor(rt, "TMEMO", [] { return std::make_unique<TScriptMemo>(); });
     IntProp<TScriptMemo>(rt, "TMEMO.SCROLLBARS", &TScriptMemo::ScrollBars, &TScriptMemo::SetScrollBars);
@@ -76,7 +80,8 @@ void RegisterComboBox(TScriptRuntime& rt) {
     Constructor(rt, "TCOMBOBOX", [] { return std::make_unique<TScriptComboBox>(); });
     IntProp<C>(rt, "TCOMBOBOX.STYLE", &C::Style, &C::SetStyle);
     BoolProp<C>(
-        rt, "TCOMBOBOX.SORTED", [](C& s) { return s.Items().Sorted(); }, [](C& s, bool on) { s.Items().SetSorted(on); });
+        rt, "TCOMBOBOX.SORTED", [](C& s) { return s.Items().Sorted(); },
+        [](C& s, bool on) { s.Items().SetSorted(on); });
     IntProp<C>(rt, "TCOMBOBOX.DROPDOWNCOUNT", &C::DropDownCount, &C::SetDropDownCount);
 }
 
@@ -85,10 +90,12 @@ void RegisterButtons(TScriptRuntime& rt) {
     Proc<TScriptButton>(rt, "TBUTTON.CLICK", [](TScriptButton& s, TNativeCall&) { s.Click(); });
     BoolProp<TScriptButton>(rt, "TBUTTON.CANCEL", &TScriptButton::Cancel, &TScriptButton::SetCancel);
     BoolProp<TScriptButton>(rt, "TBUTTON.DEFAULT", &TScriptButton::Default, &TScriptButton::SetDefault);
-    IntProp<TScriptButton>(rt, "TBUTTON.MODALRESULT", &TScriptButton::ModalResult, &TScriptButton::SetModalResult);
+    IntProp<TScriptButton>(rt, "TBUTTON.MODALRESULT", &TScriptButton::ModalResult,
+                           &TScriptButton::SetModalResult);
 
     Constructor(rt, "TCHECKBOX", [] { return std::make_unique<TScriptCheckBox>(); });
-    BoolProp<TScriptCheckBox>(rt, "TCHECKBOX.CHECKED", &TScriptCheckBox::Checked, &TScriptCheckBox::SetChecked);
+    BoolProp<TScriptCheckBox>(rt, "TCHECKBOX.CHECKED", &TScriptCheckBox::Checked,
+                              &TScriptCheckBox::SetChecked);
     IntProp<TScriptCheckBox>(rt, "TCHECKBOX.STATE", &TScriptCheckBox::State, &TScriptCheckBox::SetState);
     BoolProp<TScriptCheckBox>(rt, "TCHECKBOX.ALLOWGRAYED", &TScriptCheckBox::AllowGrayed,
                               &TScriptCheckBox::SetAllowGrayed);
@@ -101,12 +108,12 @@ void RegisterButtons(TScriptRuntime& rt) {
 void RegisterListBox(TScriptRuntime& rt) {
     using L = TScriptListBox;
     Proc<L>(rt, "TCUSTOMLISTBOX.CLEAR", [](L& s, TNativeCall&) { s.Clear(); });
-    Func<L>(
-        rt, "TCUSTOMLISTBOX.ITEMATPOS",
-        [](L& s, TNativeCall& c) {
-            return TScriptValue::FromInt(s.ItemAtPos(c.Args[0].AsInt(), c.Args[1].AsInt(), c.Args[2].AsBool()));
-        },
-        {pkValue, pkValue, pkValue});
+    Func<L>(rt, "TCUSTOMLISTBOX.ITEMATPOS",
+            [](L& s, TNativeCall& c) {
+                return TScriptValue::FromInt(
+                    s.ItemAtPos(c.Args[0].AsInt(), c.Args[1].AsInt(), c.Args[2].AsBool()));
+            },
+            {pkValue, pkValue, pkValue});
     ReadOnlyProp<L>(rt, "TCUSTOMLISTBOX.ITEMS", [](L& s) { return StringsValue(s.Items()); });
     IntProp<L>(rt, "TCUSTOMLISTBOX.ITEMINDEX", &L::ItemIndex, &L::SetItemIndex);
     const std::string selected = "TCUSTOMLISTBOX";
@@ -114,11 +121,14 @@ void RegisterListBox(TScriptRuntime& rt) {
         "TCUSTOMLISTBOX.SELECTED", 1,
         [selected](TNativeCall& c) {
             RunMember([&] {
-                c.Result = TScriptValue::FromBool(ScriptRtl::SelfAs<L>(c, selected).Selected(c.Args[0].AsInt()));
+                c.Result =
+                    TScriptValue::FromBool(ScriptRtl::SelfAs<L>(c, selected).Selected(c.Args[0].AsInt()));
             });
         },
         [selected](TNativeCall& c) {
-            RunMember([&] { ScriptRtl::SelfAs<L>(c, selected).SetSelected(c.Args[0].AsInt(), c.Args[1].AsBool()); });
+            RunMember([&] {
+                ScriptRtl::SelfAs<L>(c, selected).SetSelected(c.Args[0].AsInt(), c.Args[1].AsBool());
+            });
         });
 
     Constructor(rt, "TLISTBOX", [] { return std::make_unique<TScriptListBox>(); });
@@ -127,7 +137,8 @@ void RegisterListBox(TScriptRuntime& rt) {
     IntProp<L>(rt, "TLISTBOX.ITEMHEIGHT", &L::ItemHeight, &L::SetItemHeight);
     BoolProp<L>(rt, "TLISTBOX.MULTISELECT", &L::MultiSelect, &L::SetMultiSelect);
     BoolProp<L>(
-        rt, "TLISTBOX.SORTED", [](L& s) { return s.Items().Sorted(); }, [](L& s, bool on) { s.Items().SetSorted(on); });
+        rt, "TLISTBOX.SORTED", [](L& s) { return s.Items().Sorted(); },
+        [](L& s, bool on) { s.Items().SetSorted(on); });
     IntProp<L>(rt, "TLISTBOX.STYLE", &L::Style, &L::SetStyle);
     ReadOnlyProp<L>(rt, "TLISTBOX.SELCOUNT", [](L& s) { return TScriptValue::FromInt(s.SelCount()); });
 }
@@ -154,22 +165,27 @@ void RegisterStdControlsTable(TScriptRuntime& runtime) {
     RegisterScrollBar(runtime);
 
     const std::pair<const char*, std::int32_t> constants[] = {
-        {"taLeftJustify", 0},       {"taRightJustify", 1},       {"taCenter", 2},
-        {"ecNormal", 0},            {"ecUpperCase", 1},          {"ecLowerCase", 2},
-        {"ssNone", 0},              {"ssHorizontal", 1},         {"ssVertical", 2},
-        {"ssBoth", 3},              {"csDropDown", 0},           {"csSimple", 1},
-        {"csDropDownList", 2},      {"csOwnerDrawFixed", 3},     {"csOwnerDrawVariable", 4},
-        {"cbUnchecked", 0},         {"cbChecked", 1},            {"cbGrayed", 2},
-        {"lbStandard", 0},          {"lbOwnerDrawFixed", 1},     {"lbOwnerDrawVariable", 2},
+        {"taLeftJustify", 0},  {"taRightJustify", 1},   {"taCenter", 2},
+        {"ecNormal", 0},       {"ecUpperCase", 1},      {"ecLowerCase", 2},
+        {"ssNone", 0},         {"ssHorizontal", 1},     {"ssVertical", 2},
+        {"ssBoth", 3},         {"csDropDown", 0},       {"csSimple", 1},
+        {"csDropDownList", 2}, {"csOwnerDrawFixed", 3}, {"csOwnerDrawVariable", 4},
+        {"cbUnchecked", 0},    {"cbChecked", 1},        {"cbGrayed", 2},
+        {"lbStandard", 0},     {"lbOwnerDrawFixed", 1}, {"lbOwnerDrawVariable", 2},
     };
-    for (const auto& [name, value] : constants) runtime.RegisterConst(name, TScriptValue::FromInt(value));
+    for (const auto& [name, value] : constants)
+        runtime.RegisterConst(name, TScriptValue::FromInt(value));
 
     const std::pair<const char*, const char*> classes[] = {
-        {"TGROUPBOX", "TWINCONTROL"},      {"TCUSTOMLABEL", "TCONTROL"},     {"TLABEL", "TCUSTOMLABEL"},
-        {"TCUSTOMEDIT", "TWINCONTROL"},    {"TEDIT", "TCUSTOMEDIT"},         {"TCUSTOMMEMO", "TCUSTOMEDIT"},
-        {"TMEMO", "TCUSTOMMEMO"},          {"TCUSTOMCOMBOBOX", "TWINCONTROL"}, {"TCOMBOBOX", "TCUSTOMCOMBOBOX"},
-        {"TBUTTON", "TWINCONTROL"},        {"TCHECKBOX", "TWINCONTROL"},     {"TRADIOBUTTON", "TWINCONTROL"},
-        {"TCUSTOMLISTBOX", "TWINCONTROL"}, {"TLISTBOX", "TCUSTOMLISTBOX"},   {"TSCROLLBAR", "TWINCONTROL"},
+        {"TGROUPBOX", "TWINCONTROL"},      {"TCUSTOMLABEL", "TCONTROL"},
+        {"TLABEL", "TCUSTOMLABEL"},        {"TCUSTOMEDIT", "TWINCONTROL"},
+        {"TEDIT", "TCUSTOMEDIT"},          {"TCUSTOMMEMO", "TCUSTOMEDIT"},
+        {"TMEMO", "TCUSTOMMEMO"},          {"TCUSTOMCOMBOBOX", "TWINCONTROL"},
+        {"TCOMBOBOX", "TCUSTOMCOMBOBOX"},  {"TBUTTON", "TWINCONTROL"},
+        {"TCHECKBOX", "TWINCONTROL"},      {"TRADIOBUTTON", "TWINCONTROL"},
+        {"TCUSTOMLISTBOX", "TWINCONTROL"}, {"TLISTBOX", "TCUSTOMLISTBOX"},
+        {"TSCROLLBAR", "TWINCONTROL"},
     };
-    for (const auto& [name, parent] : classes) runtime.RegisterClass(name, parent);
+    for (const auto& [name, parent] : classes)
+        runtime.RegisterClass(name, parent);
 }
