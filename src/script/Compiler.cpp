@@ -118,7 +118,8 @@ TMemberName THalCompiler::TImpl::ReadName(const TToken& first) {
     while (PeekIs('.')) {
         Next();
         const TToken part = Next();
-        if (part.Kind != tkIdentifier) Fail("Identifier expected");
+        // A member may be named like a keyword (TButton.Default).
+        if (part.Kind != tkIdentifier && part.Kind < kwProgram) Fail("Identifier expected");
         result.Name += "." + part.Text;
     }
     return result;

@@ -196,11 +196,11 @@ TEST_F(WindowXcbForms, AFormFromItsFileAnswersKeysAndClicksAndDrawsWhenClosed) {
     TypeText(QStringLiteral("Fenster"));
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(list->count(), 2);
-    // The right button on the list: button 1, shift ssRight (16), the position.
+    // The right button on the list: button 1, shift ssRight (16) while held, the position.
     QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(30, 12));
     QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(30, 12));
-    const QPoint inList = list->viewport()->mapTo(list, QPoint(30, 12));
-    EXPECT_EQ(label->text(), QStringLiteral("Maus 1 16 %1 %2").arg(inList.x()).arg(inList.y()));
+    // In the list's client area.
+    EXPECT_EQ(label->text(), QStringLiteral("Maus 1 16 30 12"));
     WaitFor([] { return false; }, 300);
     SaveScreenshot("script-form");
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.join('\n').toStdString();

@@ -86,15 +86,13 @@ public:
     }
 
 private:
-    // Lists and memos take the mouse in their viewport; positions are the
-    // control's.
+    // Lists, memos and headers take the mouse in their viewport, the
+    // control's client area: positions are the viewport's there.
     QWidget* Viewport() const {
         auto* area = qobject_cast<QAbstractScrollArea*>(FControl->Widget());
         return area ? area->viewport() : nullptr;
     }
-    QPoint ControlPos(const QPointF& position) const {
-        return FWatched->mapTo(FControl->Widget(), position.toPoint());
-    }
+    static QPoint ControlPos(const QPointF& position) { return position.toPoint(); }
 
     bool Mouse(QMouseEvent* event, const QPointer<QObject>& alive) {
         const bool press = event->type() != QEvent::MouseButtonRelease;
@@ -117,7 +115,7 @@ private:
         } else if (!press && event->button() == Qt::LeftButton && FPressed) {
             FPressed = false;
             // Buttons report their clicks themselves (also from the keyboard).
-            if (!qobject_cast<QAbstractButton*>(FControl->Widget()) && FControl->Widget()->rect().contains(at))
+            if (!qobject_cast<QAbstractButton*>(FControl->Widget()) && FWatched->rect().contains(at))
                 FControl->FireEvent("ONCLICK");
         }
         return false;
@@ -309,7 +307,11 @@ TScriptQtComponent* TScriptQtComponent::Of(const QObject* object) {
 TScriptControl::TScriptControl(std::string className, QWidget* widget)
     : TScriptQtComponent(std::move(className), widget), FFilter(new TInputFilter(*this, widget)) {
     widget->installEventFilter(FFilter);
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->installEventFilter(FFilter);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+        area->viewport()->installEventFilter(FFilter);
+        // What the viewport leaves unhandled would reach the filter twice.
+        area->viewport()->setAttribute(Qt::WA_NoMousePropagation);
+    }
 }
 
 TScriptControl::~TScriptControl() {

@@ -61,28 +61,6 @@ void EndMember(bool failed) {
     if (error && !failed) std::rethrow_exception(error);
 }
 
-bool ForwardViewportMouse(QAbstractScrollArea& area, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        break;
-    default:
-        return false;
-    }
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    QMouseEvent copy(mouse->type(), mouse->position(), mouse->scenePosition(), mouse->globalPosition(),
-                     mouse->button(), mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
-    // The copy stops at the widget (it does not handle mouse events itself).
-    area.setAttribute(Qt::WA_NoMousePropagation);
-    TScriptQtComponent* component = TScriptQtComponent::Of(&area);
-    if (!component) return false;
-    const ScriptUi::TAliveCheck alive(*component);
-    QApplication::sendEvent(&area, &copy);
-    return !alive;
-}
-
 bool AnswerFlag(const std::string& answer) {
     const std::string text = ScriptRtl::Trim(answer);
     for (const char* yes : {"1", "True", "Ja"})

@@ -1,7 +1,7 @@
 #pragma once
 // What the standard controls of scripts share: events raised from Qt
-// signals, mouse input of widgets that take it through a viewport, the
-// values of the list of answers, and the sorted insertion of list items.
+// signals, the values of the list of answers, and the sorted insertion of
+// list items.
 
 #include "script/RtlStrings.h"
 #include "script/ui/ScriptControl.h"
@@ -43,11 +43,6 @@ template <typename F> void RunMember(F&& member) {
     EndMember(false);
 }
 
-// Widgets that take their mouse input through a viewport (lists, memos):
-// a copy of a viewport mouse event goes to the widget first, where the
-// control's filter turns it into script events (X and Y in the viewport).
-// True when the event is used up: its handler freed the control.
-bool ForwardViewportMouse(QAbstractScrollArea& area, QEvent* event);
 
 // A yes/no answer: 1/0, True/False, Ja/Nein (any case).
 bool AnswerFlag(const std::string& answer);

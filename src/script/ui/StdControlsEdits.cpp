@@ -257,10 +257,6 @@ public:
     bool WantReturns = true;
 
 protected:
-    bool viewportEvent(QEvent* event) override {
-        if (StdControls::ForwardViewportMouse(*this, event)) return true;
-        return QPlainTextEdit::viewportEvent(event);
-    }
     void keyPressEvent(QKeyEvent* event) override {
         const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (isReturn && !WantReturns && !(event->modifiers() & Qt::ControlModifier)) {

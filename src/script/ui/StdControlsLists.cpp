@@ -63,10 +63,6 @@ public:
     bool Keying = false;
 
 protected:
-    bool viewportEvent(QEvent* event) override {
-        if (StdControls::ForwardViewportMouse(*this, event)) return true;
-        return QListWidget::viewportEvent(event);
-    }
     void keyPressEvent(QKeyEvent* event) override {
         Keying = true;
         QListWidget::keyPressEvent(event);
