@@ -19,7 +19,6 @@ void Register() {
         TScriptRuntime& runtime = TScriptRuntime::Instance();
         RegisterDrawingConstants(runtime);
         RegisterDrawingEntries(runtime);
-        RegisterMacroDialogs(runtime);
         return true;
     }();
     (void)registered;

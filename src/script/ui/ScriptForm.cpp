@@ -247,3 +247,13 @@ void TScriptForm::SetBorderIcons(std::int32_t icons) {
     widget->setWindowFlag(Qt::WindowContextHelpButtonHint, icons & 8);
     if (shown) widget->show();
 }
+
+void TScriptForm::SetPixelsPerInch(std::int32_t dpi) {
+    if (dpi <= 0) throw EScriptError("Invalid property value");
+    FPixelsPerInch = dpi;
+}
+
+void TScriptForm::SetPrintScale(std::int32_t scale) {
+    if (scale < 0 || scale > 2) throw EScriptError("Invalid property value");
+    FPrintScale = scale;
+}
