@@ -291,8 +291,8 @@ std::string TScriptFontSpec::Text() const {
 // --- TScriptFontDialog ---
 
 TScriptFontDialog::TScriptFontDialog() : TScriptDialog("TFONTDIALOG") {
-    // The Pascal dialog's font: the program's font in its size.
-    FFont.Font = QApplication::font();
+    // At first the program's font (a new QFont is the application's), in
+    // points.
     if (FFont.Font.pointSize() <= 0) FFont.Font.setPointSize(8);
 }
 

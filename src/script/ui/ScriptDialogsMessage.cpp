@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <map>
+#include <memory>
 
 namespace {
 

@@ -6,10 +6,12 @@
 #include "script/ui/ScriptForm.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 
 namespace {
 
