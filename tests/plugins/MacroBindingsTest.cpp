@@ -8,10 +8,10 @@
 #include "model/ObjectIds.h"
 #include "plugins/macros/MacroArguments.h"
 #include "plugins/macros/MacroBindings.h"
-#include "script/ui/MacroPrompts.h"
 #include "plugins/macros/MacroSpecialEntries.h"
 #include "script/HalComp.h"
 #include "script/ScriptErrors.h"
+#include "script/ui/MacroPrompts.h"
 
 #include <QRegularExpression>
 #include <string>

@@ -194,9 +194,15 @@ TEST_F(FormRunTest, AHandlerWithoutSenderIsReportedAndStillRuns) {
 
 TEST_F(FormRunTest, ACopiedFormFindsTheHandlersOfItsClass) {
     Write("f.frm", "object Form1_2: TForm1\n  object Button1: TButton\n    OnClick = Button1Click\n  end\nend\n");
-    Write("f.pas", "procedure TForm1.Button1Click(Sender: TObject);\nbegin Print(Sender.Caption + '!'); end;\nbegin end.\n");
-    RunForm("f.frm", {"Button1=Knopf", "Button1"});
+    Write("f.pas", "procedure TForm1.Button1Click(Sender: TButton);\nbegin Print(Sender.Caption + '!'); end;\nbegin end.\n");
+    RunForm("f.frm", {"Button1=Knopf", "Button1", ""});
     EXPECT_EQ(Printed, (std::vector<std::string>{"Knopf!"}));
+    // A second form of the same file while the first is open: Form1_2_1.
+    RunForm("f.frm");
+    RunForm("f.frm");
+    ASSERT_EQ(TScriptForm::Forms().size(), 2u);
+    EXPECT_EQ(TScriptForm::Forms()[0]->Name(), "Form1_2");
+    EXPECT_EQ(TScriptForm::Forms()[1]->Name(), "Form1_2_1");
 }
 
 TEST_F(FormRunTest, KeyAndMouseEventsDeliverTheirArguments) {
@@ -268,6 +274,8 @@ TEST_F(FormRunTest, AHandlerFailingWhileAnswersArePlayedEndsTheRun) {
     }
     EXPECT_EQ(message, "Division by zero");
     EXPECT_TRUE(Ui.Messages().empty());
+    FlushDeletes();
+    EXPECT_TRUE(TScriptForm::Forms().empty());
     // An answer that names nothing of the form.
     Write("n.frm", "object Form1: TForm1\nend\n");
     try {
@@ -317,7 +325,7 @@ TEST_F(FormRunTest, AHalCompOnAFormRunsWhenItsControlsEventFires) {
   end
 end
 )");
-    RunForm("h.frm", {"Button1"});
+    RunForm("h.frm", {"Button1", ""});
     EXPECT_EQ(Printed, (std::vector<std::string>{"Los drin"}));
 }
 
@@ -332,7 +340,7 @@ TEST_F(FormRunTest, HandlersRunInsideTheScopeTheProgramGives) {
     };
     Write("s.frm", "object Form1: TForm1\n  object Button1: TButton\n    OnClick = Button1Click\n  end\nend\n");
     Write("s.pas", "procedure TForm1.Button1Click(Sender: TObject);\nbegin Print('x'); end;\nbegin end.\n");
-    RunForm("s.frm", {"Button1", "Button1"});
+    RunForm("s.frm", {"Button1", "Button1", ""});
     runtime.CaptureHandlerScope = nullptr;
     EXPECT_EQ(entered, 2);
     EXPECT_EQ(Printed.size(), 2u);

@@ -21,7 +21,6 @@ void Register() {
         TScriptRuntime& runtime = TScriptRuntime::Instance();
         RegisterDrawingConstants(runtime);
         RegisterDrawingEntries(runtime);
-        RegisterMacroDialogs(runtime);
         // A form's handlers act on the drawing of the macro that loaded the
         // form, each run one undo step; a closed drawing is none.
         runtime.CaptureHandlerScope = [] {

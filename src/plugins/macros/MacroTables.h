@@ -8,6 +8,4 @@ namespace MacroBindings {
 void RegisterDrawingConstants(TScriptRuntime& runtime);
 // The 61 properties, 189 procedures and 147 functions of the drawing.
 void RegisterDrawingEntries(TScriptRuntime& runtime);
-// ShowMessage, MessageDlg, InputBox, InputQuery and their constants.
-void RegisterMacroDialogs(TScriptRuntime& runtime);
 } // namespace MacroBindings

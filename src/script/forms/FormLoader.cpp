@@ -84,9 +84,24 @@ private:
             FForm = ScriptRtl::ObjectArg<TScriptForm>(made, "TFORM");
         });
         if (!FForm) Fail(root.Line, "Forms are not available");
-        At(root.Line, [&] { FForm->SetName(root.Name); });
+        At(root.Line, [&] { FForm->SetName(UniqueFormName(root.Name)); });
         ApplyProperties(root, *FForm);
         for (const TFormObject& child : root.Children) BuildChild(child, FForm);
+    }
+
+    // A second form of one file is Form1_1, a third Form1_2, … (their
+    // handlers are still the form class's).
+    std::string UniqueFormName(const std::string& name) const {
+        const auto* owner = ScriptRtl::ObjectArg<TScriptComponent>(TScriptValue::FromObject(FOwner), "TCOMPONENT");
+        auto taken = [owner](const std::string& candidate) {
+            if (owner) return owner->FindComponent(candidate) != nullptr;
+            for (const TScriptForm* form : TScriptForm::Forms())
+                if (TScriptRuntime::UpperName(form->Name()) == TScriptRuntime::UpperName(candidate)) return true;
+            return false;
+        };
+        if (name.empty() || !taken(name)) return name;
+        for (int number = 1;; ++number)
+            if (const std::string candidate = name + "_" + std::to_string(number); !taken(candidate)) return candidate;
     }
 
     bool DescendsFrom(std::string className, std::string_view ancestor) const {

@@ -96,15 +96,23 @@ void RunForm(const std::string& fileName) {
         ScriptRtl::FreeIfAdopted(form.ScriptId());
         throw;
     }
-    // 4. The creation handler; a form that does not say how it closes is
-    //    freed when closed.
-    form.FireEvent("ONCREATE");
-    ScriptUi::RethrowHandlerError();
-    if (!alive) return;
-    if (!form.HasHandler("ONCLOSE")) form.SetFreeOnClose(true);
-    // 5. Shown; from a list of answers the form is worked until it closes.
-    form.SetVisible(true);
-    if (MacroPrompts::Current().Answering()) form.PlayAnswers(MacroPrompts::Current());
+    const std::int32_t formId = form.ScriptId();
+    try {
+        // 4. The creation handler; a form that does not say how it closes
+        //    is freed when closed.
+        form.FireEvent("ONCREATE");
+        ScriptUi::RethrowHandlerError();
+        if (!alive) return;
+        if (!form.HasHandler("ONCLOSE")) form.SetFreeOnClose(true);
+        // 5. Shown; from a list of answers the form is worked until it
+        //    closes.
+        form.SetVisible(true);
+        if (MacroPrompts::Current().Answering()) form.PlayAnswers(MacroPrompts::Current());
+    } catch (...) {
+        // A run from answers that fails leaves no form behind.
+        if (MacroPrompts::Current().Answering()) ScriptRtl::FreeIfAdopted(formId);
+        throw;
+    }
 }
 
 } // namespace FormLoader

@@ -8,50 +8,73 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
+#include <vector>
 
 namespace {
 
-// The buttons in their ordinal order with the modal result each gives.
+// The buttons in their ordinal order (mbYes 0 … mbAll 7) with the modal
+// result each gives; the help button is ordinal 10.
 struct TButtonKind {
     const char* Name;
-    QMessageBox::StandardButton Button;
+    const char* Text;
+    QMessageBox::ButtonRole Role;
     std::int32_t Result;
 };
 const TButtonKind kButtonKinds[] = {
-    {"Yes", QMessageBox::Yes, mrYes},          {"No", QMessageBox::No, mrNo},
-    {"OK", QMessageBox::Ok, mrOk},             {"Cancel", QMessageBox::Cancel, mrCancel},
-    {"Abort", QMessageBox::Abort, mrAbort},    {"Retry", QMessageBox::Retry, mrRetry},
-    {"Ignore", QMessageBox::Ignore, mrIgnore}, {"All", QMessageBox::YesToAll, mrAll},
+    {"Yes", "Ja", QMessageBox::YesRole, mrYes},
+    {"No", "Nein", QMessageBox::NoRole, mrNo},
+    {"OK", "OK", QMessageBox::AcceptRole, mrOk},
+    {"Cancel", "Abbrechen", QMessageBox::RejectRole, mrCancel},
+    {"Abort", "Abbrechen", QMessageBox::RejectRole, mrAbort},
+    {"Retry", "Wiederholen", QMessageBox::AcceptRole, mrRetry},
+    {"Ignore", "Ignorieren", QMessageBox::AcceptRole, mrIgnore},
+    {"All", "Alle", QMessageBox::YesRole, mrAll},
 };
+constexpr std::int32_t kHelpOrdinal = 10;
 
 class TDialogPrompts : public TMacroPrompts {
 public:
     std::optional<QString> Input(const QString& caption, const QString& prompt, const QString& value) override {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             throw EScriptError("An input box needs the program window");
-        bool ok = false;
-        const QString text =
-            QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
-        if (!ok) return std::nullopt;
-        return text;
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(caption);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(value);
+        dialog.setOkButtonText(QStringLiteral("OK"));
+        dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue();
     }
 
     std::int32_t Message(const QString& text, std::int32_t type, TMacroButtons buttons) override {
+        return CustomMessage(text, type, buttons, QString(), std::nullopt);
+    }
+
+    std::int32_t CustomMessage(const QString& text, std::int32_t type, TMacroButtons buttons, const QString& caption,
+                               std::optional<QPoint> at) override {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             throw EScriptError("A message box needs the program window");
         static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical,
                                                   QMessageBox::Information, QMessageBox::Question};
         const QMessageBox::Icon icon = type >= 0 && type < 4 ? icons[type] : QMessageBox::NoIcon;
-        QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::NoButton,
-                        QApplication::activeWindow());
+        QMessageBox box(icon, caption.isEmpty() ? MacroPrompts::MessageCaption(type) : caption, text,
+                        QMessageBox::NoButton, QApplication::activeWindow());
+        std::vector<std::pair<QAbstractButton*, std::int32_t>> results;
         for (std::size_t k = 0; k < std::size(kButtonKinds); ++k)
-            if (buttons & (1u << k)) box.addButton(kButtonKinds[k].Button);
-        if (buttons & (1u << 10)) box.addButton(QMessageBox::Help);
-        if (box.buttons().isEmpty()) box.addButton(QMessageBox::Ok);
+            if (buttons & (1u << k))
+                results.emplace_back(box.addButton(QString::fromLatin1(kButtonKinds[k].Text), kButtonKinds[k].Role),
+                                     kButtonKinds[k].Result);
+        if (buttons & (1u << kHelpOrdinal)) box.addButton(MacroPrompts::ButtonText(kHelpOrdinal), QMessageBox::HelpRole);
+        if (results.empty()) results.emplace_back(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk);
+        box.setDefaultButton(qobject_cast<QPushButton*>(results.front().first));
+        if (at) {
+            box.adjustSize();
+            box.move(*at);
+        }
         box.exec();
-        const auto chosen = box.standardButton(box.clickedButton());
-        for (const TButtonKind& kind : kButtonKinds)
-            if (kind.Button == chosen) return kind.Result;
+        for (const auto& [button, result] : results)
+            if (button == box.clickedButton()) return result;
         return mrCancel; // closed without a button
     }
 };
@@ -100,6 +123,33 @@ std::int32_t TAnswerPrompts::Message(const QString& text, std::int32_t, TMacroBu
 }
 
 namespace MacroPrompts {
+
+QString ButtonText(std::int32_t ordinal) {
+    if (ordinal == kHelpOrdinal) return QStringLiteral("Hilfe");
+    if (ordinal < 0 || ordinal >= static_cast<std::int32_t>(std::size(kButtonKinds))) return {};
+    return QString::fromLatin1(kButtonKinds[ordinal].Text);
+}
+
+std::int32_t ButtonResult(std::int32_t ordinal) {
+    if (ordinal < 0 || ordinal >= static_cast<std::int32_t>(std::size(kButtonKinds))) return mrNone;
+    return kButtonKinds[ordinal].Result;
+}
+
+QString ButtonName(std::int32_t ordinal) {
+    if (ordinal == kHelpOrdinal) return QStringLiteral("Help");
+    if (ordinal < 0 || ordinal >= static_cast<std::int32_t>(std::size(kButtonKinds))) return {};
+    return QString::fromLatin1(kButtonKinds[ordinal].Name);
+}
+
+QString MessageCaption(std::int32_t type) {
+    switch (type) {
+    case 0: return QStringLiteral("Warnung");
+    case 1: return QStringLiteral("Fehler");
+    case 2: return QStringLiteral("Information");
+    case 3: return QStringLiteral("Bestätigen");
+    default: return QApplication::applicationDisplayName();
+    }
+}
 
 TMacroPrompts& Current() { return *CurrentPrompts(); }
 

@@ -3,6 +3,7 @@
 // InputBox, InputQuery): in the window with dialogs, in batch mode from a
 // list of answers. The dialogs are the default.
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -25,6 +26,14 @@ public:
     // The modal result of the button chosen; `type` is mtWarning 0 …
     // mtCustom 4.
     virtual std::int32_t Message(const QString& text, std::int32_t type, TMacroButtons buttons) = 0;
+    // The same message under a caption of its own (empty: the type's) and,
+    // when `at` is given, with its window's top left corner there on the
+    // screen (MessageDlgPos, Application.MessageBox). Lists of answers
+    // answer it like any message.
+    virtual std::int32_t CustomMessage(const QString& text, std::int32_t type, TMacroButtons buttons,
+                                       const QString& /*caption*/, std::optional<QPoint> /*at*/) {
+        return Message(text, type, buttons);
+    }
     // The next answer for a dialog or form that a macro shows (a file name
     // for an open dialog, a line of form input, …), or nothing when the user
     // answers it in the window.
@@ -57,6 +66,18 @@ private:
 };
 
 namespace MacroPrompts {
+// What the message buttons say and give: mbYes 0 … mbAll 7, mbHelp 10
+// ("Ja", "Nein", "OK", "Abbrechen", …; the modal result mrYes …, mrNone for
+// the help button). Other ordinals: "" and mrNone.
+QString ButtonText(std::int32_t ordinal);
+std::int32_t ButtonResult(std::int32_t ordinal);
+// The name of the button in form answers and lists of answers ("Yes", "No",
+// "OK", …, "Help").
+QString ButtonName(std::int32_t ordinal);
+// The caption of a message of the type (mtWarning "Warnung" …; mtCustom
+// and unknown types: the program's name).
+QString MessageCaption(std::int32_t type);
+
 // The prompts macros use now.
 TMacroPrompts& Current();
 

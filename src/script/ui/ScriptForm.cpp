@@ -175,6 +175,12 @@ void TScriptForm::PlayAnswers(TMacroPrompts& prompts) {
     while (alive() && Visible() && (!FModal || FModalResult == 0)) {
         const std::optional<QString> answer = prompts.Answer(question);
         if (!answer) return;
+        // An empty line closes the form as its window's close button does.
+        if (answer->trimmed().isEmpty()) {
+            Close();
+            ScriptUi::RethrowHandlerError();
+            continue;
+        }
         const qsizetype equals = answer->indexOf(QLatin1Char('='));
         const std::string name = ScriptUi::ScriptText(answer->left(equals < 0 ? answer->size() : equals).trimmed());
         auto* control = dynamic_cast<TScriptControl*>(FindComponent(name));
@@ -252,4 +258,14 @@ void TScriptForm::SetBorderIcons(std::int32_t icons) {
     widget->setWindowFlag(Qt::WindowMaximizeButtonHint, icons & 4);
     widget->setWindowFlag(Qt::WindowContextHelpButtonHint, icons & 8);
     if (shown) widget->show();
+}
+
+void TScriptForm::SetPixelsPerInch(std::int32_t dpi) {
+    if (dpi <= 0) throw EScriptError("Invalid property value");
+    FPixelsPerInch = dpi;
+}
+
+void TScriptForm::SetPrintScale(std::int32_t scale) {
+    if (scale < 0 || scale > 2) throw EScriptError("Invalid property value");
+    FPrintScale = scale;
 }

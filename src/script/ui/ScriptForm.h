@@ -54,7 +54,8 @@ public:
 
     // Runs the form on answers while it is open: each answer line is
     // "Name=Value" (the value goes into the form's component Name, as
-    // TScriptControl::TakeAnswer says) or "Name" (the component is clicked).
+    // TScriptControl::TakeAnswer says), "Name" (the component is clicked) or
+    // empty (the form is closed as by its window's close button).
     void PlayAnswers(TMacroPrompts& prompts);
 
     // Form properties kept for scripts.
@@ -70,6 +71,19 @@ public:
     void SetKeyPreview(bool on) { FKeyPreview = on; }
     std::int32_t BorderIcons() const { return FBorderIcons; }
     void SetBorderIcons(std::int32_t icons);
+    bool AutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool on) { FAutoScroll = on; }
+    const std::string& HelpFile() const { return FHelpFile; }
+    void SetHelpFile(const std::string& file) { FHelpFile = file; }
+    // The resolution the form was designed at (96 unless a form file says).
+    std::int32_t PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(std::int32_t dpi);
+    // How Print scales the form's picture: poNone 0, poProportional 1,
+    // poPrintToFit 2.
+    std::int32_t PrintScale() const { return FPrintScale; }
+    void SetPrintScale(std::int32_t scale);
+    bool Scaled() const { return FScaled; }
+    void SetScaled(bool on) { FScaled = on; }
 
     // The live forms in the order they were made (Screen.Forms).
     static const std::vector<TScriptForm*>& Forms();
@@ -87,4 +101,9 @@ private:
     std::int32_t FPosition = 0;
     bool FKeyPreview = false;
     std::int32_t FBorderIcons = 7; // system menu, minimize, maximize
+    bool FAutoScroll = true;
+    std::string FHelpFile;
+    std::int32_t FPixelsPerInch = 96;
+    std::int32_t FPrintScale = 1; // poProportional
+    bool FScaled = true;
 };
