@@ -138,3 +138,44 @@ TEST(MacroBatchDrawing, RenumberingSampleNumbersTextsThatStartWithANumber) {
 }
 
 } // namespace
+
+TEST(MacroBatchDrawing, TitleBlockFormSampleDrawsFromTheAnswersToItsForm) {
+    QTemporaryDir dir;
+    const QString answers = WriteFile(dir, QStringLiteral("a.txt"),
+                                      "EditTitel=Grundriss EG\nEditMassstab=50\nEditBearbeiter=M. Muster\nButtonOK\n");
+    const QString out = dir.filePath(QStringLiteral("aus.qld"));
+    const TRun run = RunQuellin({Sample("grundriss.qld"), QStringLiteral("--macro"),
+                                 Sample("macros/formular_schriftfeld.cmf"), QStringLiteral("--answers"), answers,
+                                 QStringLiteral("--save"), out, QStringLiteral("--list")});
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.startsWith("Schriftfeld \"Grundriss EG\" gezeichnet\n")) << run.Out.toStdString();
+    EXPECT_EQ(Lines(run.Out, QStringLiteral("^layer 5")), QStringList{QStringLiteral("layer 5 \"Schriftfeld\" visible")});
+    // A frame, three lines and four texts, 10 mm inside the page's lower right corner.
+    const QStringList block = Lines(run.Out, QStringLiteral("^figure .* layer 5 "));
+    ASSERT_EQ(block.size(), 8) << run.Out.toStdString();
+    EXPECT_TRUE(block[0].contains(QStringLiteral("TRectangle")) && block[0].contains(QStringLiteral("(287,200)")))
+        << block[0].toStdString();
+    EXPECT_EQ(Lines(run.Out, QStringLiteral("^figure .* TText .* layer 5 ")).size(), 4);
+    // Without the OK the form is not finished: the run says what it waited for.
+    const QString unfinished = WriteFile(dir, QStringLiteral("b.txt"), "EditTitel=Halb\n");
+    const TRun half = RunQuellin({Sample("grundriss.qld"), QStringLiteral("--macro"),
+                                  Sample("macros/formular_schriftfeld.cmf"), QStringLiteral("--answers"), unfinished});
+    EXPECT_NE(half.Status, 0);
+    EXPECT_TRUE(half.Err.contains(QStringLiteral("Formular Schriftfeld"))) << half.Err.toStdString();
+}
+
+TEST(MacroBatchDrawing, LayerListSampleHidesTheLayersChosenInItsList) {
+    QTemporaryDir dir;
+    const QString answers = WriteFile(dir, QStringLiteral("a.txt"),
+                                      "ListEbenen=Maße\nButtonAusblenden\nListEbenen=#1\nButtonAusblenden\n"
+                                      "ButtonSchliessen\n");
+    const TRun run = RunQuellin({Sample("grundriss.qld"), QStringLiteral("--macro"), Sample("macros/ebenenliste.cmf"),
+                                 QStringLiteral("--answers"), answers, QStringLiteral("--list")});
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_EQ(Lines(run.Out, QStringLiteral("^Ebene ")),
+              (QStringList{QStringLiteral("Ebene Maße ausgeblendet"), QStringLiteral("Ebene Wände ausgeblendet")}));
+    EXPECT_EQ(Lines(run.Out, QStringLiteral("^layer ")),
+              (QStringList{QStringLiteral("layer 0 \"Base Layer\" visible"), QStringLiteral("layer 1 \"Wände\" hidden"),
+                           QStringLiteral("layer 2 \"Türen\" visible"), QStringLiteral("layer 3 \"Maße\" hidden"),
+                           QStringLiteral("layer 4 \"Raumnamen\" visible")}));
+}
