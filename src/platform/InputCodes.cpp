@@ -27,6 +27,16 @@ int VirtualKeyOf(int key) {
     case Qt::Key_Delete: return 0x2E;
     case Qt::Key_Plus: return 0x6B;
     case Qt::Key_Minus: return 0x6D;
+    // The keys of a German keyboard that type letters and signs.
+    case Qt::Key_Udiaeresis: return 0xBA;  // VK_OEM_1
+    case Qt::Key_Comma: return 0xBC;       // VK_OEM_COMMA
+    case Qt::Key_Period: return 0xBE;      // VK_OEM_PERIOD
+    case Qt::Key_NumberSign: return 0xBF;  // VK_OEM_2
+    case Qt::Key_Odiaeresis: return 0xC0;  // VK_OEM_3
+    case Qt::Key_ssharp: return 0xDB;      // VK_OEM_4
+    case Qt::Key_AsciiCircum: return 0xDC; // VK_OEM_5
+    case Qt::Key_Adiaeresis: return 0xDE;  // VK_OEM_7
+    case Qt::Key_Less: return 0xE2;        // VK_OEM_102
     default: return 0;
     }
 }

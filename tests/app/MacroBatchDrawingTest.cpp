@@ -161,7 +161,7 @@ TEST(MacroBatchDrawing, TitleBlockFormSampleDrawsFromTheAnswersToItsForm) {
     const TRun half = RunQuellin({Sample("grundriss.qld"), QStringLiteral("--macro"),
                                   Sample("macros/formular_schriftfeld.cmf"), QStringLiteral("--answers"), unfinished});
     EXPECT_NE(half.Status, 0);
-    EXPECT_TRUE(half.Err.contains(QStringLiteral("Formular Schriftfeld"))) << half.Err.toStdString();
+    EXPECT_TRUE(half.Err.contains("Formular Schriftfeld")) << half.Err.toStdString();
 }
 
 TEST(MacroBatchDrawing, LayerListSampleHidesTheLayersChosenInItsList) {

@@ -193,9 +193,12 @@ TEST_F(WindowXcbForms, AFormFromItsFileAnswersKeysAndClicksAndDrawsWhenClosed) {
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("Tür"));
     EXPECT_TRUE(edit->text().isEmpty());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    WaitFor([&] { return QApplication::focusWidget() == edit; }, 3000);
     TypeText(QStringLiteral("Fenster"));
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Fenster"));
     // The right button on the list: button 1, shift ssRight (16) while held, the position.
     QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(30, 12));
     QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(30, 12));
@@ -239,6 +242,8 @@ TEST_F(WindowXcbForms, TheTitleBlockSampleDrawsFromItsForm) {
     auto* date = Child<QLineEdit>(*form, "EditDatum");
     auto* ok = Child<QPushButton>(*form, "ButtonOK");
     ASSERT_TRUE(title && date && ok);
+    // The size the form file gives, though the dialog border cannot be dragged.
+    EXPECT_EQ(form->Widget()->size(), QSize(344, 200));
     EXPECT_FALSE(date->text().isEmpty()); // filled by the creation handler
     form->Widget()->activateWindow();
     QTest::mouseClick(title, Qt::LeftButton);

@@ -197,10 +197,13 @@ private:
             if (FControl->FireEvent("ONHELP", help)) return true;
             if (!alive || !FControl) return true;
         }
-        std::vector<TScriptValue> args{IntValue(InputCodes::VirtualKeyOf(event->key())), IntValue(shift)};
+        const int virtualKey = InputCodes::VirtualKeyOf(event->key());
+        std::vector<TScriptValue> args{IntValue(virtualKey), IntValue(shift)};
         if (FControl->FireEvent(down ? "ONKEYDOWN" : "ONKEYUP", args)) {
             if (!alive || !FControl) return true;
-            if ((args[0].AsInt() & 0xFFFF) == 0) return true; // the handler took the key
+            // The handler took the key (a key without a code of its own
+            // stays the control's).
+            if (virtualKey != 0 && (args[0].AsInt() & 0xFFFF) == 0) return true;
         }
         if (!down || event->text().isEmpty() || !FControl->HasHandler("ONKEYPRESS")) return false;
         const std::string typed = Cp1252::Encode(event->text().left(1));

@@ -45,8 +45,19 @@ public:
             event->ignore();
             FForm->Close();
             return true;
-        case QEvent::Show: FForm->FireEvent("ONSHOW"); return false;
-        case QEvent::Hide: FForm->FireEvent("ONHIDE"); return false;
+        case QEvent::Show:
+            // bsSingle, bsDialog, bsToolWindow: the user cannot resize it.
+            if (const std::int32_t style = FForm->FBorderStyle; style == 1 || style == 3 || style == 4)
+                FForm->Widget()->setFixedSize(FForm->Widget()->size());
+            FForm->FireEvent("ONSHOW");
+            return false;
+        case QEvent::Hide:
+            if (FForm) {
+                FForm->Widget()->setMinimumSize(0, 0);
+                FForm->Widget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                FForm->FireEvent("ONHIDE");
+            }
+            return false;
         case QEvent::WindowActivate: FForm->FireEvent("ONACTIVATE"); return false;
         case QEvent::WindowDeactivate: FForm->FireEvent("ONDEACTIVATE"); return false;
         case QEvent::Resize: FForm->FireEvent("ONRESIZE"); return false;
@@ -211,8 +222,10 @@ void TScriptForm::SetBorderStyle(std::int32_t style) {
     }
     const bool shown = widget->isVisible();
     widget->setWindowFlags(flags);
-    if (style == 1 || style == 3 || style == 4) widget->setFixedSize(widget->size());
-    else widget->setMinimumSize(0, 0), widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // A border that cannot be dragged keeps the size the script gives the
+    // form while it is hidden (see TCloseFilter).
+    widget->setMinimumSize(0, 0);
+    widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (shown) widget->show();
 }
 
