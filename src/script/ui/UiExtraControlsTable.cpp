@@ -35,122 +35,41 @@ TScriptValue ExtraStr(const std::string& value) {
     return TScriptValue::FromString(value);
 }
 
-TScriptControl& ExtraControl(const TNativeCall& call) {
-    return SelfAs<TScriptControl>(call, "TCONTROL");
-}
 
-QWidget& ExtraWidget(const TNativeCall& call) {
-    return ExtraControls::QtOf<QWidget>(ExtraControl(call));
-}
 
 // --- members every control has ---
 
-// A member the extra controls publish that their ancestors TControl or
-// TWinControl have too, with accessors of its own for classes whose
-// ancestors do not have it and for runtimes without the controls table.
+// Members the extra controls publish that TControl or TWinControl have:
+// the ancestor's entry under the class's name (TPANEL.ALIGN is
+// TWINCONTROL.ALIGN). Shapes, paint boxes, images and bevels publish some
+// TWinControl members although they descend from TControl only; the entries
+// act on every control alike.
 struct TExtraCommonMember {
     const char* Member;
-    const char* Origin; // the ancestor class that has it
-    TNativeRoutine Get;
-    TNativeRoutine Set;
+    const char* Origin; // the ancestor class whose entry it is
 };
 
-const std::vector<TExtraCommonMember>& ExtraCommonMembers() {
-    static const std::vector<TExtraCommonMember> members = {
-        {"ALIGN", "TWINCONTROL", [](TNativeCall& c) { c.Result = ExtraInt(ExtraControl(c).Align()); },
-         [](TNativeCall& c) { ExtraControl(c).SetAlign(c.Args[0].AsInt()); }},
-        {"CAPTION", "TCONTROL", [](TNativeCall& c) { c.Result = ExtraStr(ExtraControl(c).Caption()); },
-         [](TNativeCall& c) { ExtraControl(c).SetCaption(c.Args[0].AsString()); }},
-        {"COLOR", "TWINCONTROL", [](TNativeCall& c) { c.Result = ExtraInt(ExtraControl(c).Color()); },
-         [](TNativeCall& c) { ExtraControl(c).SetColor(c.Args[0].AsInt()); }},
-        {"CTL3D", "TWINCONTROL", [](TNativeCall& c) { c.Result = ExtraBool(ExtraControl(c).Ctl3D()); },
-         [](TNativeCall& c) { ExtraControl(c).SetCtl3D(c.Args[0].AsBool()); }},
-        {"DRAGCURSOR", "TWINCONTROL",
-         [](TNativeCall& c) { c.Result = ExtraInt(ExtraControl(c).DragCursor()); },
-         [](TNativeCall& c) {
-             // crSize (−22) … crDefault (0): the cursors scripts name.
-             ExtraControl(c).SetDragCursor(ExtraControls::CheckRange(c.Args[0].AsInt(), -22, 0));
-         }},
-        {"DRAGMODE", "TWINCONTROL", [](TNativeCall& c) { c.Result = ExtraInt(ExtraControl(c).DragMode()); },
-         [](TNativeCall& c) {
-             ExtraControl(c).SetDragMode(ExtraControls::CheckRange(c.Args[0].AsInt(), 0, 1));
-         }},
-        {"ENABLED", "TWINCONTROL", [](TNativeCall& c) { c.Result = ExtraBool(ExtraWidget(c).isEnabled()); },
-         [](TNativeCall& c) { ExtraWidget(c).setEnabled(c.Args[0].AsBool()); }},
-        {"FONT", "TWINCONTROL", [](TNativeCall& c) { c.Result = ExtraStr(ExtraControl(c).FontText()); },
-         [](TNativeCall& c) { ExtraControl(c).SetFontText(c.Args[0].AsString()); }},
-        {"HELPCONTEXT", "TWINCONTROL",
-         [](TNativeCall& c) { c.Result = ExtraInt(ExtraControl(c).HelpContext()); },
-         [](TNativeCall& c) { ExtraControl(c).SetHelpContext(c.Args[0].AsInt()); }},
-        {"PARENTCOLOR", "TWINCONTROL",
-         [](TNativeCall& c) { c.Result = ExtraBool(ExtraControl(c).ParentColor()); },
-         [](TNativeCall& c) { ExtraControl(c).SetParentColor(c.Args[0].AsBool()); }},
-        {"PARENTCTL3D", "TWINCONTROL",
-         [](TNativeCall& c) { c.Result = ExtraBool(ExtraControl(c).ParentCtl3D()); },
-         [](TNativeCall& c) { ExtraControl(c).SetParentCtl3D(c.Args[0].AsBool()); }},
-        {"PARENTFONT", "TWINCONTROL",
-         [](TNativeCall& c) { c.Result = ExtraBool(ExtraControl(c).ParentFont()); },
-         [](TNativeCall& c) { ExtraControl(c).SetParentFont(c.Args[0].AsBool()); }},
-        {"PARENTSHOWHINT", "TWINCONTROL",
-         [](TNativeCall& c) { c.Result = ExtraBool(ExtraControl(c).ParentShowHint()); },
-         [](TNativeCall& c) { ExtraControl(c).SetParentShowHint(c.Args[0].AsBool()); }},
-        {"POPUPMENU", "TWINCONTROL",
-         [](TNativeCall& c) { c.Result = TScriptValue::FromObject(ExtraControl(c).PopupMenu()); },
-         [](TNativeCall& c) {
-             TScriptControl& self = ExtraControl(c);
-             const TScriptComponent* menu = ScriptRtl::ObjectArg<TScriptComponent>(c.Args[0], "TPOPUPMENU");
-             self.SetPopupMenu(menu ? menu->ScriptId() : 0);
-         }},
-        {"SHOWHINT", "TWINCONTROL", [](TNativeCall& c) { c.Result = ExtraBool(ExtraControl(c).ShowHint()); },
-         [](TNativeCall& c) { ExtraControl(c).SetShowHint(c.Args[0].AsBool()); }},
-        {"TABORDER", "TWINCONTROL", [](TNativeCall& c) { c.Result = ExtraInt(ExtraControl(c).TabOrder()); },
-         [](TNativeCall& c) { ExtraControl(c).SetTabOrder(c.Args[0].AsInt()); }},
-        {"TABSTOP", "TWINCONTROL",
-         [](TNativeCall& c) { c.Result = ExtraBool((ExtraWidget(c).focusPolicy() & Qt::TabFocus) != 0); },
-         [](TNativeCall& c) {
-             QWidget& widget = ExtraWidget(c);
-             widget.setFocusPolicy(c.Args[0].AsBool() ? Qt::StrongFocus : Qt::ClickFocus);
-         }},
-        {"VISIBLE", "TWINCONTROL", [](TNativeCall& c) { c.Result = ExtraBool(ExtraControl(c).Visible()); },
-         [](TNativeCall& c) { ExtraControl(c).SetVisible(c.Args[0].AsBool()); }},
-    };
-    return members;
-}
+constexpr TExtraCommonMember kExtraCommonMembers[] = {
+    {"ALIGN", "TWINCONTROL"},       {"CAPTION", "TCONTROL"},          {"COLOR", "TWINCONTROL"},
+    {"CTL3D", "TWINCONTROL"},       {"DRAGCURSOR", "TWINCONTROL"},    {"DRAGMODE", "TWINCONTROL"},
+    {"ENABLED", "TWINCONTROL"},     {"FONT", "TWINCONTROL"},          {"HELPCONTEXT", "TWINCONTROL"},
+    {"PARENTCOLOR", "TWINCONTROL"}, {"PARENTCTL3D", "TWINCONTROL"},   {"PARENTFONT", "TWINCONTROL"},
+    {"PARENTSHOWHINT", "TWINCONTROL"}, {"POPUPMENU", "TWINCONTROL"},  {"SHOWHINT", "TWINCONTROL"},
+    {"TABORDER", "TWINCONTROL"},    {"TABSTOP", "TWINCONTROL"},       {"VISIBLE", "TWINCONTROL"},
+};
 
-const TExtraCommonMember& ExtraCommonMember(std::string_view member) {
-    for (const TExtraCommonMember& common : ExtraCommonMembers())
-        if (member == common.Member) return common;
+void ExtraAlias(TScriptRuntime& rt, std::string_view className, std::string_view member) {
+    for (const TExtraCommonMember& common : kExtraCommonMembers)
+        if (member == common.Member) {
+            rt.RegisterAlias(std::string(className) + "." + common.Member, std::string(common.Origin) + "." + common.Member);
+            return;
+        }
     throw std::logic_error("no common member " + std::string(member));
 }
 
-// CLASS.MEMBER with the accessors above: for classes below TControl whose
-// ancestors do not publish the member.
-void ExtraOwn(TScriptRuntime& rt, std::string_view className, std::string_view member) {
-    const TExtraCommonMember& common = ExtraCommonMember(member);
-    rt.RegisterProp(std::string(className) + "." + common.Member, common.Get, common.Set);
-}
-
-// CLASS.MEMBER as another name of the ancestor's entry (TPANEL.ALIGN is
-// TWINCONTROL.ALIGN); with the accessors above when the ancestor's entry is
-// not registered.
-void ExtraAliasOrOwn(TScriptRuntime& rt, std::string_view className, std::string_view member) {
-    const TExtraCommonMember& common = ExtraCommonMember(member);
-    const std::string original = std::string(common.Origin) + "." + common.Member;
-    if (rt.FindNative(original))
-        rt.RegisterAlias(std::string(className) + "." + common.Member, original);
-    else
-        ExtraOwn(rt, className, member);
-}
-
-void ExtraAliasOrOwnAll(TScriptRuntime& rt, std::string_view className,
-                        std::initializer_list<const char*> members) {
+void ExtraAliasAll(TScriptRuntime& rt, std::string_view className, std::initializer_list<const char*> members) {
     for (const char* member : members)
-        ExtraAliasOrOwn(rt, className, member);
-}
-
-void ExtraOwnAll(TScriptRuntime& rt, std::string_view className, std::initializer_list<const char*> members) {
-    for (const char* member : members)
-        ExtraOwn(rt, className, member);
+        ExtraAlias(rt, className, member);
 }
 
 // CLASS.CREATE(owner): the new component belongs to the owner (nil: to the script).
@@ -199,7 +118,7 @@ void RegisterExtraShape(TScriptRuntime& rt) {
     rt.RegisterProp(
         "TSHAPE.PENWIDTH", [](TNativeCall& c) { c.Result = ExtraInt(ExtraShape(c).Shape().PenWidth); },
         [](TNativeCall& c) { ExtraShape(c).SetPenWidth(c.Args[0].AsInt()); });
-    ExtraOwnAll(rt, "TSHAPE", {"DRAGCURSOR", "DRAGMODE", "PARENTSHOWHINT"});
+    ExtraAliasAll(rt, "TSHAPE", {"DRAGCURSOR", "DRAGMODE", "PARENTSHOWHINT"});
     rt.RegisterProc(
         "TSHAPE.STYLECHANGED",
         [](TNativeCall& c) {
@@ -218,7 +137,7 @@ void RegisterExtraBevel(TScriptRuntime& rt) {
     rt.RegisterProp(
         "TBEVEL.STYLE", [](TNativeCall& c) { c.Result = ExtraInt(ExtraBevel(c).Bevel().Style); },
         [](TNativeCall& c) { ExtraBevel(c).SetStyle(c.Args[0].AsInt()); });
-    ExtraOwnAll(rt, "TBEVEL", {"PARENTSHOWHINT", "DRAGCURSOR", "DRAGMODE", "COLOR"});
+    ExtraAliasAll(rt, "TBEVEL", {"PARENTSHOWHINT", "DRAGCURSOR", "DRAGMODE", "COLOR"});
 }
 
 // --- paint boxes and images ---
@@ -232,7 +151,7 @@ TScriptImage& ExtraImage(const TNativeCall& c) {
 
 void RegisterExtraPaintBox(TScriptRuntime& rt) {
     ExtraCreate<TScriptPaintBox>(rt, "TPAINTBOX");
-    ExtraOwnAll(rt, "TPAINTBOX",
+    ExtraAliasAll(rt, "TPAINTBOX",
                 {"COLOR", "FONT", "PARENTCOLOR", "PARENTFONT", "PARENTSHOWHINT", "DRAGCURSOR", "DRAGMODE"});
     rt.RegisterProp(
         "TPAINTBOX.PENCOLOR", [](TNativeCall& c) { c.Result = ExtraInt(ExtraPaintBox(c).Box().PenColor); },
@@ -284,7 +203,7 @@ void RegisterExtraImage(TScriptRuntime& rt) {
         "TIMAGE.INCREMENTALDISPLAY",
         [](TNativeCall& c) { c.Result = ExtraBool(ExtraImage(c).IncrementalDisplay()); },
         [](TNativeCall& c) { ExtraImage(c).SetIncrementalDisplay(c.Args[0].AsBool()); });
-    ExtraOwnAll(rt, "TIMAGE", {"DRAGCURSOR", "DRAGMODE", "PARENTSHOWHINT"});
+    ExtraAliasAll(rt, "TIMAGE", {"DRAGCURSOR", "DRAGMODE", "PARENTSHOWHINT"});
     rt.RegisterProc(
         "TIMAGE.LOADFROMFILE", [](TNativeCall& c) { ExtraImage(c).LoadPicture(c.Args[0].AsString()); },
         kExtraOneArg);
@@ -339,7 +258,7 @@ void RegisterExtraPanel(TScriptRuntime& rt) {
     ExtraCreate<TScriptPanel>(rt, "TCUSTOMPANEL",
                               [] { return std::make_unique<TScriptPanel>("TCUSTOMPANEL"); });
     ExtraCreate<TScriptPanel>(rt, "TPANEL");
-    ExtraAliasOrOwn(rt, "TPANEL", "ALIGN");
+    ExtraAlias(rt, "TPANEL", "ALIGN");
     rt.RegisterProp(
         "TPANEL.ALIGNMENT", [](TNativeCall& c) { c.Result = ExtraInt(ExtraPanel(c).Panel().Alignment); },
         [](TNativeCall& c) { ExtraPanel(c).SetAlignment(c.Args[0].AsInt()); });
@@ -358,26 +277,26 @@ void RegisterExtraPanel(TScriptRuntime& rt) {
     rt.RegisterProp(
         "TPANEL.BORDERSTYLE", [](TNativeCall& c) { c.Result = ExtraInt(ExtraPanel(c).Panel().BorderStyle); },
         [](TNativeCall& c) { ExtraPanel(c).SetBorderStyle(c.Args[0].AsInt()); });
-    ExtraAliasOrOwnAll(rt, "TPANEL", {"DRAGCURSOR", "DRAGMODE", "ENABLED"});
+    ExtraAliasAll(rt, "TPANEL", {"DRAGCURSOR", "DRAGMODE", "ENABLED"});
     rt.RegisterProp(
         "TPANEL.FULLREPAINT", [](TNativeCall& c) { c.Result = ExtraBool(ExtraPanel(c).FullRepaint()); },
         [](TNativeCall& c) { ExtraPanel(c).SetFullRepaint(c.Args[0].AsBool()); });
-    ExtraAliasOrOwnAll(rt, "TPANEL", {"COLOR", "CTL3D", "FONT"});
+    ExtraAliasAll(rt, "TPANEL", {"COLOR", "CTL3D", "FONT"});
     rt.RegisterProp(
         "TPANEL.LOCKED", [](TNativeCall& c) { c.Result = ExtraBool(ExtraPanel(c).Locked()); },
         [](TNativeCall& c) { ExtraPanel(c).SetLocked(c.Args[0].AsBool()); });
-    ExtraAliasOrOwnAll(rt, "TPANEL",
+    ExtraAliasAll(rt, "TPANEL",
                        {"PARENTCOLOR", "PARENTCTL3D", "PARENTFONT", "PARENTSHOWHINT", "SHOWHINT", "TABORDER",
                         "TABSTOP", "VISIBLE"});
 }
 
 void RegisterExtraPage(TScriptRuntime& rt) {
     ExtraCreate<TScriptPage>(rt, "TPAGE");
-    ExtraAliasOrOwnAll(rt, "TPAGE", {"CAPTION", "HELPCONTEXT"});
+    ExtraAliasAll(rt, "TPAGE", {"CAPTION", "HELPCONTEXT"});
     rt.RegisterProp(
         "TPAGE.PAGEINDEX", [](TNativeCall& c) { c.Result = ExtraInt(ExtraPage(c).PageIndex()); },
         [](TNativeCall& c) { ExtraPage(c).SetPageIndex(c.Args[0].AsInt()); });
-    ExtraAliasOrOwnAll(rt, "TPAGE", {"COLOR", "FONT"});
+    ExtraAliasAll(rt, "TPAGE", {"COLOR", "FONT"});
 }
 
 void RegisterExtraNotebook(TScriptRuntime& rt) {
@@ -391,7 +310,7 @@ void RegisterExtraNotebook(TScriptRuntime& rt) {
     rt.RegisterProp("TNOTEBOOK.PAGES", [](TNativeCall& c) {
         c.Result = TScriptValue::FromObject(ExtraNotebook(c).Pages().ScriptId());
     });
-    ExtraAliasOrOwnAll(rt, "TNOTEBOOK",
+    ExtraAliasAll(rt, "TNOTEBOOK",
                        {"ALIGN", "COLOR", "CTL3D", "DRAGCURSOR", "DRAGMODE", "ENABLED", "FONT", "PARENTCOLOR",
                         "PARENTCTL3D", "PARENTFONT", "PARENTSHOWHINT", "POPUPMENU", "SHOWHINT", "TABORDER",
                         "TABSTOP", "VISIBLE"});
@@ -421,7 +340,7 @@ void RegisterExtraHeader(TScriptRuntime& rt) {
     rt.RegisterProp(
         "THEADER.BORDERSTYLE", [](TNativeCall& c) { c.Result = ExtraInt(ExtraHeader(c).BorderStyle()); },
         [](TNativeCall& c) { ExtraHeader(c).SetBorderStyle(c.Args[0].AsInt()); });
-    ExtraAliasOrOwnAll(rt, "THEADER",
+    ExtraAliasAll(rt, "THEADER",
                        {"ALIGN", "DRAGCURSOR", "DRAGMODE", "ENABLED", "FONT", "PARENTFONT", "PARENTSHOWHINT",
                         "SHOWHINT", "VISIBLE"});
 }
@@ -439,7 +358,7 @@ void RegisterExtraRadioGroup(TScriptRuntime& rt) {
     rt.RegisterProp(
         "TRADIOGROUP.COLUMNS", [](TNativeCall& c) { c.Result = ExtraInt(ExtraRadioGroup(c).Columns()); },
         [](TNativeCall& c) { ExtraRadioGroup(c).SetColumns(c.Args[0].AsInt()); });
-    ExtraAliasOrOwnAll(rt, "TRADIOGROUP",
+    ExtraAliasAll(rt, "TRADIOGROUP",
                        {"ALIGN", "CAPTION", "COLOR", "CTL3D", "DRAGCURSOR", "DRAGMODE", "ENABLED", "FONT",
                         "PARENTCOLOR", "PARENTCTL3D", "PARENTFONT", "PARENTSHOWHINT", "SHOWHINT", "TABORDER",
                         "TABSTOP", "VISIBLE"});

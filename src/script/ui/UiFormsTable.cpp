@@ -25,9 +25,6 @@ namespace {
 TScriptForm& FormSelf(const TNativeCall& c) {
     return SelfAs<TScriptForm>(c, "TFORM");
 }
-TScriptControl& FormControl(const TNativeCall& c) {
-    return SelfAs<TScriptControl>(c, "TCONTROL");
-}
 TScriptScreen& ScreenSelf(const TNativeCall& c) {
     return SelfAs<TScriptScreen>(c, "TSCREEN");
 }
@@ -119,48 +116,13 @@ void PrintFormPicture(TScriptForm& form) {
 // "Alias or own": a member of TForm that TControl or TWinControl publish.
 // With the controls table's entry it is an alias of it; without (a table
 // built alone) the member is registered here on TScriptControl.
-void RegisterFormAliasOrOwn(TScriptRuntime& rt, std::string_view alias, std::string_view original,
-                            TNativeRoutine getter, TNativeRoutine setter) {
-    if (rt.FindNative(original))
-        rt.RegisterAlias(alias, original);
-    else
-        rt.RegisterProp(alias, std::move(getter), std::move(setter));
-}
-
+// Members TForm publishes that TControl or TWinControl have: their entries
+// under TForm's name.
 void RegisterInheritedFormMembers(TScriptRuntime& rt) {
-    RegisterFormAliasOrOwn(
-        rt, "TFORM.COLOR", "TWINCONTROL.COLOR",
-        [](TNativeCall& c) { c.Result = FormInt(FormControl(c).Color()); },
-        [](TNativeCall& c) { FormControl(c).SetColor(c.Args[0].AsInt()); });
-    RegisterFormAliasOrOwn(
-        rt, "TFORM.FONT", "TWINCONTROL.FONT",
-        [](TNativeCall& c) { c.Result = FormString(FormControl(c).FontText()); },
-        [](TNativeCall& c) { FormControl(c).SetFontText(c.Args[0].AsString()); });
-    RegisterFormAliasOrOwn(
-        rt, "TFORM.CTL3D", "TWINCONTROL.CTL3D",
-        [](TNativeCall& c) { c.Result = FormBool(FormControl(c).Ctl3D()); },
-        [](TNativeCall& c) { FormControl(c).SetCtl3D(c.Args[0].AsBool()); });
-    RegisterFormAliasOrOwn(
-        rt, "TFORM.VISIBLE", "TCONTROL.VISIBLE",
-        [](TNativeCall& c) { c.Result = FormBool(FormControl(c).Visible()); },
-        [](TNativeCall& c) { FormControl(c).SetVisible(c.Args[0].AsBool()); });
-    RegisterFormAliasOrOwn(
-        rt, "TFORM.ENABLED", "TCONTROL.ENABLED",
-        [](TNativeCall& c) {
-            QWidget* widget = FormControl(c).Widget();
-            c.Result = FormBool(widget && widget->isEnabled());
-        },
-        [](TNativeCall& c) {
-            if (QWidget* widget = FormControl(c).Widget()) widget->setEnabled(c.Args[0].AsBool());
-        });
-    RegisterFormAliasOrOwn(
-        rt, "TFORM.CAPTION", "TCONTROL.CAPTION",
-        [](TNativeCall& c) { c.Result = FormString(FormControl(c).Caption()); },
-        [](TNativeCall& c) { FormControl(c).SetCaption(c.Args[0].AsString()); });
-    RegisterFormAliasOrOwn(
-        rt, "TFORM.SHOWHINT", "TCONTROL.SHOWHINT",
-        [](TNativeCall& c) { c.Result = FormBool(FormControl(c).ShowHint()); },
-        [](TNativeCall& c) { FormControl(c).SetShowHint(c.Args[0].AsBool()); });
+    for (const char* member : {"COLOR", "FONT", "CTL3D"})
+        rt.RegisterAlias(std::string("TFORM.") + member, std::string("TWINCONTROL.") + member);
+    for (const char* member : {"VISIBLE", "ENABLED", "CAPTION", "SHOWHINT"})
+        rt.RegisterAlias(std::string("TFORM.") + member, std::string("TCONTROL.") + member);
 }
 
 // An integer property of TForm.
@@ -385,10 +347,6 @@ void RegisterFormsTable(TScriptRuntime& runtime) {
     for (const auto& [name, value] : constants)
         runtime.RegisterConst(name, TScriptValue::FromInt(value));
 
-    // The controls table registers the classes forms descend from; a table
-    // built without it (see RegisterFormAliasOrOwn) still climbs to them.
-    if (!runtime.IsClass("TCONTROL")) runtime.RegisterClass("TCONTROL", "TCOMPONENT");
-    if (!runtime.IsClass("TWINCONTROL")) runtime.RegisterClass("TWINCONTROL", "TCONTROL");
     runtime.RegisterClass("TFORM", "TWINCONTROL");
     runtime.RegisterClass("TDATAMODULE", "TCOMPONENT");
     runtime.RegisterClass("TSCREEN", "TCOMPONENT");
