@@ -335,7 +335,9 @@ TEST_F(UiDialogsTest, FileDialogsInTheWindow) {
         filters = dialog->nameFilters();
         title = dialog->windowTitle();
         dialog->selectNameFilter(filters.value(1));
-        dialog->selectFile(plan);
+        // Typed as the user does: the dialog opened in the initial folder.
+        // (selectFile leaves the name alone while its edit has the focus.)
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("plan.qld"));
         static_cast<QDialog*>(dialog)->accept();
         return true;
     });

@@ -50,9 +50,12 @@ protected:
 };
 
 // The user of the next modal window: `act` gets each modal window that shows
-// until it returns true (it answered the window). A window nobody answers,
-// or that stays open after the answer, is closed after three seconds and the
-// test fails, so no test hangs.
+// until it returns true (it answered the window). As a user it waits till
+// the window is the active one: a window is shown at once, activated (and
+// its focus set) only when the platform's event arrives, so acting earlier
+// would see it in one state or the other by chance. A window nobody
+// answers, or that stays open after the answer, is closed after three
+// seconds and the test fails, so no test hangs.
 inline void AnswerNextModal(std::function<bool(QWidget*)> act) {
     auto* timer = new QTimer(qApp);
     struct TState {
@@ -62,7 +65,7 @@ inline void AnswerNextModal(std::function<bool(QWidget*)> act) {
     auto state = std::make_shared<TState>();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, state, act = std::move(act)] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!state->Answered && modal && act(modal)) {
+        if (!state->Answered && modal && modal->isActiveWindow() && act(modal)) {
             state->Answered = true;
             state->Ticks = 0;
             return;
