@@ -381,7 +381,18 @@ void TScriptControl::SetAlign(std::int32_t align) {
     if (align != 0 || was != 0) ControlAlign::ControlChanged(*this);
 }
 
+// The cursors scripts name: crSize (−22) … crDefault (0).
+static void CheckCursorNumber(std::int32_t cursor) {
+    if (cursor < -22 || cursor > 0) throw EScriptError("Invalid property value");
+}
+
+void TScriptControl::SetDragCursor(std::int32_t cursor) {
+    CheckCursorNumber(cursor);
+    FDragCursor = cursor;
+}
+
 void TScriptControl::SetCursorNumber(std::int32_t cursor) {
+    CheckCursorNumber(cursor);
     FCursor = cursor;
     QWidget* widget = Widget();
     if (!widget) return;

@@ -108,7 +108,7 @@ public:
     std::int32_t DragMode() const { return FDragMode; }
     void SetDragMode(std::int32_t mode) { FDragMode = mode; }
     std::int32_t DragCursor() const { return FDragCursor; }
-    void SetDragCursor(std::int32_t cursor) { FDragCursor = cursor; }
+    void SetDragCursor(std::int32_t cursor);
     std::int32_t HelpContext() const { return FHelpContext; }
     void SetHelpContext(std::int32_t context) { FHelpContext = context; }
     bool Ctl3D() const { return FCtl3D; }
