@@ -209,7 +209,8 @@ TEST_F(UiFormsTest, ShowModalEndsWithTheModalResult) {
 }
 
 TEST_F(UiFormsTest, CloseAsksOnCloseQuery) {
-    const auto [id, form] = NewForm();
+    const std::int32_t id = NewForm().first;
+    TScriptForm* const form = TScriptObjectTable::Instance().FindAs<TScriptForm>(id);
     ASSERT_NE(form, nullptr);
     bool allow = false;
     int asked = 0;
@@ -296,7 +297,8 @@ TEST_F(UiFormsTest, PropertiesOfForms) {
         Printed.clear();
     }
     // Border icons are a set: an array of ordinals as well as a mask.
-    const auto [id, form] = NewForm();
+    const std::int32_t id = NewForm().first;
+    TScriptForm* const form = TScriptObjectTable::Instance().FindAs<TScriptForm>(id);
     CallNative("TFORM.BORDERICONS_SET", {ArrayArg({Int(0), Int(3)})}, id);
     EXPECT_EQ(form->BorderIcons(), 9);
 
@@ -308,10 +310,11 @@ TEST_F(UiFormsTest, PropertiesOfForms) {
 }
 
 TEST_F(UiFormsTest, ActiveControlIsTheFocusedControlOfTheForm) {
-    const auto [id, form] = NewForm();
+    const std::int32_t id = NewForm().first;
     const std::int32_t first = AddEdit(id, "Breite");
     const std::int32_t second = AddEdit(id, "Hoehe");
-    const auto [otherId, other] = NewForm();
+    const std::int32_t otherId = NewForm().first;
+    TScriptForm* const other = TScriptObjectTable::Instance().FindAs<TScriptForm>(otherId);
     const std::int32_t stranger = AddEdit(otherId, "Fremd");
     const std::vector<std::tuple<std::string, std::string, std::int32_t>> objects{
         {"f", "TFORM", id},
@@ -333,7 +336,8 @@ TEST_F(UiFormsTest, ActiveControlIsTheFocusedControlOfTheForm) {
 }
 
 TEST_F(UiFormsTest, PrintNeedsAPrinterAndNoListOfAnswers) {
-    const auto [id, form] = NewForm();
+    const std::int32_t id = NewForm().first;
+    TScriptForm* const form = TScriptObjectTable::Instance().FindAs<TScriptForm>(id);
     form->Widget()->resize(200, 100);
     const std::vector<std::tuple<std::string, std::string, std::int32_t>> objects{{"f", "TFORM", id}};
     {
@@ -386,7 +390,8 @@ TEST_F(UiFormsTest, ScreenKnowsTheFormsOfScripts) {
 
     // The form being shown is the active form; its focused control is the
     // screen's.
-    const auto [id, form] = NewForm();
+    const std::int32_t id = NewForm().first;
+    TScriptForm* const form = TScriptObjectTable::Instance().FindAs<TScriptForm>(id);
     const std::int32_t edit = AddEdit(id, "Eingabe");
     form->Widget()->show();
     form->Widget()->activateWindow();
