@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -171,7 +172,10 @@ TEST_F(FormRunTest, FormFileFaultsNameTheirLineAndLeaveNothing) {
         {"object Form1: TForm1\n  object B: TButton\n    Caption = 'x\nend\n",
          "Form file bad.frm, line 3: Unterminated string"},
         {"object Form1: TButton\nend\n", "Form file bad.frm, line 1: The root of a form file must be a form, not TButton"},
+        {"object Form1: TForm1\n  object L: TStringList\n  end\nend\n",
+         "Form file bad.frm, line 2: Class TStringList cannot be created"},
     };
+    const std::size_t objectsBefore = TScriptObjectTable::Instance().Count();
     for (const TCase& test : cases) {
         Write("bad.frm", test.Form);
         const std::string message = ErrorOfRunForm("bad.frm");
@@ -180,6 +184,8 @@ TEST_F(FormRunTest, FormFileFaultsNameTheirLineAndLeaveNothing) {
         EXPECT_TRUE(TScriptForm::Forms().empty()) << test.Form.constData();
     }
     EXPECT_EQ(ErrorOfRunForm("fehlt.frm"), "File fehlt.frm not found");
+    // Nothing a refused file made is left.
+    EXPECT_EQ(TScriptObjectTable::Instance().Count(), objectsBefore);
 }
 
 TEST_F(FormRunTest, AHandlerWithoutSenderIsReportedAndStillRuns) {
@@ -241,12 +247,14 @@ TEST_F(FormRunTest, KeyAndMouseEventsDeliverTheirArguments) {
 }
 
 TEST_F(FormRunTest, CloseHandlersDecideWhatBecomesOfTheForm) {
-    Write("c.frm", "object Form1: TForm1\n  OnClose = FormClose\n  OnCloseQuery = FormCloseQuery\nend\n");
+    Write("c.frm", "object Form1: TForm1\n  OnClose = FormClose\n  OnCloseQuery = FormCloseQuery\n"
+                   "  OnDestroy = FormDestroy\nend\n");
     Write("c.pas", "var mayClose: boolean; closes: integer;\n"
                    "procedure TForm1.FormCloseQuery(Sender: TObject; var CanClose: Boolean);\n"
                    "begin CanClose := mayClose; mayClose := True; end;\n"
                    "procedure TForm1.FormClose(Sender: TObject; var Action: Integer);\n"
                    "begin Print('close ' + IntToStr(Action)); closes := closes + 1; if closes = 1 then Action := caHide else Action := caFree; end;\n"
+                   "procedure TForm1.FormDestroy(Sender: TObject);\nbegin Print('weg'); end;\n"
                    "begin end.\n");
     RunForm("c.frm");
     TScriptForm* form = OnlyForm();
@@ -260,7 +268,7 @@ TEST_F(FormRunTest, CloseHandlersDecideWhatBecomesOfTheForm) {
     EXPECT_TRUE(form->Close()); // freed
     FlushDeletes();
     EXPECT_TRUE(TScriptForm::Forms().empty());
-    EXPECT_EQ(Printed, (std::vector<std::string>{"close 1", "close 1"}));
+    EXPECT_EQ(Printed, (std::vector<std::string>{"close 1", "close 1", "weg"}));
 }
 
 TEST_F(FormRunTest, AHandlerFailingWhileAnswersArePlayedEndsTheRun) {
@@ -368,4 +376,18 @@ TEST(HalCompTest, ScopedDynamicVariablesBelongToTheirComponent) {
     THalComp later;
     later.SetScriptText(runs);
     EXPECT_THROW(later.Evaluate(), ECompilerError);
+}
+
+TEST_F(FormRunTest, PicturesOfAFormFileLieBesideIt) {
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(Folder.filePath(QStringLiteral("bild.png"))));
+    Write("p.frm", "object Form1: TForm1\n  object Image1: TImage\n    Picture = 'bild.png'\n  end\nend\n");
+    // Run from another working folder.
+    RunForm("p.frm");
+    TScriptControl* image = Control("Image1");
+    ASSERT_NE(image, nullptr);
+    const auto width = TScriptRuntime::Instance().FindNative("TIMAGE.PICTUREWIDTH");
+    ASSERT_TRUE(width.has_value());
+    EXPECT_EQ(TScriptRuntime::Instance().CallNative(*width, image->ScriptId(), {}).AsInt(), 4);
 }

@@ -125,7 +125,10 @@ private:
             FHalCompLines[id] = object.Line;
         } else {
             const auto create = Runtime().FindNative(className + ".CREATE");
-            if (!create) Fail(object.Line, "Class " + object.ClassName + " cannot be created");
+            // Only components belong to a form (a string list would be made
+            // and then refused).
+            if (!create || !DescendsFrom(className, "TCOMPONENT"))
+                Fail(object.Line, "Class " + object.ClassName + " cannot be created");
             At(object.Line, [&] {
                 const TScriptValue made =
                     Runtime().CallNative(*create, 0, {TScriptValue::FromObject(FForm->ScriptId())});
@@ -345,6 +348,8 @@ TLoadedForm LoadFormFile(const std::string& fileName, std::int32_t ownerId) {
     } catch (const EFormFileError& error) {
         throw EScriptError(error.what());
     }
+    // Pictures the file names lie beside it.
+    const MacroFolder::TScope folder(QFileInfo(path).absolutePath());
     return BuildForm(root, shortName, ownerId);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Bmp.h"
 #include "platform/PictureLoader.h"
+#include "script/MacroSource.h"
 #include "script/ScriptObjects.h"
 #include "script/ui/ExtraControlsCommon.h"
 
@@ -180,7 +181,8 @@ void TScriptImage::LoadPicture(const std::string& fileName) {
         FPictureName.clear();
         return;
     }
-    const PictureLoader::TPicture picture = PictureLoader::LoadFile(ScriptUi::QtText(fileName));
+    // A relative name lies beside the running macro (or the form).
+    const PictureLoader::TPicture picture = PictureLoader::LoadFile(MacroFolder::PathOf(fileName));
     if (picture.Image.isNull()) throw EScriptError("Cannot load picture " + fileName);
     view.SetImage(picture.Image);
     FPictureName = fileName;
@@ -188,7 +190,7 @@ void TScriptImage::LoadPicture(const std::string& fileName) {
 
 void TScriptImage::SavePicture(const std::string& fileName) const {
     const QImage& image = View().Image();
-    const QString name = ScriptUi::QtText(fileName);
+    const QString name = MacroFolder::PathOf(fileName);
     const QByteArray suffix = QFileInfo(name).suffix().toLower().toLatin1();
     bool saved = false;
     if (!image.isNull() && !name.isEmpty()) {

@@ -61,6 +61,7 @@ public:
         case QEvent::WindowActivate: FForm->FireEvent("ONACTIVATE"); return false;
         case QEvent::WindowDeactivate: FForm->FireEvent("ONDEACTIVATE"); return false;
         case QEvent::Resize: FForm->FireEvent("ONRESIZE"); return false;
+        case QEvent::Paint: FForm->FireEvent("ONPAINT"); return false;
         default: return false;
         }
     }
@@ -138,6 +139,12 @@ bool TScriptForm::Close() {
 }
 
 void TScriptForm::Release() {
+    if (FReleased) return;
+    FReleased = true;
+    // The script's last word before the form goes.
+    const auto alive = [id = ScriptId()] { return TScriptObjectTable::Instance().Find(id) != nullptr; };
+    FireEvent("ONDESTROY");
+    if (!alive()) return;
     FClosing = true;
     TScriptControl::SetVisible(false);
     // Freeing the component deletes the window once control is back in the

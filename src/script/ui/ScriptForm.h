@@ -96,6 +96,7 @@ private:
     bool FModal = false;
     bool FFreeOnClose = false;
     bool FClosing = false;
+    bool FReleased = false;
     std::int32_t FBorderStyle = 2; // bsSizeable
     std::int32_t FFormStyle = 0;
     std::int32_t FPosition = 0;
