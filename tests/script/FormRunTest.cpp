@@ -10,6 +10,7 @@
 #include "script/forms/FormLoader.h"
 #include "script/ui/MacroPrompts.h"
 #include "script/ui/ScriptForm.h"
+#include "script/ui/ScriptScreen.h"
 
 #include "platform/UiServices.h"
 
@@ -175,6 +176,9 @@ TEST_F(FormRunTest, FormFileFaultsNameTheirLineAndLeaveNothing) {
         {"object Form1: TForm1\n  object L: TStringList\n  end\nend\n",
          "Form file bad.frm, line 2: Class TStringList cannot be created"},
     };
+    // The screen and application objects are made once, on first use.
+    (void)ScriptUi::ScreenObject();
+    (void)ScriptUi::ApplicationObject();
     const std::size_t objectsBefore = TScriptObjectTable::Instance().Count();
     for (const TCase& test : cases) {
         Write("bad.frm", test.Form);
