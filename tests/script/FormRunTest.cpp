@@ -395,3 +395,22 @@ TEST_F(FormRunTest, PicturesOfAFormFileLieBesideIt) {
     ASSERT_TRUE(width.has_value());
     EXPECT_EQ(TScriptRuntime::Instance().CallNative(*width, image->ScriptId(), {}).AsInt(), 4);
 }
+
+TEST_F(FormRunTest, ANotebookOfAFormFileHasTheFilesPagesOnly) {
+    Write("n.frm", "object Form1: TForm1\n  object Notebook1: TNotebook\n"
+                   "    object Page1: TPage\n      Caption = 'Eins'\n      object Edit1: TEdit\n      end\n    end\n"
+                   "    object Page2: TPage\n      Caption = 'Zwei'\n    end\n  end\nend\n");
+    RunForm("n.frm");
+    TScriptControl* notebook = Control("Notebook1");
+    ASSERT_NE(notebook, nullptr);
+    const auto pages = TScriptRuntime::Instance().FindNative("TNOTEBOOK.PAGES");
+    ASSERT_TRUE(pages.has_value());
+    const TScriptValue list = TScriptRuntime::Instance().CallNative(*pages, notebook->ScriptId(), {});
+    auto* strings = ScriptRtl::ObjectArg<TScriptStrings>(list, "TSTRINGS");
+    ASSERT_NE(strings, nullptr);
+    ASSERT_EQ(strings->Count(), 2);
+    EXPECT_EQ(strings->Get(0), "Eins");
+    EXPECT_EQ(strings->Get(1), "Zwei");
+    // The first page is shown, with its edit.
+    EXPECT_TRUE(Control("Edit1")->Widget()->isVisibleTo(OnlyForm()->Widget()));
+}

@@ -116,6 +116,7 @@ void TScriptPage::SetParentControl(TScriptControl* parent) {
     if (auto* notebook = dynamic_cast<TScriptNotebook*>(parent)) {
         if (Notebook() == notebook) return;
         notebook->InsertPage(*this, notebook->PageCount());
+        notebook->DropUntouchedDefaultPage();
         return;
     }
     if (TScriptNotebook* notebook = Notebook()) notebook->Stack().removeWidget(Widget());
@@ -138,7 +139,21 @@ void TScriptPage::SetPageIndex(std::int32_t index) {
 TScriptNotebook::TScriptNotebook()
     : TScriptControl("TNOTEBOOK", new QStackedWidget), FPages(std::make_unique<TExtraNotebookPages>(*this)) {
     Widget()->resize(150, 150);
-    AddPage("Default", 0);
+    FDefaultPage = AddPage("Default", 0).ScriptId();
+}
+
+void TScriptNotebook::DropUntouchedDefaultPage() {
+    // The page a new notebook starts with gives way to the first page put on
+    // it while it is still alone (a notebook of a form file brings its own
+    // pages), unless something was put onto it or it was renamed.
+    const std::int32_t id = std::exchange(FDefaultPage, 0);
+    auto* page = dynamic_cast<TScriptPage*>(TScriptObjectTable::Instance().Find(id));
+    if (!page || page->Notebook() != this || PageCount() != 2 || page->Caption() != "Default") return;
+    for (QObject* child : page->Widget()->children())
+        if (child->isWidgetType()) return;
+    const bool shown = Stack().currentWidget() == page->Widget();
+    DeletePage(page->PageIndex());
+    if (shown) Stack().setCurrentIndex(0);
 }
 
 TScriptNotebook::~TScriptNotebook() = default;

@@ -101,6 +101,9 @@ public:
     void InsertPage(TScriptPage& page, std::int32_t index);
     void MovePage(std::int32_t from, std::int32_t to);
     void DeletePage(std::int32_t index);
+    // Drops the page the notebook started with when the first other page is
+    // put on it, if nothing was put onto that page and it keeps its caption.
+    void DropUntouchedDefaultPage();
 
     // The page shown; setting another one runs OnPageChanged.
     std::int32_t PageIndex() const;
@@ -111,6 +114,7 @@ public:
     TScriptStrings& Pages() const;
 
 private:
+    std::int32_t FDefaultPage = 0; // the page it started with, while untouched
     std::unique_ptr<TExtraNotebookPages> FPages;
 };
 
