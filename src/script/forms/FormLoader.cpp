@@ -5,6 +5,7 @@
 #include "script/MacroSource.h"
 #include "script/RtlObjects.h"
 #include "script/ScriptErrors.h"
+#include "script/ui/FontText.h"
 #include "script/ui/ScriptForm.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 
 namespace {
 
@@ -36,9 +36,9 @@ public:
             BuildRoot(root);
             for (const TDeferred& reference : FReferences) ResolveReference(reference);
             ResolveLinks();
-            for (const std::int32_t id : FHalComps)
+            for (const auto& [id, line] : FHalComps)
                 if (auto* component = dynamic_cast<THalComp*>(TScriptObjectTable::Instance().Find(id)))
-                    At(FHalCompLines[id], [component] { component->Loaded(); });
+                    At(line, [component] { component->Loaded(); });
         } catch (...) {
             // Nothing of a form that failed stays.
             if (FForm) ScriptRtl::FreeIfAdopted(FForm->ScriptId());
@@ -121,8 +121,7 @@ private:
             component = made.get();
             const std::int32_t id = ScriptRtl::Adopt(std::move(made));
             FForm->InsertComponent(*component);
-            FHalComps.push_back(id);
-            FHalCompLines[id] = object.Line;
+            FHalComps.emplace_back(id, object.Line);
         } else {
             const auto create = Runtime().FindNative(className + ".CREATE");
             // Only components belong to a form (a string list would be made
@@ -229,36 +228,26 @@ private:
     void ApplyFont(const TFormProperty& property, const std::string& part, TScriptComponent& component) {
         auto* control = dynamic_cast<TScriptControl*>(&component);
         if (!control) Fail(property.Line, "Unknown property " + property.Name + " of class " + component.ScriptClassName());
-        // The font text is "Name,Size[,Bold][,Italic][,Underline][,StrikeOut][,Color=N]".
-        QStringList parts = Cp1252::Decode(control->FontText()).split(QLatin1Char(','));
-        while (parts.size() < 2) parts.append(QStringLiteral("8"));
-        auto without = [&parts](auto keep) {
-            QStringList kept = parts.mid(0, 2);
-            for (qsizetype k = 2; k < parts.size(); ++k)
-                if (keep(parts.at(k))) kept.append(parts.at(k));
-            parts = kept;
-        };
+        TScriptFontSpec font = TScriptFontSpec::Parse(control->FontText(), {});
         const TFormValue& value = property.Value;
         if (part == "NAME" && value.Kind == TFormValue::fvString) {
-            parts[0] = Cp1252::Decode(value.Text);
+            font.Font.setFamily(Cp1252::Decode(value.Text));
         } else if ((part == "SIZE" || part == "HEIGHT") && value.Kind == TFormValue::fvInteger) {
             // A negative height is pixels at 96 per inch.
             const double points = value.Integer < 0 ? -value.Integer * 72.0 / 96.0 : static_cast<double>(value.Integer);
-            parts[1] = QString::number(std::max(1L, std::lround(points)));
+            font.Font.setPointSize(static_cast<int>(std::clamp(std::lround(points), 1L, 1000L)));
         } else if (part == "STYLE" && value.Kind == TFormValue::fvSet) {
             const std::int32_t mask = SetMask(property);
-            without([](const QString& p) { return p.startsWith(QLatin1String("Color=")); });
-            const char* styles[] = {"Bold", "Italic", "Underline", "StrikeOut"};
-            for (int bit = 0; bit < 4; ++bit)
-                if (mask & (1 << bit)) parts.append(QLatin1String(styles[bit]));
+            font.Font.setBold(mask & 1);
+            font.Font.setItalic(mask & 2);
+            font.Font.setUnderline(mask & 4);
+            font.Font.setStrikeOut(mask & 8);
         } else if (part == "COLOR") {
-            const TScriptValue color = ValueOf(property);
-            without([](const QString& p) { return !p.startsWith(QLatin1String("Color=")); });
-            parts.append(QStringLiteral("Color=%1").arg(color.AsInt()));
+            font.Color = TScriptControl::QtColor(ValueOf(property).AsInt());
         } else {
             Fail(property.Line, "Invalid value for " + property.Name);
         }
-        At(property.Line, [&] { control->SetFontText(Cp1252::Encode(parts.join(QLatin1Char(',')))); });
+        At(property.Line, [&] { control->SetFontText(font.Text() + ",Color=" + std::to_string(TScriptControl::ScriptColor(font.Color))); });
     }
 
     void ApplyStrings(const TFormProperty& property, const std::string& member, TScriptComponent& component) {
@@ -322,8 +311,7 @@ private:
     std::vector<TFormHandler> FHandlers;
     std::vector<TDeferred> FReferences;
     std::vector<TDeferred> FLinks;
-    std::vector<std::int32_t> FHalComps;
-    std::map<std::int32_t, int> FHalCompLines;
+    std::vector<std::pair<std::int32_t, int>> FHalComps; // with their lines
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "script/ui/HandlerRun.h"
 #include "script/ui/MacroPrompts.h"
 #include "script/ui/ScriptForm.h"
+#include "script/ui/ScriptScreen.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,12 +29,6 @@ QString ScriptBeside(const QString& formPath) {
     for (const QString& entry : folder.entryList(QDir::Files))
         if (entry.compare(wanted, Qt::CaseInsensitive) == 0) return folder.filePath(entry);
     return {};
-}
-
-std::int32_t ApplicationId() {
-    for (const auto& [name, object] : TScriptRuntime::Instance().GlobalObjects())
-        if (TScriptRuntime::UpperName(name) == "APPLICATION") return object();
-    return 0;
 }
 
 // Points every recorded event of the form at its script procedure.
@@ -67,7 +62,7 @@ namespace FormLoader {
 void RunForm(const std::string& fileName) {
     TScriptRuntime& runtime = TScriptRuntime::Instance();
     // 1. The form, hidden, with its handlers noted.
-    const TLoadedForm loaded = LoadFormFile(fileName, ApplicationId());
+    const TLoadedForm loaded = LoadFormFile(fileName, ScriptUi::ApplicationObject());
     TScriptForm& form = *loaded.Form;
     const QPointer<QObject> alive(form.Widget());
     try {

@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/InputCodes.h"
 #include "script/RtlObjects.h"
+#include "script/ui/FontText.h"
 #include "script/ui/ControlAlign.h"
 
 #include <QAbstractButton>
@@ -247,11 +248,8 @@ TScriptQtComponent::TScriptQtComponent(std::string className, QObject* object)
     // The script object goes with the Qt object.
     FWatch = QObject::connect(object, &QObject::destroyed, [id = ScriptId(), object] {
         ComponentsOfObjects().erase(object);
-        if (!ScriptRtl::FreeIfAdopted(id)) {
-            // A component the program made itself: it is only forgotten.
-            if (auto* component = dynamic_cast<TScriptQtComponent*>(TScriptObjectTable::Instance().Find(id)))
-                component->FObject = nullptr;
-        }
+        // A component the program made itself stays; its QPointer is null.
+        ScriptRtl::FreeIfAdopted(id);
     });
 }
 
@@ -447,47 +445,22 @@ void TScriptControl::SetColor(std::int32_t color) {
 std::string TScriptControl::FontText() const {
     QWidget* widget = Widget();
     if (!widget) return {};
-    const QFont font = widget->font();
-    QString text = font.family() + QLatin1Char(',') + QString::number(font.pointSize());
-    if (font.bold()) text += QLatin1String(",Bold");
-    if (font.italic()) text += QLatin1String(",Italic");
-    if (font.underline()) text += QLatin1String(",Underline");
-    if (font.strikeOut()) text += QLatin1String(",StrikeOut");
-    const QColor color = widget->palette().color(widget->foregroundRole());
-    if (color != Qt::black) text += QLatin1String(",Color=") + QString::number(ScriptColor(color));
-    return ScriptUi::ScriptText(text);
+    return TScriptFontSpec{widget->font(), widget->palette().color(widget->foregroundRole())}.Text();
 }
 
 void TScriptControl::SetFontText(const std::string& text) {
     QWidget* widget = Widget();
     if (!widget) return;
-    const QStringList parts = ScriptUi::QtText(text).split(QLatin1Char(','));
-    QFont font = widget->font();
-    if (!parts.value(0).trimmed().isEmpty()) font.setFamily(parts.value(0).trimmed());
-    bool number = false;
-    const int size = parts.value(1).trimmed().toInt(&number);
-    if (parts.size() > 1 && (!number || size <= 0 || size > 1000))
-        throw EScriptError("Invalid font size: " + ScriptUi::ScriptText(parts.value(1)));
-    if (number) font.setPointSize(size);
-    font.setBold(false);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    for (qsizetype k = 2; k < parts.size(); ++k) {
-        const QString part = parts.at(k).trimmed();
-        if (part.compare(QLatin1String("Bold"), Qt::CaseInsensitive) == 0) font.setBold(true);
-        else if (part.compare(QLatin1String("Italic"), Qt::CaseInsensitive) == 0) font.setItalic(true);
-        else if (part.compare(QLatin1String("Underline"), Qt::CaseInsensitive) == 0) font.setUnderline(true);
-        else if (part.compare(QLatin1String("StrikeOut"), Qt::CaseInsensitive) == 0) font.setStrikeOut(true);
-        else if (part.startsWith(QLatin1String("Color="), Qt::CaseInsensitive)) {
-            QPalette palette = widget->palette();
-            palette.setColor(widget->foregroundRole(), QtColor(part.mid(6).toInt()));
-            palette.setColor(QPalette::Text, QtColor(part.mid(6).toInt()));
-            widget->setPalette(palette);
-        } else if (!part.isEmpty())
-            throw EScriptError("Invalid font style: " + ScriptUi::ScriptText(part));
+    const TScriptFontSpec spec = TScriptFontSpec::Parse(
+        text, TScriptFontSpec{widget->font(), widget->palette().color(widget->foregroundRole())});
+    // The text's colour, when it names one.
+    if (ScriptUi::QtText(text).contains(QLatin1String("Color="), Qt::CaseInsensitive)) {
+        QPalette palette = widget->palette();
+        palette.setColor(widget->foregroundRole(), spec.Color);
+        palette.setColor(QPalette::Text, spec.Color);
+        widget->setPalette(palette);
     }
-    widget->setFont(font);
+    widget->setFont(spec.Font);
     FParentFont = false;
 }
 

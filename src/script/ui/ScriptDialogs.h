@@ -7,6 +7,7 @@
 // OnClose, the find dialog's OnFind and OnReplace) bind like those of
 // controls: the component stands for a QObject of its own.
 
+#include "script/ui/FontText.h"
 #include "script/ui/ScriptControl.h"
 
 #include <QColor>
@@ -130,20 +131,6 @@ public:
 private:
     std::int32_t FColor = 0;
     std::unique_ptr<TScriptStringList> FCustomColors;
-};
-
-// A font as scripts write it: "Name,Size" followed by ",Bold", ",Italic",
-// ",Underline", ",StrikeOut" and ",Color=N" where they apply (the form of
-// TScriptControl::FontText).
-struct TScriptFontSpec {
-    QFont Font;
-    QColor Color = Qt::black;
-
-    // Reads a text over `base` (an empty name keeps the base's family, no
-    // size its size); raises "Invalid font size: …" or "Invalid font
-    // style: …".
-    static TScriptFontSpec Parse(const std::string& text, const TScriptFontSpec& base);
-    std::string Text() const;
 };
 
 class TScriptFontDialog : public TScriptDialog {
