@@ -1,0 +1,46 @@
+#include "twaindsm/protocol/Identity.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace acq {
+
+bool TextTerminated(const TW_STR32& field)
+{
+    return std::memchr(field, 0, sizeof(TW_STR32)) != nullptr;
+}
+
+std::string TextOf(const TW_STR32& field)
+{
+    const void* end = std::memchr(field, 0, sizeof(TW_STR32));
+    const std::size_t length = end ? std::size_t(static_cast<const char*>(end) - field) : sizeof(TW_STR32);
+    return std::string(field, length);
+}
+
+void SetText(TW_STR32& field, std::string_view text)
+{
+    std::size_t length = std::min(text.size(), sizeof(TW_STR32) - 1);
+    // Never end inside a UTF-8 sequence: back off over continuation bytes.
+    if (length < text.size())
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xc0) == 0x80) --length;
+    std::memset(field, 0, sizeof(TW_STR32));
+    std::memcpy(field, text.data(), length);
+}
+
+bool IdentityTerminated(const TW_IDENTITY& identity)
+{
+    return TextTerminated(identity.Version.Info) && TextTerminated(identity.Manufacturer) &&
+           TextTerminated(identity.ProductFamily) && TextTerminated(identity.ProductName);
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+} // namespace acq

@@ -1,0 +1,23 @@
+// The texts of an identity record: each TW_STR32 holds at most 33 characters
+// and its terminating zero.
+#pragma once
+
+#include <acqmgr.h>
+
+#include <string>
+#include <string_view>
+
+namespace acq {
+
+// The field holds its terminating zero.
+bool TextTerminated(const TW_STR32& field);
+// The text up to the zero (all 34 bytes when there is none).
+std::string TextOf(const TW_STR32& field);
+// Stores text cut to 33 bytes (never inside a UTF-8 sequence) and zero-fills the rest.
+void SetText(TW_STR32& field, std::string_view text);
+// All four texts of an identity end within their fields.
+bool IdentityTerminated(const TW_IDENTITY& identity);
+// Case-insensitive (ASCII) comparison of two names.
+bool SameName(std::string_view a, std::string_view b);
+
+} // namespace acq
