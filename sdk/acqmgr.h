@@ -63,8 +63,18 @@
  * its own identity with the Id the manager gave it; it uses that identity as
  * pOrigin of its own calls.
  *
+ * One file, several devices. A source file that drives several devices (the
+ * bridge to SANE offers each SANE device) answers DG_CONTROL/DAT_IDENTITY/
+ * MSG_GETFIRST and MSG_GETNEXT with one identity per device (TWRC_ENDOFLIST
+ * after the last); the manager lists each as a source of its own and opens
+ * the one chosen by handing its identity (ProductName) to MSG_OPENDS. A
+ * source that refuses MSG_GETFIRST drives one device, named by MSG_GET.
+ * Product names are unique among all sources: a second source with a name
+ * already known is left out.
+ *
  * Files. The default source is remembered as "Standardquelle" (the path of
- * its .ds file) in section [Twain] of acqmgr.ini in the user's configuration
+ * its .ds file; for a file of several devices also "Standardgeraet", the
+ * device's ProductName) in section [Twain] of acqmgr.ini in the user's configuration
  * folder ($XDG_CONFIG_HOME, else ~/.config); "Debug Mode" there holds the
  * debug flags (1: trace every call into the log, 2: log ignored nested
  * events, 4: keep the log when an application connects, 8: let nested calls
