@@ -98,6 +98,23 @@ void* MakeEnumeration(TW_UINT16 itemType, const std::vector<TW_UINT32>& items, T
     return list;
 }
 
+void* MakeArray(TW_UINT16 itemType, const std::vector<TW_UINT32>& items)
+{
+    const std::size_t itemSize = ItemSize(itemType);
+    if (itemSize == 0 || itemSize > 4) return nullptr;
+    const std::size_t size = offsetof(TW_ARRAY, ItemList) + itemSize * items.size();
+    auto* array = static_cast<TW_ARRAY*>(std::calloc(1, std::max(size, sizeof(TW_ARRAY))));
+    if (!array) return nullptr;
+    array->ItemType = itemType;
+    array->NumItems = static_cast<TW_UINT32>(items.size());
+    auto* out = reinterpret_cast<unsigned char*>(array) + offsetof(TW_ARRAY, ItemList);
+    for (const TW_UINT32 item : items) {
+        std::memcpy(out, &item, itemSize);
+        out += itemSize;
+    }
+    return array;
+}
+
 namespace {
 
 template <typename T>

@@ -29,6 +29,8 @@ void* MakeRange(TW_UINT16 itemType, TW_UINT32 minValue, TW_UINT32 maxValue, TW_U
 // items holds one 32-bit value per item; each is stored in ItemSize(itemType) bytes.
 void* MakeEnumeration(TW_UINT16 itemType, const std::vector<TW_UINT32>& items, TW_UINT32 current,
                       TW_UINT32 defaultIndex);
+// items holds one 32-bit value per item, stored like MakeEnumeration's.
+void* MakeArray(TW_UINT16 itemType, const std::vector<TW_UINT32>& items);
 
 // Bytes a container of conType needs by its own fields, when its first
 // `size` bytes are readable; nullopt when the type, the item type or the

@@ -17,14 +17,20 @@ std::string TextOf(const TW_STR32& field)
     return std::string(field, length);
 }
 
-void SetText(TW_STR32& field, std::string_view text)
+std::string CutText(std::string_view text, std::size_t length)
 {
-    std::size_t length = std::min(text.size(), sizeof(TW_STR32) - 1);
+    length = std::min(text.size(), length);
     // Never end inside a UTF-8 sequence: back off over continuation bytes.
     if (length < text.size())
         while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xc0) == 0x80) --length;
+    return std::string(text.substr(0, length));
+}
+
+void SetText(TW_STR32& field, std::string_view text)
+{
+    const std::string cut = CutText(text, sizeof(TW_STR32) - 1);
     std::memset(field, 0, sizeof(TW_STR32));
-    std::memcpy(field, text.data(), length);
+    std::memcpy(field, cut.data(), cut.size());
 }
 
 bool IdentityTerminated(const TW_IDENTITY& identity)

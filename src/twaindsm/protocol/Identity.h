@@ -13,6 +13,8 @@ namespace acq {
 bool TextTerminated(const TW_STR32& field);
 // The text up to the zero (all 34 bytes when there is none).
 std::string TextOf(const TW_STR32& field);
+// text cut to at most `length` bytes, never inside a UTF-8 sequence.
+std::string CutText(std::string_view text, std::size_t length);
 // Stores text cut to 33 bytes (never inside a UTF-8 sequence) and zero-fills the rest.
 void SetText(TW_STR32& field, std::string_view text);
 // All four texts of an identity end within their fields.
