@@ -56,8 +56,9 @@
  *     TW_UINT16 DS_Entry(pTW_IDENTITY pOrigin, TW_UINT32 DG, TW_UINT16 DAT,
  *                        TW_UINT16 MSG, TW_MEMREF pData);
  * It answers DG_CONTROL/DAT_IDENTITY/MSG_GET with its identity at any time
- * (also before it is opened). Right after loading it the manager sends it
- * DG_CONTROL/DAT_ENTRYPOINT/MSG_SET with a TW_ENTRYPOINT holding DSM_Entry,
+ * (also before it is opened, with pOrigin null). Right after loading it the
+ * manager sends it DG_CONTROL/DAT_ENTRYPOINT/MSG_SET (pOrigin null) with a
+ * TW_ENTRYPOINT holding DSM_Entry,
  * which the source calls with pDest = the application's identity to announce
  * MSG_XFERREADY or MSG_CLOSEDSREQ (pData null). MSG_OPENDS brings the source
  * its own identity with the Id the manager gave it; it uses that identity as
@@ -66,7 +67,7 @@
  * One file, several devices. A source file that drives several devices (the
  * bridge to SANE offers each SANE device) answers DG_CONTROL/DAT_IDENTITY/
  * MSG_GETFIRST and MSG_GETNEXT with one identity per device (TWRC_ENDOFLIST
- * after the last); the manager lists each as a source of its own and opens
+ * after the last; pOrigin null); the manager lists each as a source of its own and opens
  * the one chosen by handing its identity (ProductName) to MSG_OPENDS. A
  * source that refuses MSG_GETFIRST drives one device, named by MSG_GET.
  * Product names are unique among all sources: a second source with a name
