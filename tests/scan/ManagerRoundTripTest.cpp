@@ -2,7 +2,7 @@
 // manager's test sources: the posted announcement comes back through the
 // event loop, the page is transferred, and a scan without a window lands in
 // the drawing.
-#include "ScanTestPlaces.h"
+#include "support/ScanTestPlaces.h"
 
 #include "document/VXDrawing.h"
 #include "scan/ScanBatch.h"
