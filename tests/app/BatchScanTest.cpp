@@ -6,8 +6,12 @@
 
 #include "document/Vexal.h"
 #include "model/pictures/BMPObject.h"
+#include "scan/Scanners.h"
+#include "scan/Twain.h"
+#include "support/ScopedEnv.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -103,4 +107,67 @@ TEST(BatchScan, FailuresAreGermanLinesAndNothingIsScanned) {
     EXPECT_EQ(none.Status, 1);
     EXPECT_TRUE(none.Err.startsWith("quellin: Scannen fehlgeschlagen: DSM Error at TWOpenDS: ")) << none.Err.toStdString();
     EXPECT_EQ(none.Err.count('\n'), 1);
+}
+
+namespace {
+
+// A SANE configuration with only the "test" backend, as the tests use it.
+QString WriteSaneTestConfig(const QString& folder) {
+    QDir().mkpath(folder);
+    QFile list(QDir(folder).filePath(QStringLiteral("dll.conf")));
+    if (list.open(QIODevice::WriteOnly)) list.write("test\n");
+    QFile::copy(QStringLiteral("/etc/sane.d/test.conf"), QDir(folder).filePath(QStringLiteral("test.conf")));
+    return folder;
+}
+
+} // namespace
+
+TEST(BatchScan, VirtualScannerPageAt300Dpi) {
+    TScanTestPlaces places({QStringLiteral(KELDRA_TWAIN_SOURCES "/keldra_virtual.ds")});
+    const QString out = places.Folder(QStringLiteral("out.qld"));
+    const TRun run = RunQuellin({QStringLiteral("--scan"), QStringLiteral("--source"),
+                                 QStringLiteral("KELDRA Virtueller Scanner"), QStringLiteral("--dpi"),
+                                 QStringLiteral("300"), QStringLiteral("--save"), out});
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    const TSavedScan saved = ReadSavedScan(out);
+    ASSERT_EQ(saved.Figures, 1);
+    // An A4 page: 210 × 297 mm at 300 dots per inch ...
+    EXPECT_NEAR(saved.Pixels.width(), 210 / 25.4 * 300, 1);
+    EXPECT_NEAR(saved.Pixels.height(), 297 / 25.4 * 300, 1);
+    // ... inserted at 180 dpi and scaled by 0.6: its own size again.
+    EXPECT_NEAR(std::abs(saved.WidthMm), saved.Pixels.width() / 180.0 * 25.4 * 0.6, 1e-6);
+    EXPECT_NEAR(std::abs(saved.HeightMm), saved.Pixels.height() / 180.0 * 25.4 * 0.6, 1e-6);
+}
+
+TEST(BatchScan, SaneBridgeGivesWhatScanimageGives) {
+    TScanTestPlaces places({QStringLiteral(KELDRA_TWAIN_SOURCES "/keldra_sane.ds")});
+    TScopedEnv sane("SANE_CONFIG_DIR", QFile::encodeName(WriteSaneTestConfig(places.Folder(QStringLiteral("sane")))));
+    // The bridge's first device, as the manager lists it.
+    QString first;
+    {
+        TTwain client;
+        client.SetLibraryPath(QStringLiteral(KELDRA_ACQMGR));
+        TW_POSTTARGET target{};
+        client.OpenDSM(&target);
+        const QStringList names = ScannerNames(client);
+        client.Shutdown();
+        ASSERT_FALSE(names.isEmpty());
+        first = names.front();
+    }
+    const QString out = places.Folder(QStringLiteral("out.qld"));
+    const TRun run = RunQuellin({QStringLiteral("--scan"), QStringLiteral("--source"), first, QStringLiteral("--dpi"),
+                                 QStringLiteral("100"), QStringLiteral("--save"), out});
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    const TSavedScan saved = ReadSavedScan(out);
+    ASSERT_EQ(saved.Figures, 1);
+    // The same device with the same resolution through scanimage.
+    QProcess scanimage;
+    scanimage.start(QStringLiteral("scanimage"), {QStringLiteral("-d"), QStringLiteral("test:0"),
+                                                  QStringLiteral("--resolution"), QStringLiteral("100"),
+                                                  QStringLiteral("--format=pnm")});
+    ASSERT_TRUE(scanimage.waitForFinished(60000));
+    ASSERT_EQ(scanimage.exitCode(), 0) << scanimage.readAllStandardError().toStdString();
+    QImage expected;
+    ASSERT_TRUE(expected.loadFromData(scanimage.readAllStandardOutput(), "PNM"));
+    EXPECT_EQ(saved.Pixels.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
 }
