@@ -120,6 +120,15 @@ bool ModifierBelongsTo(const TBatchOption& modifier, const TBatchOption& command
     return owners.contains(QString::fromUtf8(command.Name));
 }
 
+// A modifier of a command given as a step of another (--source of --scan with --save).
+bool ModifierBelongsToStep(const TBatchOption& modifier, const TBatchCall& call) {
+    for (const auto& step : call.Steps) {
+        const TBatchOption* command = FindOption(step.first);
+        if (command && command->StepOf && ModifierBelongsTo(modifier, *command)) return true;
+    }
+    return false;
+}
+
 // The dimension settings of the command line, for the commands that list or draw.
 void ApplyDimensionOptions(const TBatchCall& call) {
     // The parser let only allowed values through.
@@ -258,6 +267,24 @@ const std::vector<TBatchOption>& BatchOptions() {
          nullptr,
          true,
          true},
+        {"--scan",
+         {},
+         "scannt eine Seite ohne Fenster in DATEI.qld (sonst eine neue Zeichnung), wie \"In KELDRA "
+         "übernehmen\" sie einfügt; mit --save ein Schritt unter dessen Kommandos",
+         nullptr,
+         [](const TBatchCall& call, QTextStream& out, QTextStream& err) {
+             return RunDrawingSteps(call, QString(), out, err);
+         },
+         true,
+         false,
+         true,
+         true,
+         "--save"},
+        {"--source",
+         {{"NAME"}},
+         "die Quelle (Scanner) mit diesem Namen (sonst die Standardquelle)",
+         "--scan"},
+        {"--dpi", {{"N", TArgumentKind::PositiveCount}}, "scannt mit N Punkten je Zoll (sonst wie die Quelle)", "--scan"},
         {"--demo", {{"DATEI.png"}}, "zeichnet das Beispielblatt in eine PNG-Datei", nullptr, &RunDemo},
         {"--help", {}, "zeigt diese Übersicht", nullptr, &RunHelp, false},
         {"--version", {}, "zeigt die Version des Programms", nullptr, &RunVersion, false},
@@ -335,7 +362,7 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     for (auto it = line.Call.Modifiers.cbegin(); it != line.Call.Modifiers.cend(); ++it) {
         if (it.key() == QLatin1String("--list")) continue; // the result listing (above)
         const TBatchOption* modifier = FindOption(it.key());
-        if (!ModifierBelongsTo(*modifier, *command))
+        if (!ModifierBelongsTo(*modifier, *command) && !ModifierBelongsToStep(*modifier, line.Call))
             return fail(QStringLiteral("quellin: Option \"%1\" gilt nur zusammen mit %2.")
                             .arg(it.key(), ModifierOwners(*modifier)));
     }

@@ -5,6 +5,7 @@
 #include "app/AppFolders.h"
 #include "app/BatchUiServices.h"
 #include "app/MacroBatch.h"
+#include "app/ScanBatchStep.h"
 #include "plugins/PluginDialog.h"
 #include "document/Vexal.h"
 #include "platform/UiServices.h"
@@ -127,6 +128,10 @@ int RunDrawingSteps(const TBatchCall& call, const QString& output, QTextStream& 
         }
         if (option == QLatin1String("--macro")) {
             failed = !RunMacroOnDrawing(control, value, call, out, err) || failed;
+            continue;
+        }
+        if (option == QLatin1String("--scan")) {
+            failed = !ScanPageIntoDrawing(control, call, err) || failed;
             continue;
         }
         if (option == QLatin1String("--verb")) {

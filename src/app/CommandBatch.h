@@ -1,8 +1,8 @@
 #pragma once
 // Running the drawing control's commands without a display:
-//   quellin [IN.qld] --command "TEXT" … --exec ID[=VALUE] … --macro FILE … --save OUT.qld [--list]
+//   quellin [IN.qld] --command "TEXT" … --exec ID[=VALUE] … --macro FILE … --scan … --save OUT.qld [--list]
 // opens IN (or starts a new drawing), runs every command-line text, every
-// numbered command and every macro in the order given, saves, and with --list prints the
+// numbered command, every macro and every scan in the order given, saves, and with --list prints the
 // result. What the control would show in a message box goes to stderr, one
 // line each; a question is answered "Nein"/"Abbrechen" and an input or file
 // dialog is cancelled, each with a line on stderr. A failing command leaves

@@ -16,6 +16,7 @@
 #include "plugins/PluginHost.h"
 #include "plugins/macros/MacroDialog.h"
 #include "render/PaintBoxExt.h"
+#include "scan/ScanForm.h"
 #include "app/windows/BlockDialog.h"
 #include "app/windows/LayerDialog.h"
 #include "app/windows/ToolWindows.h"
@@ -178,6 +179,13 @@ void TMainWindow::AddWindowMenuEntries() {
             FWindowEntries.append(menu);
         }
     }
+    // "Scannen" shows the scan window.
+    auto* scan = new QMenu(QStringLiteral("Scannen"), bar);
+    scan->setObjectName(QStringLiteral("menuScan"));
+    QAction* scanEntry = scan->addAction(QStringLiteral("Scannen"), this, [this] { ShowScanForm(); });
+    scanEntry->setObjectName(QStringLiteral("actScan"));
+    bar->addMenu(scan);
+    FWindowEntries.append(scan);
     auto* info = new QMenu(QStringLiteral("Info"), bar);
     info->setObjectName(QStringLiteral("menuInfo"));
     QAction* about = info->addAction(QStringLiteral("Info"), this, [this] { ShowAbout(); });
@@ -271,6 +279,18 @@ void TMainWindow::AddKeyActions() {
 void TMainWindow::ShowAbout() {
     TAboutBox box(this);
     box.exec();
+}
+
+TFormScann& TMainWindow::ScanForm() {
+    if (!FScanForm) FScanForm = std::make_unique<TFormScann>(*FDrawing, FProgramFolder, this);
+    return *FScanForm;
+}
+
+void TMainWindow::ShowScanForm() {
+    TFormScann& form = ScanForm();
+    form.show();
+    form.raise();
+    form.activateWindow();
 }
 
 void TMainWindow::PopMenuClicked(int index) {

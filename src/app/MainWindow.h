@@ -2,8 +2,8 @@
 // The program's main window "Form1": the drawing control "Vexal1" filling
 // the window, the command interface "CadInterface1" whose definitions give
 // the menus and the dockable bars (read from "German.dat" beside the program,
-// or built and written at the first start), the window's own entries (Info,
-// Hilfe, Bemaßung in Optionen), the drawing's custom pop-up entries, the
+// or built and written at the first start), the window's own entries (Scannen,
+// Info, Hilfe, Bemaßung in Optionen), the drawing's custom pop-up entries, the
 // caption "KELDRA Version 2.0 " with the drawing's name, F1 for help, and
 // the keys that zoom (+, −, 0, Ctrl+1) and scroll (Bild↑/↓, Strg+Bild↑/↓).
 
@@ -24,6 +24,7 @@ class QMenu;
 class TPropertyPanel;
 class TVXPluginDlg;
 class TPluginCommands;
+class TFormScann;
 
 class TMainWindow : public QMainWindow {
 public:
@@ -111,6 +112,11 @@ public:
     void PopMenuClicked(int index);
     void ShowAbout();
 
+    // The window "Scannen" (made at the program's start, or when first
+    // asked for) and the menu entry "Scannen" → "Scannen" that shows it.
+    TFormScann& ScanForm();
+    void ShowScanForm();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -145,6 +151,8 @@ private:
     TPropertyPanel* FPropertyPanel = nullptr;
     std::unique_ptr<TVXPluginDlg> FPlugins;
     std::unique_ptr<TPluginCommands> FPluginCommands;
+    // Goes before the window's children: it closes the scanner connection.
+    std::unique_ptr<TFormScann> FScanForm;
     // Set while the close event asks about unsaved changes, and once the
     // exit command has asked.
     bool FInCloseEvent = false;

@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
     TQtUiServices dialogs;
     TUiServicesScope dialogScope(dialogs);
     TMainWindow window;
+    // The scan window lives from the start to the end of the run (the about
+    // box is made when it is shown).
+    window.ScanForm();
     dialogs.SetOwner(&window);
     InstallRichTextEditor(&window);
     window.show();

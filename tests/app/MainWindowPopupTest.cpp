@@ -122,7 +122,7 @@ TEST(MainWindowLayout, WithoutOptionenThereIsNoBemassungAndTheStartGoesOn) {
     homeVariable.Restore();
     QStringList titles;
     for (QAction* entry : again.menuBar()->actions()) titles << entry->text();
-    EXPECT_EQ(titles, QStringList({"Datei", "Ändern", "Anordnen", "Format", "Ansicht", "Einfügen", "Tools", "Info"}));
+    EXPECT_EQ(titles, QStringList({"Datei", "Ändern", "Anordnen", "Format", "Ansicht", "Einfügen", "Tools", "Scannen", "Info"}));
     EXPECT_EQ(again.findChild<QAction*>(QStringLiteral("actDimensionSettings")), nullptr);
 }
 

@@ -52,7 +52,7 @@ TEST_F(MainWindowShellTest, TheMenuBarShowsTheMenuListsInOrder) {
     QStringList titles;
     for (QAction* entry : Window.menuBar()->actions()) titles << entry->text();
     EXPECT_EQ(titles, QStringList({"Datei", "Ändern", "Anordnen", "Format", "Ansicht", "Einfügen", "Optionen",
-                                   "Tools", "Info"}));
+                                   "Tools", "Scannen", "Info"}));
     TCadInterface& cad = Window.CadInterface();
     EXPECT_EQ(cad.objectName(), QStringLiteral("CadInterface1"));
     EXPECT_EQ(cad.CadControl(), &Window.Drawing());

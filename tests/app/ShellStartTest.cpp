@@ -59,7 +59,7 @@ TEST_F(ShellStartTest, FirstStartWritesTheDefaultLayoutAndTheNextStartShowsTheSa
         ASSERT_TRUE(QFileInfo::exists(Layout()));
         written = Bytes(Layout());
         first = Shown(window);
-        EXPECT_EQ(first.size(), 9 + 8) << first.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(first.size(), 10 + 8) << first.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(first.contains(QStringLiteral("StatusBar Status Bar 14")));
         EXPECT_TRUE(first.contains(QStringLiteral("Werkzeug Werkzeug 19")));
         for (const char* folder : {"blocks", "plugins", "macros"})
@@ -106,7 +106,7 @@ TEST_F(ShellStartTest, ADamagedLayoutIsSetAsideAndTheUserToldOnce) {
     damaged.close();
     TMainWindow window;
     QCoreApplication::processEvents();
-    EXPECT_EQ(Shown(window).size(), 9 + 8);
+    EXPECT_EQ(Shown(window).size(), 10 + 8);
     ASSERT_EQ(Ui.Messages().size(), 1u);
     EXPECT_TRUE(QFileInfo::exists(Layout() + QStringLiteral(".defekt")));
 }
@@ -120,7 +120,7 @@ TEST_F(ShellStartTest, AReadOnlyProgramFolderStillStartsAndCloses) {
     {
         TMainWindow window;
         QCoreApplication::processEvents();
-        EXPECT_EQ(Shown(window).size(), 9 + 8);
+        EXPECT_EQ(Shown(window).size(), 10 + 8);
         EXPECT_TRUE(window.close());
     }
     QFile::setPermissions(Home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -131,10 +131,13 @@ TEST_F(ShellStartTest, TheWindowsEntriesComeBackAfterARebuild) {
     window.CadInterface().RebuildUI();
     window.CadInterface().RebuildUI();
     QCoreApplication::processEvents();
-    int infos = 0;
-    for (QAction* entry : window.menuBar()->actions())
+    int infos = 0, scans = 0;
+    for (QAction* entry : window.menuBar()->actions()) {
         if (entry->text() == QLatin1String("Info")) ++infos;
+        if (entry->text() == QLatin1String("Scannen")) ++scans;
+    }
     EXPECT_EQ(infos, 1);
+    EXPECT_EQ(scans, 1);
     EXPECT_EQ(window.findChildren<QAction*>(QStringLiteral("actDimensionSettings")).size(), 1);
 }
 

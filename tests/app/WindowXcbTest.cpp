@@ -178,7 +178,7 @@ TEST_F(WindowXcb, FirstStartShowsTheDefaultMenusAndBarsInTheirDocks) {
     QStringList menus;
     for (QAction* entry : window.menuBar()->actions()) menus << entry->text();
     EXPECT_EQ(menus, QStringList({"Datei", "Ändern", "Anordnen", "Format", "Ansicht", "Einfügen", "Optionen",
-                                  "Tools", "Info"}));
+                                  "Tools", "Scannen", "Info"}));
     const struct {
         const char* Name;
         Qt::ToolBarArea Area;
