@@ -116,7 +116,12 @@ QString WriteSaneTestConfig(const QString& folder) {
     QDir().mkpath(folder);
     QFile list(QDir(folder).filePath(QStringLiteral("dll.conf")));
     if (list.open(QIODevice::WriteOnly)) list.write("test\n");
-    QFile::copy(QStringLiteral("/etc/sane.d/test.conf"), QDir(folder).filePath(QStringLiteral("test.conf")));
+    // SANE's own settings of the backend, with a picture that has something to compare.
+    QFile system(QStringLiteral("/etc/sane.d/test.conf"));
+    QByteArray settings = system.open(QIODevice::ReadOnly) ? system.readAll() : QByteArray();
+    settings.replace("test-picture \"Solid black\"", "test-picture \"Color pattern\"");
+    QFile own(QDir(folder).filePath(QStringLiteral("test.conf")));
+    if (own.open(QIODevice::WriteOnly)) own.write(settings);
     return folder;
 }
 
@@ -164,10 +169,16 @@ TEST(BatchScan, SaneBridgeGivesWhatScanimageGives) {
     QProcess scanimage;
     scanimage.start(QStringLiteral("scanimage"), {QStringLiteral("-d"), QStringLiteral("test:0"),
                                                   QStringLiteral("--resolution"), QStringLiteral("100"),
+                                                  // the bridge's defaults: colour, the whole bed
+                                                  QStringLiteral("--mode"), QStringLiteral("Color"),
+                                                  QStringLiteral("-l"), QStringLiteral("0"), QStringLiteral("-t"),
+                                                  QStringLiteral("0"), QStringLiteral("-x"), QStringLiteral("200"),
+                                                  QStringLiteral("-y"), QStringLiteral("200"),
                                                   QStringLiteral("--format=pnm")});
     ASSERT_TRUE(scanimage.waitForFinished(60000));
     ASSERT_EQ(scanimage.exitCode(), 0) << scanimage.readAllStandardError().toStdString();
     QImage expected;
     ASSERT_TRUE(expected.loadFromData(scanimage.readAllStandardOutput(), "PNM"));
+    EXPECT_EQ(saved.Pixels.size(), expected.size());
     EXPECT_EQ(saved.Pixels.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
 }
