@@ -49,19 +49,7 @@ TTwain::TTwain() { SetApplicationIdentity(); }
 TTwain::~TTwain() { UnloadLibrary(); }
 
 void TTwain::SetApplicationIdentity() {
-    FApp = TW_IDENTITY{};
-    FApp.Id = 0;
-    FApp.Version.MajorNum = 1;
-    FApp.Version.MinorNum = 0;
-    FApp.Version.Language = TWLG_ENGLISH_USA;
-    FApp.Version.Country = TWCY_USA;
-    acq::SetText(FApp.Version.Info, "KELDRA Version 2.0");
-    acq::SetText(FApp.Manufacturer, "KELDRA");
-    acq::SetText(FApp.ProductFamily, "KELDRA CAD");
-    acq::SetText(FApp.ProductName, "KELDRA");
-    FApp.ProtocolMajor = 1;
-    FApp.ProtocolMinor = 7;
-    FApp.SupportedGroups = DG_CONTROL | DG_IMAGE;
+    FApp = acq::ImageIdentity(TWCY_USA, "KELDRA Version 2.0", "KELDRA", "KELDRA CAD", "KELDRA");
 }
 
 void TTwain::LoadLibrary() {

@@ -4,7 +4,26 @@
 
 #include <sys/stat.h>
 
-class AcqmgrLog : public TManagerTestBase {};
+class AcqmgrLog : public TManagerTestBase {
+protected:
+    // A log with the given lines already there, then a connection (which keeps
+    // them with debug flag 4) and a discovery that logs one error.
+    QByteArray LogAfterOneError(const QByteArray& before)
+    {
+        QFile old(TempFile("TWAIN.LOG"));
+        EXPECT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(before);
+        old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        old.close();
+        Install("no_entry", "leer.ds");
+        TW_IDENTITY app = Application("Programm");
+        TPosted window;
+        EXPECT_EQ(Connect(app, window), TWRC_SUCCESS);
+        TW_IDENTITY source{};
+        Call(&app, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETFIRST, &source);
+        return LogText();
+    }
+};
 
 TEST_F(AcqmgrLog, TracesEveryCallWithItsNamesInDebugMode)
 {
@@ -57,19 +76,7 @@ TEST_F(AcqmgrLog, StartsAnewWhenAnApplicationConnectsUnlessKept)
 TEST_F(AcqmgrLog, DebugFlagFourKeepsTheOldLines)
 {
     WriteProfile("[Twain]\nDebug Mode=4\n");
-    {
-        QFile old(TempFile("TWAIN.LOG"));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("alte Zeile\n");
-        old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    Install("no_entry", "leer.ds");
-    TW_IDENTITY app = Application("Programm");
-    TPosted window;
-    ASSERT_EQ(Connect(app, window), TWRC_SUCCESS);
-    TW_IDENTITY source{};
-    Call(&app, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETFIRST, &source);
-    const QByteArray log = LogText();
+    const QByteArray log = LogAfterOneError("alte Zeile\n");
     EXPECT_TRUE(log.startsWith("alte Zeile\n")) << log.constData();
     EXPECT_TRUE(log.contains("libacqmgr_32.so - ERROR   - CDataSrc::Load - GetProcAddress Failed")) << log.constData();
     struct stat info {};
@@ -80,19 +87,7 @@ TEST_F(AcqmgrLog, DebugFlagFourKeepsTheOldLines)
 TEST_F(AcqmgrLog, ALogPastOneMebibyteStartsAnew)
 {
     WriteProfile("[Twain]\nDebug Mode=4\n");
-    {
-        QFile big(TempFile("TWAIN.LOG"));
-        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        big.write(QByteArray((1 << 20) - 10, 'x'));
-        big.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    Install("no_entry", "leer.ds");
-    TW_IDENTITY app = Application("Programm");
-    TPosted window;
-    ASSERT_EQ(Connect(app, window), TWRC_SUCCESS);
-    TW_IDENTITY source{};
-    Call(&app, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETFIRST, &source);
-    const QByteArray log = LogText();
+    const QByteArray log = LogAfterOneError(QByteArray((1 << 20) - 10, 'x'));
     EXPECT_LT(log.size(), 4096);
     EXPECT_TRUE(log.startsWith("libacqmgr_32.so - ERROR   - ")) << log.left(200).constData();
 }

@@ -39,6 +39,24 @@ bool IdentityTerminated(const TW_IDENTITY& identity)
            TextTerminated(identity.ProductFamily) && TextTerminated(identity.ProductName);
 }
 
+TW_IDENTITY ImageIdentity(TW_UINT16 country, std::string_view info, std::string_view manufacturer,
+                          std::string_view family, std::string_view product)
+{
+    TW_IDENTITY identity{};
+    identity.Version.MajorNum = 1;
+    identity.Version.MinorNum = 0;
+    identity.Version.Language = TWLG_ENGLISH_USA;
+    identity.Version.Country = country;
+    SetText(identity.Version.Info, info);
+    identity.ProtocolMajor = 1;
+    identity.ProtocolMinor = 7;
+    identity.SupportedGroups = DG_CONTROL | DG_IMAGE;
+    SetText(identity.Manufacturer, manufacturer);
+    SetText(identity.ProductFamily, family);
+    SetText(identity.ProductName, product);
+    return identity;
+}
+
 bool SameName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;

@@ -19,6 +19,11 @@ std::string CutText(std::string_view text, std::size_t length);
 void SetText(TW_STR32& field, std::string_view text);
 // All four texts of an identity end within their fields.
 bool IdentityTerminated(const TW_IDENTITY& identity);
+// The identity of a program or a source of images: version 1.0 in US
+// English, protocol 1.7, the groups DG_CONTROL and DG_IMAGE, Id 0; texts
+// cut to their fields.
+TW_IDENTITY ImageIdentity(TW_UINT16 country, std::string_view info, std::string_view manufacturer,
+                          std::string_view family, std::string_view product);
 // Case-insensitive (ASCII) comparison of two names.
 bool SameName(std::string_view a, std::string_view b);
 

@@ -29,19 +29,7 @@ bool NameTaken(const std::string& name, const std::vector<std::string>& taken)
 
 TW_IDENTITY SaneIdentity(const std::string& productName, const std::string& vendor, const std::string& saneName)
 {
-    TW_IDENTITY identity{};
-    identity.Version.MajorNum = 1;
-    identity.Version.MinorNum = 0;
-    identity.Version.Language = TWLG_ENGLISH_USA;
-    identity.Version.Country = TWCY_GERMANY;
-    SetText(identity.Version.Info, "1.0");
-    identity.ProtocolMajor = 1;
-    identity.ProtocolMinor = 7;
-    identity.SupportedGroups = DG_CONTROL | DG_IMAGE;
-    SetText(identity.Manufacturer, vendor);
-    SetText(identity.ProductFamily, saneName);
-    SetText(identity.ProductName, productName);
-    return identity;
+    return ImageIdentity(TWCY_GERMANY, "1.0", vendor, saneName, productName);
 }
 
 } // namespace

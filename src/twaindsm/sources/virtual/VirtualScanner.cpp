@@ -66,19 +66,7 @@ public:
 
 TW_IDENTITY VirtualIdentity()
 {
-    TW_IDENTITY identity{};
-    identity.Version.MajorNum = 1;
-    identity.Version.MinorNum = 0;
-    identity.Version.Language = TWLG_ENGLISH_USA;
-    identity.Version.Country = TWCY_GERMANY;
-    SetText(identity.Version.Info, "1.0");
-    identity.ProtocolMajor = 1;
-    identity.ProtocolMinor = 7;
-    identity.SupportedGroups = DG_CONTROL | DG_IMAGE;
-    SetText(identity.Manufacturer, "KELDRA");
-    SetText(identity.ProductFamily, "Testscanner");
-    SetText(identity.ProductName, "KELDRA Virtueller Scanner");
-    return identity;
+    return ImageIdentity(TWCY_GERMANY, "1.0", "KELDRA", "Testscanner", "KELDRA Virtueller Scanner");
 }
 
 std::unique_ptr<TSource> MakeVirtualSource()
