@@ -126,6 +126,7 @@ TEST_F(WindowXcbScan, ChooseTheVirtualScannerScanAndTakeThePageOver) {
     QPushButton* scan = nullptr;
     WaitFor([&] { return (scan = ShownButton(QStringLiteral("Scannen"))) != nullptr; }, 10000);
     ASSERT_NE(scan, nullptr);
+    SaveScreenshot("scan_source_dialog");
     QTest::mouseClick(scan, Qt::LeftButton);
     auto* preview = form.findChild<QLabel*>(QStringLiteral("Image1"));
     WaitFor([&] { return !preview->pixmap().isNull() && !Twain().SourceOpen(); }, 20000);
@@ -148,4 +149,6 @@ TEST_F(WindowXcbScan, ChooseTheVirtualScannerScanAndTakeThePageOver) {
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->Bitmap().convertToFormat(QImage::Format_RGB888) == page);
     EXPECT_NEAR(picture->GetPoint(2).X - picture->GetPoint(1).X, page.width() * 25.4 / dpi, 1e-6);
+    QTest::qWait(100);
+    SaveScreenshot("scan_in_drawing");
 }
