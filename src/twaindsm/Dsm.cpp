@@ -7,7 +7,9 @@
 #include "twaindsm/Profile.h"
 #include "twaindsm/Trace.h"
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -21,14 +23,25 @@ std::unique_ptr<CDsm>& TheManager()
     return manager;
 }
 
-// How deep this thread is inside DSM_Entry.
-thread_local int t_callDepth = 0;
-
-struct TCallDepth {
-    TCallDepth() { ++t_callDepth; }
-    ~TCallDepth() { --t_callDepth; }
+// The thread inside DSM_Entry while a call runs, taken with the manager's
+// lock. (No thread-local variable: a library that is unloaded again would
+// leave its block behind in every thread.)
+class TCallDepth {
+public:
+    TCallDepth(std::atomic<std::thread::id>& caller, int& depth) : m_caller(caller), m_depth(depth)
+    {
+        if (m_depth++ == 0) m_caller.store(std::this_thread::get_id());
+    }
+    ~TCallDepth()
+    {
+        if (--m_depth == 0) m_caller.store(std::thread::id());
+    }
     TCallDepth(const TCallDepth&) = delete;
     TCallDepth& operator=(const TCallDepth&) = delete;
+
+private:
+    std::atomic<std::thread::id>& m_caller;
+    int& m_depth;
 };
 
 // The temporary folder must allow the locked files the manager's users
@@ -99,7 +112,7 @@ TW_UINT16 CDsm::Entry(TW_IDENTITY* origin, TW_IDENTITY* dest, TW_UINT32 dg, TW_U
     // through; an application's nested event is not a source's; anything
     // else would have to wait for the running call, which cannot end while
     // this thread waits, and is refused.
-    if (t_callDepth > 0 && !(m_debug & kDebugNoNestingRule)) {
+    if (m_caller.load() == std::this_thread::get_id() && !(m_debug & kDebugNoNestingRule)) {
         const bool toApplication = dest && FindApplication(dest->Id) != nullptr;
         if (toApplication) {
             LogMessage("DSM     --DSM_Entry - Nested Call From Source Allowed");
@@ -115,7 +128,7 @@ TW_UINT16 CDsm::Entry(TW_IDENTITY* origin, TW_IDENTITY* dest, TW_UINT32 dg, TW_U
     }
     // Calls from other threads wait here until the running call has ended.
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    TCallDepth depth;
+    TCallDepth depth(m_caller, m_depth);
     if (m_debug & kDebugTrace) Trace(origin, dest, dg, dat, msg, data);
     const TW_UINT16 result = Dispatch(origin, dest, dg, dat, msg, data);
     if (m_debug & kDebugTrace) {

@@ -7,11 +7,13 @@
 
 #include <acqmgr.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace acq {
@@ -101,6 +103,9 @@ private:
     std::map<void*, TW_UINT32> m_blocks;
     CApplication* m_current = nullptr;
     std::recursive_mutex m_mutex;
+    // The thread inside a call and how deep (guarded by m_mutex).
+    std::atomic<std::thread::id> m_caller{};
+    int m_depth = 0;
     std::string m_temp;
     std::string m_root;
     int m_debug = 0;

@@ -1,5 +1,6 @@
 // The window "Scannen" against a stand-in for the manager: its controls,
 // announcements arriving as events, and what each button does.
+#include "support/PackedValue.h"
 #include "FakeManager.h"
 
 #include "document/VXDrawing.h"
@@ -72,9 +73,9 @@ TEST_F(ScanFormFake, ScanShowsThePageAndTakeOverInsertsIt) {
     form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     // The source's dialog is shown, with the window as its parent.
     EXPECT_EQ(Fake.EnableUi.ShowUI, TW_BOOL(0xFFFF));
-    EXPECT_EQ(Fake.EnableUi.hParent, static_cast<TW_HANDLE>(form.PostTarget()));
+    EXPECT_EQ(PackedValue(Fake.EnableUi.hParent), static_cast<TW_HANDLE>(form.PostTarget()));
     ASSERT_EQ(Fake.OneValues.size(), 1u);
-    EXPECT_EQ(Fake.OneValues[0].second.Item, TW_UINT32(TWSX_NATIVE));
+    EXPECT_EQ(PackedValue(Fake.OneValues[0].second.Item), TW_UINT32(TWSX_NATIVE));
     auto* preview = form.findChild<QLabel*>(QStringLiteral("Image1"));
     WaitUntil([&] { return !preview->pixmap().isNull(); });
     EXPECT_EQ(Fake.LastEvent.Message, 4711u);

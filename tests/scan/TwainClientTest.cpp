@@ -1,6 +1,7 @@
 // The scanner client's protocol state against a stand-in for the manager:
 // preconditions, the triplets each operation sends, how failures become
 // errors, and what a posted event sets off.
+#include "support/PackedValue.h"
 #include "FakeManager.h"
 
 #include "scan/Twain.h"
@@ -50,7 +51,7 @@ TEST_F(TwainClient, ApplicationIdentity) {
     EXPECT_EQ(sent.Version.Country, 1);
     EXPECT_EQ(sent.ProtocolMajor, 1);
     EXPECT_EQ(sent.ProtocolMinor, 7);
-    EXPECT_EQ(sent.SupportedGroups, TW_UINT32(DG_CONTROL | DG_IMAGE));
+    EXPECT_EQ(PackedValue(sent.SupportedGroups), TW_UINT32(DG_CONTROL | DG_IMAGE));
     EXPECT_TRUE(acq::IdentityTerminated(sent));
     for (const TW_STR32* text : {&sent.Version.Info, &sent.Manufacturer, &sent.ProductFamily, &sent.ProductName})
         EXPECT_FALSE(acq::TextOf(*text).empty());
@@ -101,7 +102,7 @@ TEST_F(TwainClient, EnableShowsTheSourcesDialogWithTheWindow) {
     Client.EnableDS(true);
     EXPECT_EQ(Fake.EnableUi.ShowUI, TW_BOOL(0xFFFF));
     EXPECT_EQ(Fake.EnableUi.ModalUI, 0);
-    EXPECT_EQ(Fake.EnableUi.hParent, static_cast<TW_HANDLE>(&Target));
+    EXPECT_EQ(PackedValue(Fake.EnableUi.hParent), static_cast<TW_HANDLE>(&Target));
 }
 
 TEST_F(TwainClient, WithoutAChoiceTheDefaultSourceIsOpenedEachTime) {
@@ -192,7 +193,7 @@ TEST_F(TwainClient, TransferMechanismContainer) {
         const auto& [cap, value] = Fake.OneValues.back();
         EXPECT_EQ(cap, ICAP_XFERMECH);
         EXPECT_EQ(value.ItemType, TWTY_UINT16);
-        EXPECT_EQ(value.Item, TW_UINT32(mechanism)) << "mode " << mode;
+        EXPECT_EQ(PackedValue(value.Item), TW_UINT32(mechanism)) << "mode " << mode;
     }
     EXPECT_EQ(Fake.Calls.back(), Source(DG_CONTROL, DAT_CAPABILITY, MSG_SET));
     Fake.Returns[{DAT_CAPABILITY, MSG_SET}] = TWRC_FAILURE;

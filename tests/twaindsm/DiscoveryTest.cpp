@@ -1,5 +1,6 @@
 // Finding the sources below the root, listing those that suit the
 // application, the default source and opening a source by Id or name.
+#include "support/PackedValue.h"
 #include "ManagerSupport.h"
 
 class AcqmgrDiscovery : public TManagerTestBase {
@@ -123,7 +124,7 @@ TEST_F(AcqmgrDiscovery, OpensBySomeNameOrIdAndRefusesAnUnknownName)
     TW_IDENTITY source{};
     ASSERT_EQ(OpenSource(FApp, source, "beta scanner"), TWRC_SUCCESS); // names compare in any case
     EXPECT_STREQ(source.ProductName, "Beta Scanner");
-    EXPECT_EQ(source.SupportedGroups, TW_UINT32(DG_CONTROL | DG_IMAGE));
+    EXPECT_EQ(PackedValue(source.SupportedGroups), TW_UINT32(DG_CONTROL | DG_IMAGE));
     // Open already: a sequence error.
     TW_IDENTITY again = source;
     EXPECT_EQ(Call(&FApp, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &again), TWRC_FAILURE);

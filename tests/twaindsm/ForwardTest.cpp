@@ -1,5 +1,6 @@
 // Calls to an open source, checked on their way and back, and the events a
 // source announces to its application.
+#include "support/PackedValue.h"
 #include "ManagerSupport.h"
 
 #include <malloc.h>
@@ -120,8 +121,8 @@ TEST_F(AcqmgrForward, TheNativeTransfersBitmapIsChecked)
     ASSERT_NE(bitmap, nullptr);
     TW_DIBHEADER header{};
     std::memcpy(&header, bitmap, sizeof header);
-    EXPECT_EQ(header.biWidth, 4);
-    EXPECT_EQ(header.biXPelsPerMeter, 11811);
+    EXPECT_EQ(PackedValue(header.biWidth), 4);
+    EXPECT_EQ(PackedValue(header.biXPelsPerMeter), 11811);
     std::free(bitmap); // the application frees it
 
     ASSERT_EQ(OpenSource(FApp, bad, "Bad Bitmap"), TWRC_SUCCESS);
@@ -141,13 +142,13 @@ TEST_F(AcqmgrForward, CapabilityContainersAreCheckedBothWays)
     ASSERT_EQ(OpenSource(FApp, bad, "Bad Container"), TWRC_SUCCESS);
     TW_CAPABILITY capability{ICAP_XFERMECH, TWON_DONTCARE16, nullptr};
     ASSERT_EQ(Call(&FApp, &alpha, DG_CONTROL, DAT_CAPABILITY, MSG_GET, &capability), TWRC_SUCCESS);
-    ASSERT_NE(capability.hContainer, nullptr);
+    ASSERT_NE(PackedValue(capability.hContainer), nullptr);
     EXPECT_EQ(capability.ConType, TWON_ONEVALUE);
     std::free(capability.hContainer);
 
     capability = TW_CAPABILITY{ICAP_XFERMECH, TWON_DONTCARE16, nullptr};
     EXPECT_EQ(Call(&FApp, &bad, DG_CONTROL, DAT_CAPABILITY, MSG_GET, &capability), TWRC_FAILURE);
-    EXPECT_EQ(capability.hContainer, nullptr);
+    EXPECT_EQ(PackedValue(capability.hContainer), nullptr);
     EXPECT_EQ(Condition(&FApp, &bad), TWCC_BUMMER);
 
     // What the application sets: a sound container passes, others do not.
@@ -187,9 +188,9 @@ TEST_F(AcqmgrForward, PendingTransfersPassThrough)
     Enable(alpha); // the fixture has two transfers waiting then
     TW_PENDINGXFERS pending{};
     ASSERT_EQ(Call(&FApp, &alpha, DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending), TWRC_SUCCESS);
-    EXPECT_EQ(pending.Count, 1);
+    EXPECT_EQ(PackedValue(pending.Count), 1);
     ASSERT_EQ(Call(&FApp, &alpha, DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending), TWRC_SUCCESS);
-    EXPECT_EQ(pending.Count, 0);
+    EXPECT_EQ(PackedValue(pending.Count), 0);
 }
 
 namespace {

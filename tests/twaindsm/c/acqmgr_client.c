@@ -47,7 +47,10 @@ int main(int argc, char **argv)
 
     if (argc != 2) return Fail("usage", 0);
     library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (!library) return Fail("dlopen", 0);
+    if (!library) {
+        fprintf(stderr, "acqmgr_client: %s\n", dlerror());
+        return Fail("dlopen", 0);
+    }
     *(void **)&entry = dlsym(library, "DSM_Entry");
     if (!entry) return Fail("dlsym", 0);
 

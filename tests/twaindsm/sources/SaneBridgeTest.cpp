@@ -1,5 +1,6 @@
 // The bridge to SANE against SANE's test backend, compared with SANE's own
 // scanimage run with the same configuration.
+#include "support/PackedValue.h"
 #include "twaindsm/sources/SourceHarness.h"
 
 #include "twaindsm/protocol/Dib.h"
@@ -87,7 +88,7 @@ TEST_F(SaneBridge, EveryDeviceIsListedUnderAUniqueName)
     EXPECT_EQ(acq::TextOf(devices[1].ProductFamily), "test:1");
     for (const TW_IDENTITY& device : devices) {
         EXPECT_TRUE(acq::IdentityTerminated(device));
-        EXPECT_EQ(device.SupportedGroups, TW_UINT32(DG_CONTROL | DG_IMAGE));
+        EXPECT_EQ(PackedValue(device.SupportedGroups), TW_UINT32(DG_CONTROL | DG_IMAGE));
     }
     // MSG_GET names the first.
     EXPECT_EQ(acq::TextOf(Source().Identity().ProductName), "SANE: Noname frontend-tester");
@@ -104,7 +105,7 @@ TEST_F(SaneBridge, OpensTheDeviceItIsAskedFor)
     TW_CAPABILITY cap{ICAP_PIXELTYPE, TWON_DONTCARE16, nullptr};
     ASSERT_EQ(Source().Call(DG_CONTROL, DAT_CAPABILITY, MSG_GET, &cap), TWRC_SUCCESS);
     const auto* list = static_cast<const TW_ENUMERATION*>(cap.hContainer);
-    ASSERT_EQ(list->NumItems, 2u);
+    ASSERT_EQ(PackedValue(list->NumItems), 2u);
     TW_UINT16 items[2];
     std::memcpy(items, list->ItemList, sizeof items);
     EXPECT_EQ(items[0], TWPT_GRAY);
@@ -220,10 +221,10 @@ TEST_F(SaneBridge, ResetCancelsAndTheDeviceScansAgain)
     ASSERT_EQ(Source().Enable(false), TWRC_SUCCESS);
     TW_IMAGEINFO info{};
     ASSERT_EQ(Source().Call(DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &info), TWRC_SUCCESS);
-    EXPECT_NEAR(info.ImageWidth, 200 / 25.4 * 50, 1); // the whole bed of 200 mm
+    EXPECT_NEAR(PackedValue(info.ImageWidth), 200 / 25.4 * 50, 1); // the whole bed of 200 mm
     TW_PENDINGXFERS pending{};
     ASSERT_EQ(Source().Call(DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending), TWRC_SUCCESS);
-    EXPECT_EQ(pending.Count, 0);
+    EXPECT_EQ(PackedValue(pending.Count), 0);
     TW_USERINTERFACE ui{};
     ASSERT_EQ(Source().Call(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui), TWRC_SUCCESS);
     ASSERT_EQ(Source().Enable(false), TWRC_SUCCESS);
@@ -232,11 +233,11 @@ TEST_F(SaneBridge, ResetCancelsAndTheDeviceScansAgain)
         ASSERT_EQ(Source().Call(DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &dib), TWRC_XFERDONE);
         acq::TDibLayout layout;
         EXPECT_TRUE(acq::CheckDib(dib, acq::BlockSize(dib), layout, nullptr));
-        EXPECT_EQ(layout.width, info.ImageWidth);
-        EXPECT_EQ(layout.height, info.ImageLength);
+        EXPECT_EQ(layout.width, PackedValue(info.ImageWidth));
+        EXPECT_EQ(layout.height, PackedValue(info.ImageLength));
         std::free(dib);
         ASSERT_EQ(Source().Call(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending), TWRC_SUCCESS);
-        EXPECT_EQ(pending.Count, 1 - page);
+        EXPECT_EQ(PackedValue(pending.Count), 1 - page);
     }
     // Closed and opened again: the device was let go.
     Source().Unwind();

@@ -3,6 +3,7 @@
 // manager's DSM_Entry that records what the source announces.
 #pragma once
 
+#include "support/PackedValue.h"
 #include "twaindsm/protocol/Containers.h"
 #include "twaindsm/protocol/Dib.h"
 #include "twaindsm/protocol/Identity.h"
@@ -147,7 +148,7 @@ public:
         std::optional<std::pair<TW_UINT16, TW_UINT32>> result;
         if (cap.ConType == TWON_ONEVALUE && cap.hContainer) {
             const auto* one = static_cast<const TW_ONEVALUE*>(cap.hContainer);
-            result = std::pair{one->ItemType, one->Item};
+            result = std::pair{PackedValue(one->ItemType), PackedValue(one->Item)};
         }
         std::free(cap.hContainer);
         return result;

@@ -1,4 +1,5 @@
 // Capability negotiation and the image layout of the virtual scanner.
+#include "support/PackedValue.h"
 #include "twaindsm/sources/SourceHarness.h"
 
 #include <cmath>
@@ -66,25 +67,25 @@ TEST_F(VirtualCapability, GetOffersTheChoices)
     ASSERT_TRUE(acq::CheckContainer(cap.ConType, cap.hContainer, acq::BlockSize(cap.hContainer)));
     const auto* list = static_cast<const TW_ENUMERATION*>(cap.hContainer);
     EXPECT_EQ(list->ItemType, TWTY_UINT16);
-    ASSERT_EQ(list->NumItems, 3u);
+    ASSERT_EQ(PackedValue(list->NumItems), 3u);
     TW_UINT16 items[3];
     std::memcpy(items, list->ItemList, sizeof items);
     EXPECT_EQ(items[0], TWPT_BW);
     EXPECT_EQ(items[1], TWPT_GRAY);
     EXPECT_EQ(items[2], TWPT_RGB);
-    EXPECT_EQ(list->CurrentIndex, 2u);
-    EXPECT_EQ(list->DefaultIndex, 2u);
+    EXPECT_EQ(PackedValue(list->CurrentIndex), 2u);
+    EXPECT_EQ(PackedValue(list->DefaultIndex), 2u);
     std::free(cap.hContainer);
 
     cap = Get(ICAP_XRESOLUTION);
     ASSERT_EQ(cap.ConType, TWON_RANGE);
     const auto* range = static_cast<const TW_RANGE*>(cap.hContainer);
     EXPECT_EQ(range->ItemType, TWTY_FIX32);
-    EXPECT_EQ(range->MinValue, CapFix(25));
-    EXPECT_EQ(range->MaxValue, CapFix(1200));
-    EXPECT_EQ(range->StepSize, CapFix(1));
-    EXPECT_EQ(range->DefaultValue, CapFix(150));
-    EXPECT_EQ(range->CurrentValue, CapFix(150));
+    EXPECT_EQ(PackedValue(range->MinValue), CapFix(25));
+    EXPECT_EQ(PackedValue(range->MaxValue), CapFix(1200));
+    EXPECT_EQ(PackedValue(range->StepSize), CapFix(1));
+    EXPECT_EQ(PackedValue(range->DefaultValue), CapFix(150));
+    EXPECT_EQ(PackedValue(range->CurrentValue), CapFix(150));
     std::free(cap.hContainer);
 
     cap = Get(CAP_SUPPORTEDCAPS);
@@ -200,7 +201,7 @@ TEST_F(VirtualCapability, UnknownCapabilitiesAreUnsupported)
         void* mine = cap.hContainer;
         EXPECT_EQ(Source().Call(DG_CONTROL, DAT_CAPABILITY, msg, &cap), TWRC_FAILURE);
         EXPECT_EQ(Source().Condition(), TWCC_CAPUNSUPPORTED);
-        EXPECT_EQ(cap.hContainer, mine);
+        EXPECT_EQ(PackedValue(cap.hContainer), mine);
         std::free(mine);
     }
 }

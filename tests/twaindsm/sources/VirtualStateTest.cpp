@@ -1,5 +1,6 @@
 // The virtual scanner as a source: its identity, its states and the
 // triplets each state allows, the announcements and the pending transfers.
+#include "support/PackedValue.h"
 #include "twaindsm/sources/SourceHarness.h"
 
 using namespace sourcetest;
@@ -45,7 +46,7 @@ TEST_F(VirtualState, IdentityBeforeAndAfterOpening)
     EXPECT_EQ(acq::TextOf(identity.ProductName), "KELDRA Virtueller Scanner");
     EXPECT_EQ(acq::TextOf(identity.Manufacturer), "KELDRA");
     EXPECT_EQ(acq::TextOf(identity.ProductFamily), "Testscanner");
-    EXPECT_EQ(identity.SupportedGroups, TW_UINT32(DG_CONTROL | DG_IMAGE));
+    EXPECT_EQ(PackedValue(identity.SupportedGroups), TW_UINT32(DG_CONTROL | DG_IMAGE));
     EXPECT_EQ(identity.ProtocolMajor, 1);
     EXPECT_EQ(identity.ProtocolMinor, 7);
     EXPECT_TRUE(acq::IdentityTerminated(identity));

@@ -1,5 +1,6 @@
 // The virtual scanner's native transfer: the bitmap's form, its size and
 // resolution, and every pixel against the test page.
+#include "support/PackedValue.h"
 #include "twaindsm/sources/SourceHarness.h"
 #include "twaindsm/sources/virtual/TestPage.h"
 
@@ -59,8 +60,8 @@ TEST_F(VirtualTransfer, BitmapMatchesSettingsAndTestPage)
 
         TW_IMAGEINFO info{};
         ASSERT_EQ(Source().Call(DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &info), TWRC_SUCCESS);
-        EXPECT_EQ(info.ImageWidth, width);
-        EXPECT_EQ(info.ImageLength, height);
+        EXPECT_EQ(PackedValue(info.ImageWidth), width);
+        EXPECT_EQ(PackedValue(info.ImageLength), height);
         EXPECT_EQ(acq::FromFix32(info.XResolution), c.dpi);
         EXPECT_EQ(acq::FromFix32(info.YResolution), c.dpi);
         EXPECT_EQ(info.BitsPerPixel, c.bitCount);
@@ -81,8 +82,8 @@ TEST_F(VirtualTransfer, BitmapMatchesSettingsAndTestPage)
         EXPECT_EQ(layout.xPelsPerMeter, acq::PixelsPerMeter(c.dpi));
         EXPECT_EQ(acq::DotsPerInch(layout.xPelsPerMeter), c.dpi);
         const auto* header = static_cast<const TW_DIBHEADER*>(dib);
-        EXPECT_EQ(header->biYPelsPerMeter, acq::PixelsPerMeter(c.dpi));
-        EXPECT_EQ(header->biCompression, 0u);
+        EXPECT_EQ(PackedValue(header->biYPelsPerMeter), acq::PixelsPerMeter(c.dpi));
+        EXPECT_EQ(PackedValue(header->biCompression), 0u);
 
         int wrong = 0;
         for (std::int32_t y = 0; y < height && wrong < 5; ++y)
@@ -97,7 +98,7 @@ TEST_F(VirtualTransfer, BitmapMatchesSettingsAndTestPage)
         std::free(dib);
         TW_PENDINGXFERS pending{};
         ASSERT_EQ(Source().Call(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending), TWRC_SUCCESS);
-        EXPECT_EQ(pending.Count, 0);
+        EXPECT_EQ(PackedValue(pending.Count), 0);
         Source().Unwind();
     }
 }

@@ -7,6 +7,17 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KELDRA_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELDRA_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef KELDRA_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace acq::sane {
 
 using namespace acq::source;
@@ -31,6 +42,21 @@ TW_IDENTITY SaneIdentity(const std::string& productName, const std::string& vend
 {
     return ImageIdentity(TWCY_GERMANY, "1.0", vendor, saneName, productName);
 }
+
+// SANE's backends keep blocks of their device lists that they never free (the
+// "test" backend among them). In sanitizer builds the leak checker is told to
+// overlook what SANE allocates while it lists and opens devices.
+class TSaneAllocations {
+public:
+#ifdef KELDRA_LEAK_CHECKED
+    TSaneAllocations() { __lsan_disable(); }
+    ~TSaneAllocations() { __lsan_enable(); }
+#else
+    TSaneAllocations() = default;
+#endif
+    TSaneAllocations(const TSaneAllocations&) = delete;
+    TSaneAllocations& operator=(const TSaneAllocations&) = delete;
+};
 
 } // namespace
 
@@ -57,6 +83,7 @@ bool TSaneDevice::Initialise()
 {
     if (!m_initialised) {
         SANE_Int version = 0;
+        const TSaneAllocations overlooked;
         m_initialised = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
     }
     return m_initialised;
@@ -67,7 +94,10 @@ void TSaneDevice::ListDevices()
     m_devices.clear();
     if (!Initialise()) return;
     const SANE_Device** list = nullptr;
-    if (sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list) return;
+    {
+        const TSaneAllocations overlooked;
+        if (sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list) return;
+    }
     std::vector<std::string> taken;
     for (const SANE_Device** device = list; *device; ++device) {
         if (!(*device)->name) continue;
@@ -114,7 +144,11 @@ TW_UINT16 TSaneDevice::Open(const TW_IDENTITY& identity, TDeviceInfo& info)
     }
     if (!device) return TWCC_NODS;
     SANE_Handle handle = nullptr;
-    const SANE_Status status = sane_open(device->saneName.c_str(), &handle);
+    SANE_Status status;
+    {
+        const TSaneAllocations overlooked;
+        status = sane_open(device->saneName.c_str(), &handle);
+    }
     if (status != SANE_STATUS_GOOD || !handle) return SaneCondition(status);
     m_handle = handle;
 
