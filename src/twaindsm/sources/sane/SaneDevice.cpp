@@ -52,7 +52,8 @@ public:
     TSaneAllocations() { __lsan_disable(); }
     ~TSaneAllocations() { __lsan_enable(); }
 #else
-    TSaneAllocations() = default;
+    TSaneAllocations() {}
+    ~TSaneAllocations() {}
 #endif
     TSaneAllocations(const TSaneAllocations&) = delete;
     TSaneAllocations& operator=(const TSaneAllocations&) = delete;
