@@ -62,8 +62,14 @@ void TTwain::LoadLibrary() {
     if (!FLibraryPath.isEmpty()) {
         candidates << FLibraryPath;
     } else {
-        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kManagerFileName));
-        if (QFileInfo(beside).isFile()) candidates << beside;
+        // Beside the program (the build), in the library folder of an
+        // installed program, then wherever the system finds libraries.
+        const QDir programFolder(QCoreApplication::applicationDirPath());
+        for (const QString& folder : {programFolder.path(),
+                                      programFolder.filePath(QStringLiteral(KELDRA_MANAGER_FROM_PROGRAM))}) {
+            const QString path = QDir(folder).filePath(QLatin1String(kManagerFileName));
+            if (QFileInfo(path).isFile()) candidates << path;
+        }
         candidates << QLatin1String(kManagerFileName);
     }
     void* library = nullptr;
