@@ -56,7 +56,7 @@ inline TVXDrawing* MakeDrawing(TMix mix) {
                                       DoublePoint(x + 3 * s, y)};
             d.AddFigure(TPolyline::CreateBezierPolyline(pts, 1, &d, true, d.LayerAt(0), false, TRowStyle::rsNone, 0,
                                                         1, 0, 0),
-                        false, TInsertReason::irCreate);
+                        false, TInsertReason::irCreate, kNoUndoStep);
             break;
         }
         case 2: d.DrawCircle(0, x, y, s, 1, 0, 0, 1, 0, false); break;
@@ -76,7 +76,7 @@ inline TVXDrawing* MakeDrawing(TMix mix) {
             clone->FLayer = target->LayerAt(0);
             clone->MakeUniqueName();
             clone->Move(dx, dy);
-            target->AddFigure(std::move(clone), false, TInsertReason::irCreate);
+            target->AddFigure(std::move(clone), false, TInsertReason::irCreate, kNoUndoStep);
         }
     }
     target->SetLocked(false);

@@ -81,7 +81,7 @@ TBigDrawing& Big() {
                                           DoublePoint(x + 2 * s, y + s), DoublePoint(x + 3 * s, y)};
                 d.AddFigure(TPolyline::CreateBezierPolyline(pts, 1, &d, true, d.LayerAt(0), false,
                                                             TRowStyle::rsNone, 0, 1, 0, 0),
-                            false, TInsertReason::irCreate);
+                            false, TInsertReason::irCreate, kNoUndoStep);
                 p = {
                     TPrimitive::Curve,
                     {QPointF(x, y), QPointF(x + s, y - s), QPointF(x + 2 * s, y + s), QPointF(x + 3 * s, y)}};
@@ -114,7 +114,7 @@ TBigDrawing& Big() {
                 clone->FLayer = target.LayerAt(0);
                 clone->MakeUniqueName();
                 clone->Move(dx, dy);
-                target.AddFigure(std::move(clone), false, TInsertReason::irCreate);
+                target.AddFigure(std::move(clone), false, TInsertReason::irCreate, kNoUndoStep);
                 if (copy == 0) continue;
                 TPrimitive p = shapes[static_cast<std::size_t>(i)];
                 for (QPointF& point : p.Points)

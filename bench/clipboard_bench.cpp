@@ -44,7 +44,7 @@ TVXDrawing& Source() {
                                           DoublePoint(x + 2 * s, y + s), DoublePoint(x + 3 * s, y)};
                 d->AddFigure(TPolyline::CreateBezierPolyline(pts, 1, d, true, d->LayerAt(0), false,
                                                              TRowStyle::rsNone, 0, 1, 0, 0),
-                             false, TInsertReason::irCreate);
+                             false, TInsertReason::irCreate, kNoUndoStep);
                 break;
             }
             case 2:

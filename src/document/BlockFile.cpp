@@ -71,7 +71,8 @@ bool TVXDrawing::MakeSelectionBlock(const QString& fileName) {
     return true;
 }
 
-TFigure* TVXDrawing::InsertBlockwithFileName(int layer, const QString& fileName, double x, double y) {
+TFigure* TVXDrawing::InsertBlockwithFileName(int layer, const QString& fileName, double x, double y,
+                                             TUndoStep undo) {
     if (!ValidLayer(layer)) layer = 0;
     std::unique_ptr<TBlock> block = BlockFile::ReadBlockFile(fileName, LayerAt(layer), this);
     if (!block) return nullptr;
@@ -95,7 +96,7 @@ TFigure* TVXDrawing::InsertBlockwithFileName(int layer, const QString& fileName,
         const double factor = static_cast<double>(block->MapScale()) / MapScale();
         block->Scale(DoublePoint(x, y), factor, factor);
     }
-    TFigure* added = AddFigure(std::move(block), true, TInsertReason::irCreate);
+    TFigure* added = AddFigure(std::move(block), true, TInsertReason::irCreate, undo);
     Refresh();
     return added;
 }

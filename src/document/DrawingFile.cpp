@@ -391,7 +391,7 @@ DrawingFile::TLoadResult TDrawingFileAccess::Decode(TVXDrawing& d, const std::ve
                     figure->FAttributes << entries[k].Key + u'=' + entries[k].Value;
             }
         }
-        d.AddFigure(std::move(figure), false, TInsertReason::irLoad);
+        d.AddFigure(std::move(figure), false, TInsertReason::irLoad, kNoUndoStep);
     }
     for (const auto& [tag, text] : joins) {
         const QStringList names = text.split(u',');

@@ -207,7 +207,7 @@ bool TVXDrawing::StillOwned(const TFigure* figure, std::uint64_t removals) const
     return removals == FRemovals || IndexOfFigure(figure) >= 0;
 }
 
-TFigure* TVXDrawing::AddFigure(std::unique_ptr<TFigure> figure, bool select, TInsertReason reason) {
+TFigure* TVXDrawing::AddFigure(std::unique_ptr<TFigure> figure, bool select, TInsertReason reason, TUndoStep undo) {
     if (!figure) return nullptr;
     TFigure* added = figure.get();
     FNames.Add(added);
@@ -218,6 +218,7 @@ TFigure* TVXDrawing::AddFigure(std::unique_ptr<TFigure> figure, bool select, TIn
     }
     Fire(OnObjectInserted, this, reason);
     SetUpdated(true);
+    if (undo.Record && IndexOfFigure(added) >= 0) RecordInsert(added, undo.Chain);
     return added;
 }
 

@@ -97,6 +97,18 @@ int CharsetIndex(int charset);
 
 struct TOutputMapping;
 class TPrintJob;
+// Whether an insertion is an undo step of its own, and how it chains with the
+// steps around it (1: undone with the older ones, 2: redone with the newer).
+struct TUndoStep {
+    bool Record = false;
+    int Chain = 0;
+};
+// Inserted as a step of its own.
+inline constexpr TUndoStep kOwnUndoStep{true, 0};
+// Part of a step recorded otherwise (loading, a batch, a caller's own step),
+// or of no step at all (figures made by plug-ins and macros, as they always were).
+inline constexpr TUndoStep kNoUndoStep{false, 0};
+
 class TVXDrawing : public TVXDrawBox, public TFigureDocument {
 public:
     explicit TVXDrawing(QWidget* parent = nullptr);
@@ -161,8 +173,10 @@ public:
     TFigure* GetFigure(int index) const;
     int IndexOfFigure(const TFigure* figure) const;
     // Appends a figure on its layer: selected when asked, then OnObjectInserted
-    // and Updated. Returns the figure.
-    TFigure* AddFigure(std::unique_ptr<TFigure> figure, bool select, TInsertReason reason);
+    // and Updated; then, when undo says so and the figure is still there (an
+    // OnObjectInserted handler may have removed it), its undo step. Every
+    // caller says whether the insertion is a step of its own. Returns the figure.
+    TFigure* AddFigure(std::unique_ptr<TFigure> figure, bool select, TInsertReason reason, TUndoStep undo);
     // Removes a figure from the drawing and destroys it (no event).
     void DeleteFigure(TFigure* figure);
 
@@ -276,10 +290,11 @@ public:
     // one after a message; a file that cannot be read inserts nothing).
     std::intptr_t InsertBitmap(int layer, const QString& fileName, double x, double y);
     std::intptr_t InsertBitmap(int layer, const QString& fileName, bool select, double x, double y);
-    TFigure* InsertBitmapFigure(int layer, const QString& fileName, bool select, double x, double y);
+    TFigure* InsertBitmapFigure(int layer, const QString& fileName, bool select, double x, double y,
+                                TUndoStep undo);
     // A metafile picture from a ".wmf" or ".emf" file; -1 / none when the file is no readable metafile.
     std::intptr_t InsertWMF(int layer, const QString& fileName, bool select, double x, double y);
-    TFigure* InsertWMFFigure(int layer, const QString& fileName, bool select, double x, double y);
+    TFigure* InsertWMFFigure(int layer, const QString& fileName, bool select, double x, double y, TUndoStep undo);
     // The drawing records of a metafile file (enhanced or old-style) as
     // figures on the layer, grouped and centred on the page; the group, or
     // none when the metafile makes no figure. A metafile that cannot be
@@ -506,7 +521,7 @@ public:
     bool LoadFromFile(const QString& fileName);
     // Writes the selection as a block file; false when nothing was written.
     bool MakeSelectionBlock(const QString& fileName);
-    TFigure* InsertBlockwithFileName(int layer, const QString& fileName, double x, double y);
+    TFigure* InsertBlockwithFileName(int layer, const QString& fileName, double x, double y, TUndoStep undo);
     int CountBlock(const QString& name) const;
     void SetBlockInfo(TFigure* figure, const QString& text);
 

@@ -20,15 +20,13 @@ std::intptr_t TVXDrawing::Line(int layer, double x1, double y1, double x2, doubl
     std::unique_ptr<TLine> line =
         TLine::Create(penWidth, this, true, LayerAt(layer), ClampEnum<TRowStyle>(rowStyle), penColor,
                       penStyle, x1, y1, x2, y2);
-    TFigure* added = AddFigure(std::move(line), select, TInsertReason::irCreate);
-    RecordInsert(added, 0);
-    return added->FHandle;
+    return AddFigure(std::move(line), select, TInsertReason::irCreate, kOwnUndoStep)->FHandle;
 }
 
 std::intptr_t TVXDrawing::Vertex(int layer, double x, double y, bool select) {
     if (!ValidLayer(layer)) layer = 0;
     std::unique_ptr<TVertex> vertex = TVertex::Create(LayerAt(layer), this, true, x, y);
-    return AddFigure(std::move(vertex), select, TInsertReason::irCreate)->FHandle;
+    return AddFigure(std::move(vertex), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
 std::intptr_t TVXDrawing::PolyLine(int layer, std::span<const TDoublePoint> points, int penWidth,
@@ -40,7 +38,7 @@ std::intptr_t TVXDrawing::PolyLine(int layer, std::span<const TDoublePoint> poin
     std::unique_ptr<TPolyline> polyline =
         TPolyline::Create(nodes, this, true, LayerAt(layer), closed, ClampEnum<TRowStyle>(rowStyle),
                           brushColor, brushStyle, penColor, penStyle, penWidth);
-    return AddFigure(std::move(polyline), select, TInsertReason::irCreate)->FHandle;
+    return AddFigure(std::move(polyline), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
 std::intptr_t TVXDrawing::DrawCircle(int layer, double cx, double cy, double radius, int penWidth, int penStyle,
@@ -48,7 +46,7 @@ std::intptr_t TVXDrawing::DrawCircle(int layer, double cx, double cy, double rad
     if (!ValidLayer(layer)) layer = 0;
     auto circle = TCircle::Create(LayerAt(layer), this, true, DoublePoint(cx, cy), radius, penWidth, penColor,
                                   penStyle, brushColor, brushStyle);
-    return AddFigure(std::move(circle), select, TInsertReason::irCreate)->FHandle;
+    return AddFigure(std::move(circle), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
 std::intptr_t TVXDrawing::Ellipse(int layer, double cx, double cy, double a, double b, double angle, int penWidth,
@@ -56,7 +54,7 @@ std::intptr_t TVXDrawing::Ellipse(int layer, double cx, double cy, double a, dou
     if (!ValidLayer(layer)) layer = 0;
     auto ellipse = TEllipse::Create(LayerAt(layer), this, true, DoublePoint(cx, cy), a, b, angle, penWidth,
                                     penColor, penStyle, brushColor, brushStyle);
-    return AddFigure(std::move(ellipse), select, TInsertReason::irCreate)->FHandle;
+    return AddFigure(std::move(ellipse), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
 std::intptr_t TVXDrawing::Arc(int layer, double cx, double cy, double radius, double startAngle, double endAngle,
@@ -65,7 +63,7 @@ std::intptr_t TVXDrawing::Arc(int layer, double cx, double cy, double radius, do
     if (!ValidLayer(layer)) layer = 0;
     auto arc = TArc::Create(LayerAt(layer), this, true, DoublePoint(cx, cy), radius, startAngle, endAngle,
                             ClampEnum<TArcStyle>(arcStyle), penWidth, penColor, penStyle, brushColor, brushStyle);
-    return AddFigure(std::move(arc), select, TInsertReason::irCreate)->FHandle;
+    return AddFigure(std::move(arc), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
 std::intptr_t TVXDrawing::ElpArc(int layer, double cx, double cy, double a, double b, double angle,
@@ -75,7 +73,7 @@ std::intptr_t TVXDrawing::ElpArc(int layer, double cx, double cy, double a, doub
     auto arc = TElpArc::Create(LayerAt(layer), this, true, DoublePoint(cx, cy), a, b, angle, startAngle, endAngle,
                                ClampEnum<TArcStyle>(arcStyle), penWidth, penColor, penStyle, brushColor,
                                brushStyle);
-    return AddFigure(std::move(arc), select, TInsertReason::irCreate)->FHandle;
+    return AddFigure(std::move(arc), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
 std::intptr_t TVXDrawing::Rectangle(int layer, double x1, double y1, double x2, double y2, int penWidth,
@@ -83,7 +81,7 @@ std::intptr_t TVXDrawing::Rectangle(int layer, double x1, double y1, double x2, 
     if (!ValidLayer(layer)) layer = 0;
     std::unique_ptr<TRectangle> rectangle = TRectangle::Create(penWidth, penColor, penStyle, brushColor, brushStyle,
                                                                this, true, LayerAt(layer), x1, y1, x2, y2);
-    return AddFigure(std::move(rectangle), select, TInsertReason::irCreate)->FHandle;
+    return AddFigure(std::move(rectangle), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
 std::intptr_t TVXDrawing::TextOut(int layer, double x, double y, double angle, double height, double ratio,
@@ -94,7 +92,7 @@ std::intptr_t TVXDrawing::TextOut(int layer, double x, double y, double angle, d
     std::unique_ptr<TText> figure =
         TText::Create(text, this, true, LayerAt(layer), color, charset, fontName, charWidth, height, x, y);
     if (angle != 0 && std::isfinite(angle)) figure->Rotate(DoublePoint(x, y), angle);
-    return AddFigure(std::move(figure), select, TInsertReason::irCreate)->FHandle;
+    return AddFigure(std::move(figure), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
 void TVXDrawing::Clear(int layer, bool undo) {

@@ -122,7 +122,7 @@ TFigure* TVXDrawing::MakeImportedFigure(int layer, const TImportedFigure& f) {
         std::unique_ptr<TPolyline> curve =
             TPolyline::CreateBezierPolyline(f.Points, f.PenWidth, this, true, LayerAt(layer), f.Closed,
                                             TRowStyle::rsNone, f.BrushColor, brushStyle, f.PenColor, penStyle);
-        return AddFigure(std::move(curve), true, TInsertReason::irCreate);
+        return AddFigure(std::move(curve), true, TInsertReason::irCreate, kNoUndoStep);
     }
     case TImportedKind::Rectangle:
         return figureOf(Rectangle(layer, p.X, p.Y, f.Points[1].X, f.Points[1].Y, f.PenWidth, penStyle, f.PenColor,

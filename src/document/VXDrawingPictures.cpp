@@ -10,11 +10,12 @@ std::intptr_t TVXDrawing::InsertBitmap(int layer, const QString& fileName, doubl
 }
 
 std::intptr_t TVXDrawing::InsertBitmap(int layer, const QString& fileName, bool select, double x, double y) {
-    TFigure* picture = InsertBitmapFigure(layer, fileName, select, x, y);
+    TFigure* picture = InsertBitmapFigure(layer, fileName, select, x, y, kNoUndoStep);
     return picture ? picture->FHandle : -1;
 }
 
-TFigure* TVXDrawing::InsertBitmapFigure(int layer, const QString& fileName, bool select, double x, double y) {
+TFigure* TVXDrawing::InsertBitmapFigure(int layer, const QString& fileName, bool select, double x, double y,
+                                        TUndoStep undo) {
     if (!ValidLayer(layer)) layer = 0;
     std::unique_ptr<TBMPObject> picture;
     try {
@@ -23,22 +24,23 @@ TFigure* TVXDrawing::InsertBitmapFigure(int layer, const QString& fileName, bool
         UiServices().MessageBox(error.Message(), QStringLiteral("Bild einfügen"), TMessageKind::Error);
         return nullptr;
     }
-    TFigure* added = AddFigure(std::move(picture), select, TInsertReason::irCreate);
+    TFigure* added = AddFigure(std::move(picture), select, TInsertReason::irCreate, undo);
     Refresh();
     return added;
 }
 
 std::intptr_t TVXDrawing::InsertWMF(int layer, const QString& fileName, bool select, double x, double y) {
-    TFigure* picture = InsertWMFFigure(layer, fileName, select, x, y);
+    TFigure* picture = InsertWMFFigure(layer, fileName, select, x, y, kNoUndoStep);
     return picture ? picture->FHandle : -1;
 }
 
-TFigure* TVXDrawing::InsertWMFFigure(int layer, const QString& fileName, bool select, double x, double y) {
+TFigure* TVXDrawing::InsertWMFFigure(int layer, const QString& fileName, bool select, double x, double y,
+                                     TUndoStep undo) {
     if (!ValidLayer(layer)) layer = 0;
     // A file that is no readable metafile has shown its message and gives no figure.
     std::unique_ptr<TWMFObject> picture = TWMFObject::CreateFromFile(fileName, this, true, LayerAt(layer), x, y);
     if (!picture) return nullptr;
-    TFigure* added = AddFigure(std::move(picture), select, TInsertReason::irCreate);
+    TFigure* added = AddFigure(std::move(picture), select, TInsertReason::irCreate, undo);
     Refresh();
     return added;
 }

@@ -271,11 +271,12 @@ private:
     void ReleaseFigureTool(TMouseButton button, TShiftState shift, double x, double y);
     void ReleaseBlockTool(TMouseButton button, TShiftState shift, double x, double y);
     void ReleasePictureTool(TMouseButton button, TShiftState shift, double x, double y);
-    // The picture tool's own insertion when no host installed InsertPicture.
+    // The picture tool's own insertion when no host installed InsertPicture
+    // (one undo step).
     TFigure* InsertPictureFromTool(double x, double y);
     // A raster picture or a metafile picture of that file at (x, y) on the
-    // active layer, without an undo step; none when it cannot be read.
-    TFigure* PlacePictureFile(const QString& file, double x, double y);
+    // active layer, with the undo step asked for; none when it cannot be read.
+    TFigure* PlacePictureFile(const QString& file, double x, double y, TUndoStep undo);
     // The rotation angle of a rotating tool's rubber in degrees; none for other tools.
     std::optional<double> RubberRotationDegrees() const;
     // Tool-specific settings of a new rubber (the mirror axis constraint).

@@ -262,9 +262,7 @@ void TVexal::InsertCreated(std::unique_ptr<TFigure> figure, TShiftState shift) {
         break;
     }
     if (!AddsToSelection(shift)) DeselectAll(0);
-    TFigure* added = AddFigure(std::move(figure), AutoSelect(), TInsertReason::irCreate);
-    // An OnObjectInserted handler may have removed it again.
-    if (added && IndexOfFigure(added) >= 0) RecordInsert(added, 0);
+    AddFigure(std::move(figure), AutoSelect(), TInsertReason::irCreate, kOwnUndoStep);
 }
 
 void TVexal::ReleaseBlockTool(TMouseButton button, TShiftState shift, double x, double y) {
@@ -282,7 +280,7 @@ void TVexal::ReleaseBlockTool(TMouseButton button, TShiftState shift, double x, 
         ReDrawSelection();
     }
     if (file.isEmpty()) return;
-    if (TFigure* block = InsertBlockwithFileName(ActiveLayer(), file, x, y)) RecordInsert(block, 0);
+    InsertBlockwithFileName(ActiveLayer(), file, x, y, kOwnUndoStep);
 }
 
 TFigure* TVexal::InsertPictureFromTool(double x, double y) {
@@ -291,35 +289,38 @@ TFigure* TVexal::InsertPictureFromTool(double x, double y) {
     if (file.isEmpty())
         file = UiServices().OpenFileName(QStringLiteral("Bild einfügen"), PictureLoader::FileFilter(),
                                          DefaultPictureFolder());
-    return PlacePictureFile(file, x, y);
+    return PlacePictureFile(file, x, y, kOwnUndoStep);
 }
 
 bool TVexal::InsertPictureFile(const QString& fileName, double x, double y) {
     CancelActions();
-    TFigure* picture = InsertPicture ? InsertPicture(this, fileName, 0, x, y) : PlacePictureFile(fileName, x, y);
+    TFigure* picture = nullptr;
+    if (InsertPicture) {
+        // The handler placed a picture of its own making: its insertion is recorded here.
+        picture = InsertPicture(this, fileName, 0, x, y);
+        if (picture) RecordInsert(picture, 0);
+    } else {
+        picture = PlacePictureFile(fileName, x, y, kOwnUndoStep);
+    }
     if (!picture) return false;
-    RecordInsert(picture, 0);
     Refresh();
     return true;
 }
 
 bool TVexal::InsertBlockFile(const QString& fileName, double x, double y) {
     CancelActions();
-    TFigure* block = InsertBlockwithFileName(ActiveLayer(), fileName, x, y);
-    if (!block) return false;
-    RecordInsert(block, 0);
-    return true;
+    return InsertBlockwithFileName(ActiveLayer(), fileName, x, y, kOwnUndoStep) != nullptr;
 }
 
-TFigure* TVexal::PlacePictureFile(const QString& file, double x, double y) {
+TFigure* TVexal::PlacePictureFile(const QString& file, double x, double y, TUndoStep undo) {
     if (file.isEmpty()) return nullptr;
     if (PictureLoader::IsMetafileName(file)) {
         const TMetafilePictureFactory factory = MetafilePictureFactory();
         if (!factory) return nullptr;
         std::unique_ptr<TFigure> metafile = factory(file, this, LayerAt(ActiveLayer()), x, y);
-        return metafile ? AddFigure(std::move(metafile), false, TInsertReason::irCreate) : nullptr;
+        return metafile ? AddFigure(std::move(metafile), false, TInsertReason::irCreate, undo) : nullptr;
     }
-    return InsertBitmapFigure(ActiveLayer(), file, false, x, y);
+    return InsertBitmapFigure(ActiveLayer(), file, false, x, y, undo);
 }
 
 void TVexal::ReleasePictureTool(TMouseButton button, TShiftState shift, double x, double y) {
@@ -333,12 +334,10 @@ void TVexal::ReleasePictureTool(TMouseButton button, TShiftState shift, double x
         ReDrawSelection();
     }
     if (!InsertPicture) {
-        if (TFigure* picture = InsertPictureFromTool(x, y)) {
-            RecordInsert(picture, 0);
-            Refresh();
-        }
+        if (InsertPictureFromTool(x, y)) Refresh();
         return;
     }
+    // The handler placed a picture of its own making: its insertion is recorded here.
     if (TFigure* picture = InsertPicture(this, ToolInfo(), FToolValue, x, y)) {
         RecordInsert(picture, 0);
         Refresh();

@@ -49,7 +49,7 @@ void TVexal::SurfaceDragDrop(int sourceKind, double x, double y) {
     // A block library entry carries its block file in its tool tip.
     const QString file = LastDragSource()->property("toolTip").toString();
     if (file.isEmpty() || !QFileInfo::exists(file)) return;
-    if (TFigure* block = InsertBlockwithFileName(ActiveLayer(), file, x, y)) RecordInsert(block, 0);
+    InsertBlockwithFileName(ActiveLayer(), file, x, y, kOwnUndoStep);
 }
 
 void TVexal::SurfaceEndDrag(double, double) {

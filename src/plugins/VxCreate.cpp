@@ -104,7 +104,7 @@ VXFIGURE vxTextOut(int32_t layer, double x, double y, double angle, double heigh
 VXFIGURE vxInsertBitmap(int32_t layer, double x, double y, const char* fileName, int transparent,
                         int select) {
     return Guard<VXFIGURE>(nullptr, [&](TVexal& c) -> VXFIGURE {
-        TFigure* figure = c.InsertBitmapFigure(layer, FromUtf8(fileName), select != 0, x, y);
+        TFigure* figure = c.InsertBitmapFigure(layer, FromUtf8(fileName), select != 0, x, y, kNoUndoStep);
         if (!figure) return nullptr;
         // The document inserts pictures opaque; the transparent one is switched at once.
         auto* picture = dynamic_cast<TPictureFeatures*>(figure);
@@ -119,7 +119,7 @@ VXFIGURE vxInsertBitmap(int32_t layer, double x, double y, const char* fileName,
 
 VXFIGURE vxInsertWMF(int32_t layer, double x, double y, const char* fileName, int select) {
     return Guard<VXFIGURE>(nullptr, [&](TVexal& c) {
-        return HandleOf(Figure(c.InsertWMFFigure(layer, FromUtf8(fileName), select != 0, x, y)));
+        return HandleOf(Figure(c.InsertWMFFigure(layer, FromUtf8(fileName), select != 0, x, y, kNoUndoStep)));
     });
 }
 
@@ -131,7 +131,7 @@ VXFIGURE vxImportWMF(int32_t layer, const char* fileName, int select) {
 
 VXFIGURE vxInsertBlockwithFileName(int32_t layer, const char* fileName, double x, double y) {
     return Guard<VXFIGURE>(nullptr, [&](TVexal& c) {
-        return HandleOf(Figure(c.InsertBlockwithFileName(layer, FromUtf8(fileName), x, y)));
+        return HandleOf(Figure(c.InsertBlockwithFileName(layer, FromUtf8(fileName), x, y, kNoUndoStep)));
     });
 }
 

@@ -46,15 +46,13 @@ TFigure* TakeScanIntoDrawing(TVXDrawing& drawing, const QImage& picture, int dpi
         metafile.DrawBitmap(0, 0, picture);
         WriteScanFile(folder.filePath(QLatin1String(kScanMetafileName)), metafile.FinishBytes());
     }
-    TFigure* figure = drawing.InsertBitmapFigure(0, bitmapPath, false, 0, 0);
+    // One step: undo takes the picture out, redo brings it back as it is then (scaled).
+    TFigure* figure = drawing.InsertBitmapFigure(0, bitmapPath, false, 0, 0, kOwnUndoStep);
     if (!figure) return nullptr;
     if (auto* features = dynamic_cast<TPictureFeatures*>(figure)) features->SetTransparent(true);
     const double factor = double(kScanDefaultDpi) / dpi;
     figure->Scale(TDoublePoint{0, 0}, factor, factor);
     figure->FreeRegion();
-    // One step, recorded once the figure is as it stays: undo takes it out,
-    // redo brings it back scaled.
-    drawing.RecordInsert(figure, 0);
     drawing.SetUpdated(true);
     drawing.Refresh();
     return figure;

@@ -280,7 +280,7 @@ TEST(QuellinBatch, StripedTextIsKnownWithoutTheWindow) {
         doc.SetSaveWithPreview(false);
         doc.AddFigure(TStripedText::Create(QStringLiteral("Gestreift"), &doc, true, doc.LayerAt(0), 0, 0,
                                            QStringLiteral("Arial"), 0, 20, 30, 40),
-                      false, TInsertReason::irCreate);
+                      false, TInsertReason::irCreate, kNoUndoStep);
         ASSERT_TRUE(doc.SaveToFile(source));
     }
     const TRun list = RunQuellin({QStringLiteral("--list"), source});
@@ -356,7 +356,7 @@ TEST(QuellinBatch, ListShowsTheTextsOfDimensions) {
         dimension->SetPoint(1, DoublePoint(0, 20));
         dimension->SetPoint(2, DoublePoint(12.6, 20));
         dimension->SetPoint(3, DoublePoint(6.3, 30));
-        doc.AddFigure(std::move(dimension), false, TInsertReason::irCreate);
+        doc.AddFigure(std::move(dimension), false, TInsertReason::irCreate, kNoUndoStep);
         doc.Line(0, 10, 50, 50, 50, 1, 0, 0, 0, true);
         doc.AddDimensionsToSelection();
         ASSERT_TRUE(doc.SaveToFile(source));

@@ -23,7 +23,7 @@ TEST(MathGraphListing, ShowsTheFormulaAndSurvivesTheDrawingFile) {
     auto plot = TMathGraph::Create(1, 0, 0, 0, 1, &doc, true, doc.LayerAt(0), 10, 20, 50, 40);
     plot->SetExpression(QStringLiteral("sin(x)*\"2\""));
     plot->FName = QStringLiteral("Plot1");
-    doc.AddFigure(std::move(plot), false, TInsertReason::irCreate);
+    doc.AddFigure(std::move(plot), false, TInsertReason::irCreate, kNoUndoStep);
     const QString expected = QStringLiteral(
         "figure 0 TMathGraph \"Plot1\" layer 0 points (10,20) (50,20) (50,40) (10,40) (30,30) "
         "expression \"sin(x)*\\\"2\\\"\"\n");

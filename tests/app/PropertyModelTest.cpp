@@ -48,7 +48,7 @@ public:
                                                       QStringLiteral("Arial"), 0, 0, false));
     }
     TFigure* Add(std::unique_ptr<TFigure> figure) {
-        return Doc.AddFigure(std::move(figure), false, TInsertReason::irCreate);
+        return Doc.AddFigure(std::move(figure), false, TInsertReason::irCreate, kNoUndoStep);
     }
     TFigure* Picture() {
         QImage pixels(40, 20, QImage::Format_RGB888);

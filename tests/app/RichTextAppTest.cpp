@@ -31,7 +31,7 @@ template <typename T> T* AddBox(TVXDrawing& doc, double x1, double y1, double x2
     rubber->RubberClick(2, x2, y2);
     std::unique_ptr<TFigure> made = CommitRubber(T::StaticClass(), &doc, doc.LayerAt(0), rubber.get());
     T* box = static_cast<T*>(made.get());
-    doc.AddFigure(std::move(made), false, TInsertReason::irCreate);
+    doc.AddFigure(std::move(made), false, TInsertReason::irCreate, kNoUndoStep);
     return box;
 }
 

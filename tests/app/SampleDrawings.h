@@ -152,7 +152,7 @@ inline void BuildPictures(TVXDrawing& d) {
     const int plots = d.NewLayer(QStringLiteral("Kurven"));
     const auto add = [&d](std::unique_ptr<TFigure> figure, const QString& name) {
         figure->FName = name;
-        d.AddFigure(std::move(figure), false, TInsertReason::irCreate);
+        d.AddFigure(std::move(figure), false, TInsertReason::irCreate, kNoUndoStep);
     };
 
     // A colour wheel of 240 × 160 pixels at 180 dots per inch.

@@ -56,7 +56,7 @@ TEST_F(BlockFileTest, SelectionBlockRoundTripsAndIsCentredOnThePage) {
         EXPECT_EQ(reason, TInsertReason::irCreate);
         ++inserted;
     };
-    TFigure* block = target.InsertBlockwithFileName(7, Path("Tür.qlb"), -1, -1);
+    TFigure* block = target.InsertBlockwithFileName(7, Path("Tür.qlb"), -1, -1, kNoUndoStep);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(inserted, 1);
     EXPECT_TRUE(target.Updated());
@@ -71,7 +71,7 @@ TEST_F(BlockFileTest, SelectionBlockRoundTripsAndIsCentredOnThePage) {
     EXPECT_NEAR(w, 20.0, 1e-9);
     EXPECT_EQ(target.CountBlock(QString::fromUtf8("Tür")), 1);
 
-    TFigure* second = target.InsertBlockwithFileName(1, Path("Tür.qlb"), 50, 60);
+    TFigure* second = target.InsertBlockwithFileName(1, Path("Tür.qlb"), 50, 60, kNoUndoStep);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->FLayer, target.LayerAt(1));
     auto* members = dynamic_cast<TFigureGrp*>(second);
@@ -90,7 +90,7 @@ TEST_F(BlockFileTest, InsertedBlockTakesTheDrawingsScale) {
     TVXDrawing target;
     target.SetMapScale(100);
     ASSERT_TRUE(BlockAdjustScale());
-    TFigure* block = target.InsertBlockwithFileName(0, Path("Teil.qlb"), 40, 40);
+    TFigure* block = target.InsertBlockwithFileName(0, Path("Teil.qlb"), 40, 40, kNoUndoStep);
     ASSERT_NE(block, nullptr);
     double x = 0, y = 0, w = 0, h = 0;
     Centre(block, x, y, w, h);
@@ -104,7 +104,7 @@ TEST_F(BlockFileTest, FilesThatAreNotBlocksInsertNothing) {
     const QString files[] = {Path("linie.qlb"), Path("kurz.qlb"), Path("fehlt.qlb")};
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        EXPECT_EQ(Doc.InsertBlockwithFileName(0, file, -1, -1), nullptr);
+        EXPECT_EQ(Doc.InsertBlockwithFileName(0, file, -1, -1, kNoUndoStep), nullptr);
         EXPECT_EQ(Doc.FigureCount(), 2);
     }
 }

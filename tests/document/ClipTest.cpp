@@ -29,7 +29,7 @@ protected:
         picture->SetPoint(3, DoublePoint(x2, y2));
         picture->SetPoint(4, DoublePoint(x1, y2));
         picture->FOrgPoints = picture->FPoints;
-        return Doc.AddFigure(std::move(picture), select, TInsertReason::irCreate);
+        return Doc.AddFigure(std::move(picture), select, TInsertReason::irCreate, kNoUndoStep);
     }
     TFigure* AddBox(double x1, double y1, double x2, double y2, bool select) {
         return reinterpret_cast<TFigure*>(Doc.Rectangle(0, x1, y1, x2, y2, 1, 0, 0, 0, 0xFF, select));

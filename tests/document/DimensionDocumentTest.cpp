@@ -43,11 +43,11 @@ protected:
     }
     TFigure* AddRectangle(double x1, double y1, double x2, double y2) {
         auto rect = TRectangle::Create(1, 0, 0, 0, 1, &Doc, true, Doc.LayerAt(0), x1, y1, x2, y2);
-        return Doc.AddFigure(std::move(rect), true, TInsertReason::irCreate);
+        return Doc.AddFigure(std::move(rect), true, TInsertReason::irCreate, kNoUndoStep);
     }
     TFigure* AddCircle(double x, double y, double r) {
         return Doc.AddFigure(TCircle::Create(Doc.LayerAt(0), &Doc, true, DoublePoint(x, y), r), true,
-                             TInsertReason::irCreate);
+                             TInsertReason::irCreate, kNoUndoStep);
     }
 };
 
@@ -192,8 +192,8 @@ TEST_F(DimensionDocumentTest, FilesKeepDimensionFiguresAndOwnedDimensions) {
     h->SetPoint(1, DoublePoint(100, 100));
     h->SetPoint(2, DoublePoint(130, 100));
     h->SetPoint(3, DoublePoint(115, 90));
-    Doc.AddFigure(std::move(h), false, TInsertReason::irCreate);
-    Doc.AddFigure(NewFigure(TArcDimLine::StaticClass(), Doc.LayerAt(0), &Doc), false, TInsertReason::irCreate);
+    Doc.AddFigure(std::move(h), false, TInsertReason::irCreate, kNoUndoStep);
+    Doc.AddFigure(NewFigure(TArcDimLine::StaticClass(), Doc.LayerAt(0), &Doc), false, TInsertReason::irCreate, kNoUndoStep);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bemassung.qld"));
@@ -224,7 +224,7 @@ TEST_F(DimensionDocumentTest, PaintingDrawsOwnedDimensionsAndHitsDimensionFigure
     h->SetPoint(1, DoublePoint(20, 100));
     h->SetPoint(2, DoublePoint(80, 100));
     h->SetPoint(3, DoublePoint(50, 90));
-    TFigure* dimension = Doc.AddFigure(std::move(h), false, TInsertReason::irCreate);
+    TFigure* dimension = Doc.AddFigure(std::move(h), false, TInsertReason::irCreate, kNoUndoStep);
     QImage image;
     Doc.PaintTo(image);
     // The line's dimension line 6 mm below it, with its own region now.

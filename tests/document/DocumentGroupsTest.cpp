@@ -34,7 +34,7 @@ protected:
         }
         group->RecalcBounds();
         Group = group.get();
-        Doc.AddFigure(std::move(group), false, TInsertReason::irCreate);
+        Doc.AddFigure(std::move(group), false, TInsertReason::irCreate, kNoUndoStep);
         F2 = AddLine(0, 50, 50, 60, 60);
         Doc.SetUpdated(false);
     }

@@ -55,7 +55,7 @@ TEST_F(DocumentTest, RangeCheckSkipsFiguresOutsideTheView) {
         line->SetPoint(2, DoublePoint(start.X + 40, start.Y));
         line->FPenWidth = 1;
         line->FPenColor = 0x0000FF;
-        Doc.AddFigure(std::move(line), false, TInsertReason::irCreate);
+        Doc.AddFigure(std::move(line), false, TInsertReason::irCreate, kNoUndoStep);
     }
     std::vector<double> drawn;
     Doc.OnUserDraw = [&](TVXDrawing*, const QString&, TFigureEngine&, TFigure* figure, bool, bool&) {

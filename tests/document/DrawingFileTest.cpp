@@ -109,7 +109,7 @@ TEST_F(DrawingFileTest, RichDrawingRoundTripsByteForByte) {
     group->Add(TLine::Create(1, &Doc, true, Doc.LayerAt(0), TRowStyle{}, 0, 0, 1, 1, 5, 5));
     group->Add(TBlock::Create("Tür", Doc.LayerAt(0), &Doc, true));
     group->RecalcBounds();
-    Doc.AddFigure(std::move(group), false, TInsertReason::irCreate);
+    Doc.AddFigure(std::move(group), false, TInsertReason::irCreate, kNoUndoStep);
     const char custom[] = {1, 2, 0, 3};
     Doc.SetCustomStream(sizeof custom, custom);
 

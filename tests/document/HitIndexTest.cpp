@@ -62,7 +62,7 @@ protected:
                                           DoublePoint(px + 2 * s, py + s), DoublePoint(px + 3 * s, py)};
                 Doc.AddFigure(TPolyline::CreateBezierPolyline(pts, w, &Doc, true, Doc.LayerAt(0), false,
                                                               TRowStyle::rsNone, 0, 1, 0, 0),
-                              false, TInsertReason::irCreate);
+                              false, TInsertReason::irCreate, kNoUndoStep);
                 break;
             }
             default: {
@@ -77,7 +77,7 @@ protected:
                 outer->Add(TLine::Create(1, &Doc, true, Doc.LayerAt(0), TRowStyle::rsNone, 0, 0, px + s, py,
                                          px + 2 * s, py - s));
                 outer->RecalcBounds();
-                Doc.AddFigure(std::move(outer), false, TInsertReason::irCreate);
+                Doc.AddFigure(std::move(outer), false, TInsertReason::irCreate, kNoUndoStep);
                 break;
             }
             }

@@ -225,7 +225,7 @@ TEST_F(ImportWMFTest, ThePicturesPopupItemClonesItsContentIntoTheActiveLayer) {
     Doc.SetActiveLayer(1);
     std::unique_ptr<TWMFObject> made =
         TWMFObject::CreateFromMetafile(metafiletest::Load(Shapes()), &Doc, true, Doc.LayerAt(0), 10, 100);
-    auto* picture = static_cast<TWMFObject*>(Doc.AddFigure(std::move(made), true, TInsertReason::irCreate));
+    auto* picture = static_cast<TWMFObject*>(Doc.AddFigure(std::move(made), true, TInsertReason::irCreate, kNoUndoStep));
     struct : TPopupMenuBuilder {
         void AddItem(const QString&, int, bool, bool) override {}
     } menu;

@@ -29,7 +29,7 @@ protected:
         plot->FUnit = 10;
         plot->SetExpression(expression);
         TMathGraph* raw = plot.get();
-        Doc.AddFigure(std::move(plot), false, TInsertReason::irCreate);
+        Doc.AddFigure(std::move(plot), false, TInsertReason::irCreate, kNoUndoStep);
         return raw;
     }
     QImage Paint(const char* pngName) {
@@ -161,7 +161,7 @@ TEST_F(MathGraphRender, OddUnitsAndBoxesDrawWithoutACurveOrHang) {
     while (Doc.FigureCount() > 0) Doc.DeleteFigure(Doc.GetFigure(0));
     auto huge = TMathGraph::Create(1, 0x0000FF, 0, 0, static_cast<int>(TBrushStyle::bsClear), &Doc, true,
                                    Doc.LayerAt(0), -1e12, -1e12, 1e12, 1e12);
-    Doc.AddFigure(std::move(huge), false, TInsertReason::irCreate);
+    Doc.AddFigure(std::move(huge), false, TInsertReason::irCreate, kNoUndoStep);
     const QImage image = Paint("mathgraph_huge.png");
     EXPECT_FALSE(image.isNull());
 }

@@ -225,7 +225,7 @@ TEST_F(MetafilePictureTest, DamagedMetafileBytesAreKeptAndOnlyTheFrameIsDrawn) {
     EXPECT_TRUE(damaged->Metafile().IsEmpty());
     EXPECT_EQ(Record(*damaged), record);
 
-    TWMFObject* shown = static_cast<TWMFObject*>(Doc.AddFigure(std::move(read), false, TInsertReason::irCreate));
+    TWMFObject* shown = static_cast<TWMFObject*>(Doc.AddFigure(std::move(read), false, TInsertReason::irCreate, kNoUndoStep));
     const QImage image = Paint();
     image.save(QStringLiteral("metafile_damaged.png"));
     EXPECT_EQ(At(image, Inside(*shown, 0.25, 0.5)), 0xFFFFFFu);
@@ -263,7 +263,7 @@ TEST_F(MetafilePictureTest, HandlesAndThePopupItem) {
     std::unique_ptr<TWMFObject> p = TWMFObject::CreateFromFile(
         WriteFile(Dir, QStringLiteral("h.emf"), HalfAndHalfEmf()), &Doc, true, Doc.LayerAt(0), 20, 80);
     ASSERT_NE(p, nullptr);
-    TWMFObject* added = static_cast<TWMFObject*>(Doc.AddFigure(std::move(p), true, TInsertReason::irCreate));
+    TWMFObject* added = static_cast<TWMFObject*>(Doc.AddFigure(std::move(p), true, TInsertReason::irCreate, kNoUndoStep));
     ASSERT_EQ(added->FHandles.size(), 8u);
     // Corners 1, 3, 5, 7 and side midpoints 2, 4, 6, 8.
     for (const TModPoint* h : added->FHandles) {

@@ -60,7 +60,7 @@ protected:
         p->SetPoint(4, DoublePoint(x, y + height));
         p->FOrgPoints = p->FPoints;
         p->FreeRegion();
-        return static_cast<TBMPObject*>(Doc.AddFigure(std::move(p), false, TInsertReason::irCreate));
+        return static_cast<TBMPObject*>(Doc.AddFigure(std::move(p), false, TInsertReason::irCreate, kNoUndoStep));
     }
     // The device pixel at the fractions (u, v) across the picture's box.
     QPoint Inside(const TBMPObject& p, double u, double v) {

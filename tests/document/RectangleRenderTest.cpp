@@ -55,7 +55,7 @@ TEST_P(RectangleRender, DiagonalHatchFillsTheTurnedRectangleAndNothingElse) {
                                         Doc.LayerAt(0), 30, 25, 80, 55);
     rectangle->Rotate(DoublePoint(55, 40), 30 * std::numbers::pi / 180);
     TRectangle* r = rectangle.get();
-    Doc.AddFigure(std::move(rectangle), false, TInsertReason::irCreate);
+    Doc.AddFigure(std::move(rectangle), false, TInsertReason::irCreate, kNoUndoStep);
     QImage image;
     Doc.PaintTo(image);
 

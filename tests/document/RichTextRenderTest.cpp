@@ -54,7 +54,7 @@ protected:
         T* box = static_cast<T*>(made.get());
         box->FPenColor = 0xFF0000; // blue
         box->Rotate(DoublePoint(60, 45), GetParam().Degrees * std::numbers::pi / 180);
-        Doc.AddFigure(std::move(made), false, TInsertReason::irCreate);
+        Doc.AddFigure(std::move(made), false, TInsertReason::irCreate, kNoUndoStep);
         return box;
     }
 

@@ -30,7 +30,7 @@ class RoundRender : public DocumentTest {
 protected:
     template <typename T> T* Add(std::unique_ptr<T> figure) {
         T* raw = figure.get();
-        Doc.AddFigure(std::move(figure), false, TInsertReason::irCreate);
+        Doc.AddFigure(std::move(figure), false, TInsertReason::irCreate, kNoUndoStep);
         return raw;
     }
     QPoint Pixel(double x, double y) const { return Doc.Engine()->ToPixel(DoublePoint(x, y)); }

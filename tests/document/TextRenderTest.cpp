@@ -54,7 +54,7 @@ protected:
         Prepare(doc);
         std::unique_ptr<TText> made = make(doc);
         TText* text = made.get();
-        doc.AddFigure(std::move(made), false, TInsertReason::irCreate);
+        doc.AddFigure(std::move(made), false, TInsertReason::irCreate, kNoUndoStep);
         QImage image;
         doc.PaintTo(image);
         TPainted result;

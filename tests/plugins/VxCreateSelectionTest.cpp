@@ -174,7 +174,7 @@ void VxCsScene(TVexal& d, const QString& picture) {
     d.Arc(0, 100, 100, 10, 0, 1.5, 1, 0, 0, 1, 0, 0, true);
     d.DrawCircle(0, 30, 80, 8, 1, 0, 0, 0, 0x00FFFF, true);
     d.TextOut(0, 120, 40, 0, 6, 0, QStringLiteral("Probe"), QStringLiteral("Arial"), 0, 0x123456, true);
-    if (!picture.isEmpty()) d.InsertBitmapFigure(0, picture, true, 150, 120);
+    if (!picture.isEmpty()) d.InsertBitmapFigure(0, picture, true, 150, 120, kNoUndoStep);
     const QString names[] = {QStringLiteral("Eins"),  QStringLiteral("Zwei"), QStringLiteral("Drei"),
                              QStringLiteral("Vier"),  QStringLiteral("Fünf"), QStringLiteral("Sechs"),
                              QStringLiteral("Sieben")};
@@ -267,13 +267,13 @@ TEST_F(VxCreateSelectionTest, EachCreationGivesTheFigureOfItsDocumentOperation) 
                                   QStringLiteral("Courier New"), 204, 0x123456, true));
          }},
         {"picture", [&] { return vxInsertBitmap(0, 15, 25, bitmapUtf8.c_str(), 0, 1); },
-         [&](TVexal& d) { return d.InsertBitmapFigure(0, bitmap, true, 15, 25); }},
+         [&](TVexal& d) { return d.InsertBitmapFigure(0, bitmap, true, 15, 25, kNoUndoStep); }},
         {"metafile picture", [&] { return vxInsertWMF(0, 35, 45, metafileUtf8.c_str(), 0); },
-         [&](TVexal& d) { return d.InsertWMFFigure(0, metafile, false, 35, 45); }},
+         [&](TVexal& d) { return d.InsertWMFFigure(0, metafile, false, 35, 45, kNoUndoStep); }},
         {"imported metafile", [&] { return vxImportWMF(0, metafileUtf8.c_str(), 1); },
          [&](TVexal& d) { return d.ImportWMF(0, metafile, true); }},
         {"block", [&] { return vxInsertBlockwithFileName(0, blockUtf8.c_str(), 60, 70); },
-         [&](TVexal& d) { return d.InsertBlockwithFileName(0, block, 60, 70); }},
+         [&](TVexal& d) { return d.InsertBlockwithFileName(0, block, 60, 70, kNoUndoStep); }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

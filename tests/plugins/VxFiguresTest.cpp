@@ -83,11 +83,11 @@ protected:
     TBMPObject* Picture() {
         std::unique_ptr<TBMPObject> picture =
             TBMPObject::CreateFromBitmap(VxFigImage(8, 4, qRgb(255, 0, 0)), &Doc, true, Doc.LayerAt(0), 10, 10);
-        return static_cast<TBMPObject*>(Doc.AddFigure(std::move(picture), false, TInsertReason::irCreate));
+        return static_cast<TBMPObject*>(Doc.AddFigure(std::move(picture), false, TInsertReason::irCreate, kNoUndoStep));
     }
     TRichText* RichText() {
         return static_cast<TRichText*>(Doc.AddFigure(NewFigure(TRichText::StaticClass(), Doc.LayerAt(0), &Doc),
-                                                     false, TInsertReason::irCreate));
+                                                     false, TInsertReason::irCreate, kNoUndoStep));
     }
     // A group of a line and a rectangle (members in that order).
     TFigureGrp* Group() {
@@ -100,7 +100,7 @@ protected:
     }
     TBlock* Block() {
         return static_cast<TBlock*>(Doc.AddFigure(TBlock::Create(QStringLiteral("Schraube"), Doc.LayerAt(0), &Doc),
-                                                  false, TInsertReason::irCreate));
+                                                  false, TInsertReason::irCreate, kNoUndoStep));
     }
     // A figure taken out by deleting the selection: kept alive for undo.
     TFigure* Deleted() {

@@ -127,8 +127,8 @@ TEST_F(VxFilesViewEventsTest, BlockInfoBlockCountAndBlockMetafile) {
     const QString blockFile = Dir.filePath(QStringLiteral("Tür.qlb"));
     Doc.RefreshSelection();
     ASSERT_TRUE(Doc.MakeSelectionBlock(blockFile));
-    ASSERT_NE(Doc.InsertBlockwithFileName(0, blockFile, 50, 50), nullptr);
-    ASSERT_NE(Doc.InsertBlockwithFileName(0, blockFile, 80, 50), nullptr);
+    ASSERT_NE(Doc.InsertBlockwithFileName(0, blockFile, 50, 50, kNoUndoStep), nullptr);
+    ASSERT_NE(Doc.InsertBlockwithFileName(0, blockFile, 80, 50, kNoUndoStep), nullptr);
     const std::string name = BlockFile::BlockNameOfFile(blockFile).toStdString();
     EXPECT_EQ(vxCountBlock(name.c_str()), Doc.CountBlock(BlockFile::BlockNameOfFile(blockFile)));
     EXPECT_EQ(vxCountBlock(name.c_str()), 2);

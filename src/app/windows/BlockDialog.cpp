@@ -61,8 +61,7 @@ void TVXBlockDlg::BlockAction(int kind, const QString& fileName) {
     case 0: DoRefresh(); break;
     case 1:
         if (fileName.isEmpty()) break;
-        if (TFigure* block = control->InsertBlockwithFileName(control->ActiveLayer(), fileName, -1, -1))
-            control->RecordInsert(block, 0);
+        control->InsertBlockwithFileName(control->ActiveLayer(), fileName, -1, -1, kOwnUndoStep);
         break;
     case 2: {
         QString name;

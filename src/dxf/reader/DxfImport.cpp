@@ -84,11 +84,10 @@ bool Import(TVXDrawing& drawing, const QString& fileName, const std::string_view
         drawing.OnObjectInserted = nullptr;
         const std::size_t n = groups.size();
         for (std::size_t i = 0; i < n; ++i) {
-            TFigure* added = drawing.AddFigure(std::move(groups[i]), true, TInsertReason::irCreate);
             int chain = 0;
             if (i > 0) chain |= 1;     // undone with the older steps of the import
             if (i + 1 < n) chain |= 2; // redone with the newer ones
-            drawing.RecordInsert(added, chain);
+            drawing.AddFigure(std::move(groups[i]), true, TInsertReason::irCreate, TUndoStep{true, chain});
         }
         drawing.OnObjectInserted = std::move(inserted);
         drawing.RefreshSelection();
