@@ -9,9 +9,11 @@ namespace Emf {
 
 namespace {
 
-// Fixed parts of the object records, as the format lays them out.
-constexpr std::uint32_t kCreatePenSize = 28;    // type, size, index, LogPen (16)
-constexpr std::uint32_t kExtCreatePenSize = 52; // type, size, index, bitmap fields (16), LogPenEx up to NumStyleEntries (24)
+// Fixed parts of the object records, as the format lays them out. A record
+// shorter than its fixed part makes no object (and changes no state).
+constexpr std::uint32_t kCreatePenSize = 28; // type, size, index, LogPen (16)
+// Type, size, index, bitmap fields (16), LogPenEx up to NumStyleEntries (24).
+constexpr std::uint32_t kExtCreatePenSize = 52;
 constexpr std::uint32_t kCreateBrushSize = 24;  // type, size, index, LogBrush (12)
 constexpr std::uint32_t kPatternBrushSize = 32; // type, size, index, usage, bitmap fields (16)
 constexpr std::uint32_t kIndexRecordSize = 12;  // type, size, index
@@ -56,32 +58,48 @@ QString WalkerFaceName(const TByteView& b, std::uint64_t at) {
 
 } // namespace
 
+// The stock objects are the logical objects the format's stock-object table
+// describes: solid brushes in white, light gray, gray, dark gray and black,
+// solid cosmetic pens in white and black.
 std::optional<TGdiObject> StockObject(std::uint32_t stock) {
     switch (stock) {
-    case WHITE_BRUSH: return WalkerStockBrush(stock, BS_SOLID, 0xFFFFFF);
-    case LTGRAY_BRUSH: return WalkerStockBrush(stock, BS_SOLID, 0xC0C0C0);
-    case GRAY_BRUSH: return WalkerStockBrush(stock, BS_SOLID, 0x808080);
-    case DKGRAY_BRUSH: return WalkerStockBrush(stock, BS_SOLID, 0x404040);
-    case BLACK_BRUSH: return WalkerStockBrush(stock, BS_SOLID, 0);
+    case WHITE_BRUSH:
+        return WalkerStockBrush(stock, BS_SOLID, 0xFFFFFF);
+    case LTGRAY_BRUSH:
+        return WalkerStockBrush(stock, BS_SOLID, 0xC0C0C0);
+    case GRAY_BRUSH:
+        return WalkerStockBrush(stock, BS_SOLID, 0x808080);
+    case DKGRAY_BRUSH:
+        return WalkerStockBrush(stock, BS_SOLID, 0x404040);
+    case BLACK_BRUSH:
+        return WalkerStockBrush(stock, BS_SOLID, 0);
     // The null brush is defined by its style alone (BS_NULL); its colour is
     // the zero COLORREF GDI's own stock brush carries, so a consumer that
     // keeps a brush colour keeps black, not a made-up white.
-    case NULL_BRUSH: return WalkerStockBrush(stock, BS_NULL, 0);
+    case NULL_BRUSH:
+        return WalkerStockBrush(stock, BS_NULL, 0);
     // The DC brush and pen start as a white solid brush and a black solid pen.
-    case DC_BRUSH: return WalkerStockBrush(stock, BS_SOLID, 0xFFFFFF);
-    case WHITE_PEN: return WalkerStockPen(stock, PS_SOLID, 0xFFFFFF);
+    case DC_BRUSH:
+        return WalkerStockBrush(stock, BS_SOLID, 0xFFFFFF);
+    case WHITE_PEN:
+        return WalkerStockPen(stock, PS_SOLID, 0xFFFFFF);
     case BLACK_PEN:
-    case DC_PEN: return WalkerStockPen(stock, PS_SOLID, 0);
+    case DC_PEN:
+        return WalkerStockPen(stock, PS_SOLID, 0);
     // The null pen: style PS_NULL, colour black.
-    case NULL_PEN: return WalkerStockPen(stock, PS_NULL, 0);
+    case NULL_PEN:
+        return WalkerStockPen(stock, PS_NULL, 0);
     case OEM_FIXED_FONT:
     case ANSI_FIXED_FONT:
-    case SYSTEM_FIXED_FONT: return WalkerStockFont(stock, true);
+    case SYSTEM_FIXED_FONT:
+        return WalkerStockFont(stock, true);
     case ANSI_VAR_FONT:
     case SYSTEM_FONT:
     case DEVICE_DEFAULT_FONT:
-    case DEFAULT_GUI_FONT: return WalkerStockFont(stock, false);
-    default: return std::nullopt;
+    case DEFAULT_GUI_FONT:
+        return WalkerStockFont(stock, false);
+    default:
+        return std::nullopt;
     }
 }
 
@@ -96,7 +114,8 @@ QString TMetafileWalker::Walk(std::span<const std::uint8_t> bytes) {
     Reset();
     TRecordReader reader(bytes);
     TRecord record;
-    while (!Stopped() && reader.Next(record)) Step(record);
+    while (!Stopped() && reader.Next(record))
+        Step(record);
     return reader.Error();
 }
 
@@ -116,10 +135,17 @@ void TMetafileWalker::CreateObject(const TRecord& record, std::uint32_t index, T
 
 void TMetafileWalker::Select(const TGdiObject& object) {
     switch (object.Kind) {
-    case TObjectKind::Pen: FState.Pen = object.Pen; break;
-    case TObjectKind::Brush: FState.Brush = object.Brush; break;
-    case TObjectKind::Font: FState.Font = object.Font; break;
-    case TObjectKind::Other: return;
+    case TObjectKind::Pen:
+        FState.Pen = object.Pen;
+        break;
+    case TObjectKind::Brush:
+        FState.Brush = object.Brush;
+        break;
+    case TObjectKind::Font:
+        FState.Font = object.Font;
+        break;
+    case TObjectKind::Other:
+        return;
     }
     Selected(object.Kind);
 }
@@ -243,7 +269,9 @@ void TMetafileWalker::Step(const TRecord& r) {
     case EMR_DELETEOBJECT:
         if (Need(r, kIndexRecordSize)) FObjects.erase(b.U32(8));
         return;
-    case EMR_SAVEDC: SaveDc(); return;
+    case EMR_SAVEDC:
+        SaveDc();
+        return;
     case EMR_RESTOREDC:
         if (Need(r, kIndexRecordSize)) RestoreDc(b.I32(8));
         return;
@@ -267,7 +295,8 @@ void TMetafileWalker::Step(const TRecord& r) {
     case EMR_MOVETOEX:
         if (r.Size >= 16) FState.Position = QPointF(b.I32(8), b.I32(12));
         break;
-    default: break;
+    default:
+        break;
     }
     Record(r);
 }

@@ -18,8 +18,10 @@ bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box) {
             continue;
         }
         const double t = q / p;
-        if (p < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
         if (t0 > t1) return false;
     }
     const QPointF start = a;

@@ -22,7 +22,7 @@ using namespace Emf;
 
 namespace {
 
-constexpr std::uint32_t kRed = 0x0000FF;   // COLORREF: 0x00BBGGRR
+constexpr std::uint32_t kRed = 0x0000FF; // COLORREF: 0x00BBGGRR
 constexpr std::uint32_t kBlue = 0xFF0000;
 constexpr std::uint32_t kGreen = 0x00FF00;
 constexpr std::uint32_t kYellow = 0x00FFFF;
@@ -46,12 +46,19 @@ void CreateBrush(TEmfBuilder& b, std::uint32_t index, std::uint32_t color, std::
     b.End();
 }
 
-void Select(TEmfBuilder& b, std::uint32_t index) { b.U32Record(EMR_SELECTOBJECT, index); }
-void Delete(TEmfBuilder& b, std::uint32_t index) { b.U32Record(EMR_DELETEOBJECT, index); }
-void Save(TEmfBuilder& b, int times = 1) {
-    for (int i = 0; i < times; ++i) b.Simple(EMR_SAVEDC);
+void Select(TEmfBuilder& b, std::uint32_t index) {
+    b.U32Record(EMR_SELECTOBJECT, index);
 }
-void Restore(TEmfBuilder& b, std::int32_t which) { b.U32Record(EMR_RESTOREDC, static_cast<std::uint32_t>(which)); }
+void Delete(TEmfBuilder& b, std::uint32_t index) {
+    b.U32Record(EMR_DELETEOBJECT, index);
+}
+void Save(TEmfBuilder& b, int times = 1) {
+    for (int i = 0; i < times; ++i)
+        b.Simple(EMR_SAVEDC);
+}
+void Restore(TEmfBuilder& b, std::int32_t which) {
+    b.U32Record(EMR_RESTOREDC, static_cast<std::uint32_t>(which));
+}
 
 // Every case starts with a red pen (object 1) and a blue brush (object 2)
 // selected, then its own records, then a rectangle.
@@ -73,8 +80,7 @@ std::vector<TWalkCase> Cases() {
              Select(b, 3);
          },
          kRed, kGreen},
-        {"a deleted object stays selected",
-         [](TEmfBuilder& b) { Delete(b, 2); }, kRed, kBlue},
+        {"a deleted object stays selected", [](TEmfBuilder& b) { Delete(b, 2); }, kRed, kBlue},
         {"a deleted object cannot be selected again",
          [](TEmfBuilder& b) {
              CreateBrush(b, 3, kGreen);
@@ -97,7 +103,8 @@ std::vector<TWalkCase> Cases() {
              Select(b, 1);
          },
          kRed, kGreen},
-        {"stock null brush", [](TEmfBuilder& b) { Select(b, kStockObject | NULL_BRUSH); }, kRed, std::nullopt},
+        {"stock null brush", [](TEmfBuilder& b) { Select(b, kStockObject | NULL_BRUSH); }, kRed,
+         std::nullopt},
         {"stock null pen", [](TEmfBuilder& b) { Select(b, kStockObject | NULL_PEN); }, std::nullopt, kBlue},
         {"stock null pen and brush",
          [](TEmfBuilder& b) {
@@ -228,8 +235,18 @@ std::vector<TWalkCase> Cases() {
              Select(b, 0);
          },
          kRed, kBlue},
-        {"an index without its top bit is no stock object",
-         [](TEmfBuilder& b) { Select(b, NULL_BRUSH); }, kRed, kBlue},
+        {"a brush record shorter than its fixed part makes no object",
+         [](TEmfBuilder& b) {
+             b.Begin(EMR_CREATEBRUSHINDIRECT);
+             b.Out().U32(3);
+             b.Out().U32(BS_SOLID);
+             b.Out().U32(kGreen); // the hatch field is missing
+             b.End();
+             Select(b, 3);
+         },
+         kRed, kBlue},
+        {"an index without its top bit is no stock object", [](TEmfBuilder& b) { Select(b, NULL_BRUSH); },
+         kRed, kBlue},
     };
 }
 
@@ -253,7 +270,9 @@ TMetafile Load(const std::vector<std::uint8_t>& bytes) {
     return metafile;
 }
 
-TColor Rgb(std::uint32_t colorRef) { return static_cast<TColor>(colorRef & 0xFFFFFF); }
+TColor Rgb(std::uint32_t colorRef) {
+    return static_cast<TColor>(colorRef & 0xFFFFFF);
+}
 
 } // namespace
 
@@ -302,10 +321,14 @@ TEST(MetafileConsumers, DxfExportWritesTheWalkedPenAndBrush) {
     // The stock objects carry colour numbers of their own.
     const auto number = [](std::uint32_t color) {
         switch (color) {
-        case 0xFFFFFF: return std::string("255");
-        case 0x000000: return std::string("7");
-        case 0x808080: return std::string("8");
-        default: return std::to_string(Dxf::ColorNumber(color));
+        case 0xFFFFFF:
+            return std::string("255");
+        case 0x000000:
+            return std::string("7");
+        case 0x808080:
+            return std::string("8");
+        default:
+            return std::to_string(Dxf::ColorNumber(color));
         }
     };
     for (const TWalkCase& c : Cases()) {
@@ -314,11 +337,15 @@ TEST(MetafileConsumers, DxfExportWritesTheWalkedPenAndBrush) {
         const auto entities = Entities(exporter.FileText());
         std::vector<std::string> outlines, fills;
         for (const TEntity& e : entities) {
-            if (e.Kind == "HATCH") fills.push_back(e.First(62));
-            else outlines.push_back(e.First(62));
+            if (e.Kind == "HATCH")
+                fills.push_back(e.First(62));
+            else
+                outlines.push_back(e.First(62));
         }
-        EXPECT_EQ(outlines, c.Pen ? std::vector<std::string>{number(*c.Pen)} : std::vector<std::string>{}) << c.Name;
-        EXPECT_EQ(fills, c.Fill ? std::vector<std::string>{number(*c.Fill)} : std::vector<std::string>{}) << c.Name;
+        EXPECT_EQ(outlines, c.Pen ? std::vector<std::string>{number(*c.Pen)} : std::vector<std::string>{})
+            << c.Name;
+        EXPECT_EQ(fills, c.Fill ? std::vector<std::string>{number(*c.Fill)} : std::vector<std::string>{})
+            << c.Name;
     }
 }
 

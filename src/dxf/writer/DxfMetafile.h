@@ -1,8 +1,9 @@
 #pragma once
-// The converter: walks the records of an enhanced metafile in order, keeps
-// the device-context state they set (mapping, world transform, saved states,
-// objects, current position, text state, clip region) and turns every
-// drawing record into converted figures in the file's units with y up.
+// The converter: takes the records of an enhanced metafile from the metafile
+// walker (which keeps the objects, the saved states and the device-context
+// state), sets the mapping and the clip region by the export's own rules and
+// turns every drawing record into converted figures in the file's units with
+// y up.
 
 #include "dxf/writer/DxfFigures.h"
 #include "dxf/writer/DxfGdi.h"
