@@ -1,12 +1,12 @@
 #include "document/MetafileImport.h"
 
 #include "metafile/EmfRecords.h"
+#include "metafile/MetafileWalker.h"
 #include "model/Geometry.h"
 
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -15,9 +15,6 @@ using namespace Emf;
 
 namespace {
 
-// Saved states beyond this depth are not kept (their restores still pair up).
-constexpr std::size_t kMaxSaveDepth = 256;
-constexpr std::uint32_t kMaxObjectIndex = 0xFFFF;
 // Pen widths of the figures are pixels at 100 % zoom.
 constexpr double kPixelsPerMM = 4.0;
 constexpr int kMaxPenWidth = 100;
@@ -64,37 +61,69 @@ struct TFont {
     int Charset = 1;
 };
 
-struct TObject {
-    enum class TKind { Pen, Brush, Font, Other } Kind = TKind::Other;
-    TPen Pen;
-    TBrush Brush;
-    TFont Font;
-};
+// The pen, brush and font of the walker's state as the figures take them;
+// an empty one is the device's own.
+TPen ImportPen(const std::optional<TLogPen>& log) {
+    if (!log) return {};
+    if (log->Stock) return {ColorFrom(log->Color), PenStyleFrom(log->Style), 0, true};
+    if (!log->Extended) {
+        // Width 0 is the one-pixel pen.
+        const double width = std::abs(static_cast<double>(log->Width));
+        return {ColorFrom(log->Color), PenStyleFrom(log->Style), width, width == 0};
+    }
+    const double width = static_cast<double>(log->Width);
+    TPen pen{ColorFrom(log->Color), PenStyleFrom(log->Style), width, (log->Style & kGeometricPen) == 0 || width == 0};
+    if (log->BrushStyle == BS_NULL) pen.Style = TPenStyle::psClear;
+    return pen;
+}
 
-// What a device context holds while the records are played.
-struct TState {
-    std::uint32_t MapMode = MM_TEXT;
-    double WindowExtX = 1, WindowExtY = 1;
-    double ViewportExtX = 1, ViewportExtY = 1;
-    QTransform World;
-    std::int32_t PositionX = 0, PositionY = 0;
-    TPen Pen;
-    TBrush Brush;
-    TFont Font;
-    TColor TextColor = 0;
-};
+TBrush ImportBrush(const std::optional<TLogBrush>& log) {
+    TBrush brush;
+    if (!log) return brush;
+    // Pattern brushes have no figure counterpart: their shapes stay unfilled.
+    if (log->Pattern) {
+        brush.Style = TBrushStyle::bsClear;
+        return brush;
+    }
+    brush.Color = ColorFrom(log->Color);
+    if (log->Style == BS_NULL) brush.Style = TBrushStyle::bsClear;
+    else if (log->Style == BS_HATCHED && log->Hatch <= 5)
+        brush.Style = static_cast<TBrushStyle>(static_cast<std::uint32_t>(TBrushStyle::bsHorizontal) + log->Hatch);
+    return brush;
+}
+
+TFont ImportFont(const std::optional<TLogFont>& log) {
+    TFont font;
+    if (!log) return font;
+    if (log->Stock) {
+        if (log->FixedPitch) font.Name = QStringLiteral("Courier New");
+        return font;
+    }
+    font.Height = std::abs(static_cast<double>(log->Height));
+    font.Width = std::abs(static_cast<double>(log->Width));
+    font.Escapement = log->Escapement % 3600;
+    font.Bold = log->Weight >= 600;
+    font.Italic = log->Italic;
+    font.Underline = log->Underline;
+    font.StrikeOut = log->StrikeOut;
+    font.Charset = log->Charset;
+    if (!log->Face.isEmpty()) font.Name = log->Face;
+    return font;
+}
 
 bool IsoOrAniso(std::uint32_t mode) { return mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC; }
 
-class TWalker {
+class TImportWalker : public TMetafileWalker {
 public:
-    TWalker(const TMetafile& metafile, const TImportPage& page);
+    TImportWalker(const TMetafile& metafile, const TImportPage& page);
     TImportedDrawing Run();
 
+protected:
+    void Record(const TRecord& r) override;
+    bool Stopped() const override { return !FResult.Refusal.isEmpty(); }
+
 private:
-    void PlayRecord(const TRecord& r);
     bool Refuse(const QString& reason);
-    bool Need(const TRecord& r, std::uint64_t size) const { return r.Size >= size; }
 
     // A transformed value along one axis in millimetres, by the mapping mode.
     bool Millimetres(double v, bool vertical, double& mm);
@@ -114,49 +143,38 @@ private:
     void ArcLike(const TRecord& r, TArcStyle style);
     void Text(const TRecord& r);
     void SetWorld(const QTransform& world);
-    void CreateObject(std::uint32_t index, const TObject& object);
-    void SelectObject(std::uint32_t index);
-    void SelectStock(std::uint32_t stock);
-    void SaveDc();
-    void RestoreDc(std::int32_t which);
 
     const TMetafile& FMetafile;
     TImportPage FPage;
     // Device units per millimetre, from the header; not finite or not
     // positive when the header gives no usable size.
     double FUnitsPerMM = 0;
-    TState FState;
-    std::vector<TState> FSaved;
-    std::size_t FIgnoredSaves = 0;
-    std::map<std::uint32_t, TObject> FObjects;
     std::size_t FPointCount = 0;
     std::optional<std::size_t> FLastPolyline;
     TImportedDrawing FResult;
 };
 
-TWalker::TWalker(const TMetafile& metafile, const TImportPage& page) : FMetafile(metafile), FPage(page) {
+TImportWalker::TImportWalker(const TMetafile& metafile, const TImportPage& page) : FMetafile(metafile), FPage(page) {
     const THeader& h = metafile.Header();
     const double bounds = std::abs(static_cast<double>(h.Bounds.Right) - static_cast<double>(h.Bounds.Left));
     const double frame = std::abs(static_cast<double>(h.Frame.Right) - static_cast<double>(h.Frame.Left)) / 100.0;
     FUnitsPerMM = frame > 0 ? bounds / frame : 0;
 }
 
-TImportedDrawing TWalker::Run() {
-    TRecordReader reader(FMetafile.EmfBytes());
-    TRecord record;
+TImportedDrawing TImportWalker::Run() {
     // A damaged metafile gives the figures of its records up to the damage.
-    while (FResult.Refusal.isEmpty() && reader.Next(record)) PlayRecord(record);
+    Walk(FMetafile.EmfBytes());
     if (!FResult.Refusal.isEmpty()) FResult.Figures.clear();
     return std::move(FResult);
 }
 
-bool TWalker::Refuse(const QString& reason) {
+bool TImportWalker::Refuse(const QString& reason) {
     if (FResult.Refusal.isEmpty()) FResult.Refusal = reason;
     return false;
 }
 
-bool TWalker::Millimetres(double v, bool vertical, double& mm) {
-    const TState& s = FState;
+bool TImportWalker::Millimetres(double v, bool vertical, double& mm) {
+    const TDcState& s = State();
     switch (s.MapMode) {
     case MM_LOMETRIC: mm = v / 10; return true;
     case MM_HIMETRIC: mm = v / 100; return true;
@@ -174,10 +192,12 @@ bool TWalker::Millimetres(double v, bool vertical, double& mm) {
         return true;
     }
     if (IsoOrAniso(s.MapMode)) {
-        if (s.WindowExtX == 0 || s.WindowExtY == 0 || s.ViewportExtX == 0 || s.ViewportExtY == 0)
+        if (s.WindowExt.width() == 0 || s.WindowExt.height() == 0 || s.ViewportExt.width() == 0 ||
+            s.ViewportExt.height() == 0)
             return Refuse(Refused(QStringLiteral(
                 "Das Metafile setzt eine Fenster- oder Viewport-Ausdehnung von 0.")));
-        const double scale = vertical ? s.ViewportExtY / s.WindowExtY : s.ViewportExtX / s.WindowExtX;
+        const double scale = vertical ? s.ViewportExt.height() / s.WindowExt.height()
+                                      : s.ViewportExt.width() / s.WindowExt.width();
         mm = v * std::abs(scale) / u;
         return true;
     }
@@ -185,14 +205,14 @@ bool TWalker::Millimetres(double v, bool vertical, double& mm) {
     return true;
 }
 
-bool TWalker::Convert(double x, double y, TDoublePoint& out) {
-    const QTransform& w = FState.World;
+bool TImportWalker::Convert(double x, double y, TDoublePoint& out) {
+    const QTransform& w = State().World;
     double mx = 0, my = 0;
     if (!Millimetres(x * w.m11() + w.dx(), false, mx) || !Millimetres(y * w.m22() + w.dy(), true, my)) return false;
-    const TState& s = FState;
+    const TDcState& s = State();
     const bool scaled = IsoOrAniso(s.MapMode);
-    const bool mirroredX = scaled && (s.ViewportExtX < 0) != (s.WindowExtX < 0);
-    const bool yDown = s.MapMode == MM_TEXT || (scaled && (s.ViewportExtY < 0) == (s.WindowExtY < 0));
+    const bool mirroredX = scaled && (s.ViewportExt.width() < 0) != (s.WindowExt.width() < 0);
+    const bool yDown = s.MapMode == MM_TEXT || (scaled && (s.ViewportExt.height() < 0) == (s.WindowExt.height() < 0));
     out = DoublePoint(FPage.ZeroRight != mirroredX ? FPage.WorkWidth - mx : mx,
                       FPage.ZeroTop != yDown ? FPage.WorkHeight - my : my);
     if (!std::isfinite(out.X) || !std::isfinite(out.Y) || std::abs(out.X) > kMaxImportCoordinate ||
@@ -201,14 +221,14 @@ bool TWalker::Convert(double x, double y, TDoublePoint& out) {
     return true;
 }
 
-bool TWalker::Length(double v, bool vertical, double& out) {
-    const double scale = vertical ? FState.World.m22() : FState.World.m11();
+bool TImportWalker::Length(double v, bool vertical, double& out) {
+    const double scale = vertical ? State().World.m22() : State().World.m11();
     if (!Millimetres(v * scale, vertical, out)) return false;
     out = std::abs(out);
     return std::isfinite(out);
 }
 
-bool TWalker::ReadPoints(const TRecord& r, std::uint64_t at, std::uint64_t count, bool small,
+bool TImportWalker::ReadPoints(const TRecord& r, std::uint64_t at, std::uint64_t count, bool small,
                          std::vector<TDoublePoint>& points) {
     const std::uint64_t each = small ? 4 : 8;
     if (at > r.Size || count > (r.Size - at) / each) return false;
@@ -228,11 +248,11 @@ bool TWalker::ReadPoints(const TRecord& r, std::uint64_t at, std::uint64_t count
     return true;
 }
 
-bool TWalker::Add(TImportedFigure figure, bool filled) {
+bool TImportWalker::Add(TImportedFigure figure, bool filled) {
     if (FResult.Figures.size() >= kMaxImportFigures)
         return Refuse(
             Refused(QStringLiteral("Das Metafile ergibt mehr als %1 Figuren.").arg(kMaxImportFigures)));
-    const TPen& pen = FState.Pen;
+    const TPen pen = ImportPen(State().Pen);
     figure.PenColor = pen.Color;
     figure.PenStyle = pen.Style;
     figure.PenWidth = 1;
@@ -242,8 +262,9 @@ bool TWalker::Add(TImportedFigure figure, bool filled) {
         figure.PenWidth = static_cast<int>(std::clamp(std::nearbyint(width * kPixelsPerMM), 1.0, double{kMaxPenWidth}));
     }
     if (filled) {
-        figure.BrushStyle = FState.Brush.Style;
-        figure.BrushColor = FState.Brush.Color;
+        const TBrush brush = ImportBrush(State().Brush);
+        figure.BrushStyle = brush.Style;
+        figure.BrushColor = brush.Color;
     }
     FPointCount += figure.Points.size();
     if (figure.Kind == TImportedKind::Polyline || figure.Kind == TImportedKind::Bezier)
@@ -252,19 +273,19 @@ bool TWalker::Add(TImportedFigure figure, bool filled) {
     return true;
 }
 
-void TWalker::LineTo(std::int32_t x, std::int32_t y) {
+void TImportWalker::LineTo(std::int32_t x, std::int32_t y) {
     TImportedFigure line;
     line.Kind = TImportedKind::Line;
     TDoublePoint from, to;
-    const bool converted = Convert(FState.PositionX, FState.PositionY, from) && Convert(x, y, to);
-    FState.PositionX = x;
-    FState.PositionY = y;
+    const QPointF position = State().Position;
+    const bool converted = Convert(position.x(), position.y(), from) && Convert(x, y, to);
+    State().Position = QPointF(x, y);
     if (!converted) return;
     line.Points = {from, to};
     Add(std::move(line), false);
 }
 
-void TWalker::Poly(const TRecord& r, std::uint32_t type, bool small) {
+void TImportWalker::Poly(const TRecord& r, std::uint32_t type, bool small) {
     if (!Need(r, 28)) return;
     TImportedFigure figure;
     if (!ReadPoints(r, 28, r.Bytes.U32(24), small, figure.Points)) return;
@@ -283,7 +304,7 @@ void TWalker::Poly(const TRecord& r, std::uint32_t type, bool small) {
     Add(std::move(figure), polygon);
 }
 
-void TWalker::PolyPoly(const TRecord& r, bool polygon, bool small) {
+void TImportWalker::PolyPoly(const TRecord& r, bool polygon, bool small) {
     if (!Need(r, 32)) return;
     const std::uint64_t parts = r.Bytes.U32(24);
     const std::uint64_t total = r.Bytes.U32(28);
@@ -312,7 +333,7 @@ void TWalker::PolyPoly(const TRecord& r, bool polygon, bool small) {
     }
 }
 
-void TWalker::Box(const TRecord& r, TImportedKind kind) {
+void TImportWalker::Box(const TRecord& r, TImportedKind kind) {
     if (!Need(r, 24)) return;
     TDoublePoint p1, p2;
     if (!Convert(r.Bytes.I32(8), r.Bytes.I32(12), p1) || !Convert(r.Bytes.I32(16), r.Bytes.I32(20), p2)) return;
@@ -328,7 +349,7 @@ void TWalker::Box(const TRecord& r, TImportedKind kind) {
     Add(std::move(figure), true);
 }
 
-void TWalker::ArcLike(const TRecord& r, TArcStyle style) {
+void TImportWalker::ArcLike(const TRecord& r, TArcStyle style) {
     if (!Need(r, 40)) return;
     const TByteView& b = r.Bytes;
     TDoublePoint p1, p2, start, end;
@@ -351,7 +372,7 @@ void TWalker::ArcLike(const TRecord& r, TArcStyle style) {
     Add(std::move(figure), style != TArcStyle::asOpen);
 }
 
-void TWalker::Text(const TRecord& r) {
+void TImportWalker::Text(const TRecord& r) {
     if (!Need(r, 76)) return;
     const TByteView& b = r.Bytes;
     const std::uint64_t chars = b.U32(44);
@@ -365,7 +386,7 @@ void TWalker::Text(const TRecord& r) {
     TDoublePoint anchor;
     if (!Convert(b.I32(36), b.I32(40), anchor)) return;
     figure.Points = {anchor};
-    const TFont& font = FState.Font;
+    const TFont font = ImportFont(State().Font);
     double height = 0, width = 0;
     if (!Length(font.Height, true, height) || !Length(font.Width, false, width)) return;
     figure.TextHeight = height > 0 ? height : FPage.DefaultTextHeight;
@@ -377,7 +398,7 @@ void TWalker::Text(const TRecord& r) {
     figure.TextAngle = FPage.ZeroRight != FPage.ZeroTop ? -seen : seen;
     figure.FontName = font.Name;
     figure.Charset = font.Charset;
-    figure.TextColor = FState.TextColor;
+    figure.TextColor = ColorFrom(State().TextColor);
     figure.Bold = font.Bold;
     figure.Italic = font.Italic;
     figure.Underline = font.Underline;
@@ -385,7 +406,7 @@ void TWalker::Text(const TRecord& r) {
     Add(std::move(figure), false);
 }
 
-void TWalker::SetWorld(const QTransform& world) {
+void TImportWalker::SetWorld(const QTransform& world) {
     const bool finite = std::isfinite(world.m11()) && std::isfinite(world.m12()) && std::isfinite(world.m21()) &&
                         std::isfinite(world.m22()) && std::isfinite(world.dx()) && std::isfinite(world.dy());
     // The coordinates take the transform's scale along each axis: a transform
@@ -394,106 +415,30 @@ void TWalker::SetWorld(const QTransform& world) {
         Refuse(Refused(QStringLiteral("Das Metafile setzt eine nicht umkehrbare Transformation.")));
         return;
     }
-    FState.World = world;
+    State().World = world;
 }
 
-void TWalker::CreateObject(std::uint32_t index, const TObject& object) {
-    if (index == 0 || index > kMaxObjectIndex) return;
-    FObjects[index] = object;
-}
-
-void TWalker::SelectStock(std::uint32_t stock) {
-    auto brush = [&](TColor color, TBrushStyle style = TBrushStyle::bsSolid) { FState.Brush = {color, style}; };
-    auto pen = [&](TColor color, TPenStyle style = TPenStyle::psSolid) { FState.Pen = {color, style, 0, true}; };
-    switch (stock) {
-    case WHITE_BRUSH:
-    case DC_BRUSH: brush(0xFFFFFF); break;
-    case LTGRAY_BRUSH: brush(0xC0C0C0); break;
-    case GRAY_BRUSH: brush(0x808080); break;
-    case DKGRAY_BRUSH: brush(0x404040); break;
-    case BLACK_BRUSH: brush(0); break;
-    case NULL_BRUSH: brush(0xFFFFFF, TBrushStyle::bsClear); break;
-    case WHITE_PEN: pen(0xFFFFFF); break;
-    case BLACK_PEN:
-    case DC_PEN: pen(0); break;
-    case NULL_PEN: pen(0, TPenStyle::psClear); break;
-    case OEM_FIXED_FONT:
-    case ANSI_FIXED_FONT:
-    case SYSTEM_FIXED_FONT:
-        FState.Font = TFont{};
-        FState.Font.Name = QStringLiteral("Courier New");
-        break;
-    case ANSI_VAR_FONT:
-    case SYSTEM_FONT:
-    case DEVICE_DEFAULT_FONT:
-    case DEFAULT_GUI_FONT: FState.Font = TFont{}; break;
-    default: break;
-    }
-}
-
-void TWalker::SelectObject(std::uint32_t index) {
-    if (index & kStockObject) {
-        SelectStock(index & ~kStockObject);
-        return;
-    }
-    const auto it = FObjects.find(index);
-    if (it == FObjects.end()) return;
-    switch (it->second.Kind) {
-    case TObject::TKind::Pen: FState.Pen = it->second.Pen; break;
-    case TObject::TKind::Brush: FState.Brush = it->second.Brush; break;
-    case TObject::TKind::Font: FState.Font = it->second.Font; break;
-    case TObject::TKind::Other: break;
-    }
-}
-
-void TWalker::SaveDc() {
-    if (FSaved.size() >= kMaxSaveDepth) {
-        ++FIgnoredSaves;
-        return;
-    }
-    FSaved.push_back(FState);
-}
-
-void TWalker::RestoreDc(std::int32_t which) {
-    // Negative: that many states back; positive: the state with that number.
-    const std::int64_t saved = static_cast<std::int64_t>(FSaved.size() + FIgnoredSaves);
-    std::int64_t count = which < 0 ? -static_cast<std::int64_t>(which) : saved - which + 1;
-    if (which == 0 || count < 1 || count > saved) return;
-    while (count > 0 && FIgnoredSaves > 0) {
-        --FIgnoredSaves;
-        --count;
-    }
-    for (; count > 0 && !FSaved.empty(); --count) {
-        FState = FSaved.back();
-        FSaved.pop_back();
-    }
-}
-
-void TWalker::PlayRecord(const TRecord& r) {
+void TImportWalker::Record(const TRecord& r) {
     const TByteView& b = r.Bytes;
     switch (r.Type) {
     case EMR_SETMAPMODE:
-        if (Need(r, 12) && b.U32(8) >= MM_TEXT && b.U32(8) <= MM_ANISOTROPIC) FState.MapMode = b.U32(8);
+        if (Need(r, 12) && b.U32(8) >= MM_TEXT && b.U32(8) <= MM_ANISOTROPIC) State().MapMode = b.U32(8);
         break;
     case EMR_SETWINDOWEXTEX:
         if (!Need(r, 16)) break;
-        FState.WindowExtX = b.I32(8);
-        FState.WindowExtY = b.I32(12);
+        State().WindowExt = QSizeF(b.I32(8), b.I32(12));
         break;
     case EMR_SETVIEWPORTEXTEX:
         if (!Need(r, 16)) break;
-        FState.ViewportExtX = b.I32(8);
-        FState.ViewportExtY = b.I32(12);
+        State().ViewportExt = QSizeF(b.I32(8), b.I32(12));
         break;
     case EMR_SCALEWINDOWEXTEX:
     case EMR_SCALEVIEWPORTEXTEX: {
         if (!Need(r, 24)) break;
         const double xNum = b.I32(8), xDen = b.I32(12), yNum = b.I32(16), yDen = b.I32(20);
         if (xDen == 0 || yDen == 0) break;
-        double& cx = r.Type == EMR_SCALEWINDOWEXTEX ? FState.WindowExtX : FState.ViewportExtX;
-        double& cy = r.Type == EMR_SCALEWINDOWEXTEX ? FState.WindowExtY : FState.ViewportExtY;
-        cx = std::trunc(cx * xNum / xDen);
-        cy = std::trunc(cy * yNum / yDen);
+        QSizeF& ext = r.Type == EMR_SCALEWINDOWEXTEX ? State().WindowExt : State().ViewportExt;
+        ext = QSizeF(std::trunc(ext.width() * xNum / xDen), std::trunc(ext.height() * yNum / yDen));
         break;
     }
     case EMR_SETWORLDTRANSFORM:
@@ -501,105 +446,14 @@ void TWalker::PlayRecord(const TRecord& r) {
         if (!Need(r, r.Type == EMR_SETWORLDTRANSFORM ? 32 : 36)) break;
         const QTransform x(b.F32(8), b.F32(12), b.F32(16), b.F32(20), b.F32(24), b.F32(28));
         switch (r.Type == EMR_SETWORLDTRANSFORM ? static_cast<std::uint32_t>(MWT_SET) : b.U32(32)) {
-        case MWT_IDENTITY: FState.World = QTransform(); break;
-        case MWT_LEFTMULTIPLY: SetWorld(x * FState.World); break;
-        case MWT_RIGHTMULTIPLY: SetWorld(FState.World * x); break;
+        case MWT_IDENTITY: State().World = QTransform(); break;
+        case MWT_LEFTMULTIPLY: SetWorld(x * State().World); break;
+        case MWT_RIGHTMULTIPLY: SetWorld(State().World * x); break;
         case MWT_SET: SetWorld(x); break;
         default: break;
         }
         break;
     }
-    case EMR_SAVEDC: SaveDc(); break;
-    case EMR_RESTOREDC:
-        if (Need(r, 12)) RestoreDc(b.I32(8));
-        break;
-    case EMR_MOVETOEX:
-        if (!Need(r, 16)) break;
-        FState.PositionX = b.I32(8);
-        FState.PositionY = b.I32(12);
-        break;
-    case EMR_SETTEXTCOLOR:
-        if (Need(r, 12)) FState.TextColor = ColorFrom(b.U32(8));
-        break;
-
-    case EMR_CREATEPEN: {
-        if (!Need(r, 28)) break;
-        TObject object;
-        object.Kind = TObject::TKind::Pen;
-        // Width 0 is the one-pixel pen.
-        const double width = std::abs(static_cast<double>(b.I32(16)));
-        object.Pen = {ColorFrom(b.U32(24)), PenStyleFrom(b.U32(12)), width, width == 0};
-        CreateObject(b.U32(8), object);
-        break;
-    }
-    case EMR_EXTCREATEPEN: {
-        if (!Need(r, 48)) break;
-        TObject object;
-        object.Kind = TObject::TKind::Pen;
-        const std::uint32_t style = b.U32(28);
-        const double width = b.U32(32);
-        object.Pen = {ColorFrom(b.U32(40)), PenStyleFrom(style), width, (style & kGeometricPen) == 0 || width == 0};
-        if (b.U32(36) == BS_NULL) object.Pen.Style = TPenStyle::psClear;
-        CreateObject(b.U32(8), object);
-        break;
-    }
-    case EMR_CREATEBRUSHINDIRECT: {
-        if (!Need(r, 24)) break;
-        TObject object;
-        object.Kind = TObject::TKind::Brush;
-        const std::uint32_t style = b.U32(12);
-        const std::uint32_t hatch = b.U32(20);
-        object.Brush.Color = ColorFrom(b.U32(16));
-        if (style == BS_NULL)
-            object.Brush.Style = TBrushStyle::bsClear;
-        else if (style == BS_HATCHED && hatch <= 5)
-            object.Brush.Style = static_cast<TBrushStyle>(static_cast<std::uint32_t>(TBrushStyle::bsHorizontal) + hatch);
-        CreateObject(b.U32(8), object);
-        break;
-    }
-    case EMR_CREATEMONOBRUSH:
-    case EMR_CREATEDIBPATTERNBRUSHPT: {
-        if (!Need(r, 12)) break;
-        // Pattern brushes have no figure counterpart: their shapes stay unfilled.
-        TObject object;
-        object.Kind = TObject::TKind::Brush;
-        object.Brush.Style = TBrushStyle::bsClear;
-        CreateObject(b.U32(8), object);
-        break;
-    }
-    case EMR_EXTCREATEFONTINDIRECTW: {
-        if (!Need(r, 12 + kLogFontSize)) break;
-        TObject object;
-        object.Kind = TObject::TKind::Font;
-        TFont& font = object.Font;
-        font.Height = std::abs(static_cast<double>(b.I32(12)));
-        font.Width = std::abs(static_cast<double>(b.I32(16)));
-        font.Escapement = b.I32(20) % 3600;
-        font.Bold = b.I32(28) >= 600;
-        font.Italic = b.U8(32) != 0;
-        font.Underline = b.U8(33) != 0;
-        font.StrikeOut = b.U8(34) != 0;
-        font.Charset = b.U8(35);
-        QString face;
-        for (std::uint64_t i = 0; i < 32; ++i) {
-            const std::uint16_t ch = b.U16(40 + 2 * i);
-            if (ch == 0) break;
-            face.append(QChar(ch));
-        }
-        if (!face.isEmpty()) font.Name = face;
-        CreateObject(b.U32(8), object);
-        break;
-    }
-    case EMR_CREATEPALETTE:
-        if (Need(r, 12)) CreateObject(b.U32(8), TObject{});
-        break;
-    case EMR_SELECTOBJECT:
-        if (Need(r, 12)) SelectObject(b.U32(8));
-        break;
-    case EMR_DELETEOBJECT:
-        if (Need(r, 12)) FObjects.erase(b.U32(8));
-        break;
-
     case EMR_LINETO:
         if (Need(r, 16)) LineTo(b.I32(8), b.I32(12));
         break;
@@ -628,5 +482,5 @@ void TWalker::PlayRecord(const TRecord& r) {
 
 TImportedDrawing ReadMetafileFigures(const TMetafile& metafile, const TImportPage& page) {
     if (metafile.IsEmpty()) return {};
-    return TWalker(metafile, page).Run();
+    return TImportWalker(metafile, page).Run();
 }

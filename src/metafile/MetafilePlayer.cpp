@@ -3,6 +3,7 @@
 #include "metafile/Dib.h"
 #include "metafile/EmfRecords.h"
 #include "metafile/MetafileText.h"
+#include "metafile/MetafileWalker.h"
 #include "metafile/RegionRects.h"
 #include "platform/Cp1252.h"
 
@@ -10,7 +11,6 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <optional>
 
@@ -25,8 +25,6 @@ std::vector<QPoint> WithPenFirst(QPoint pen, const std::vector<QPoint>& points) 
     return all;
 }
 
-// Saved states beyond this depth are not kept (their restores still pair up).
-constexpr std::size_t kMaxSaveDepth = 256;
 constexpr std::uint32_t ETO_OPAQUE = 0x2;
 constexpr std::uint32_t ETO_CLIPPED = 0x4;
 
@@ -69,50 +67,81 @@ TBrushSpec BrushFrom(std::uint32_t style, std::uint32_t color, std::uint32_t hat
     return brush;
 }
 
-struct TObject {
-    enum class TKind { Pen, Brush, Font, Other } Kind = TKind::Other;
-    TPenSpec Pen;
-    TBrushSpec Brush;
-    TFontSpec Font;
-};
+TPenSpec PenSpecFrom(const TLogPen& pen) {
+    if (pen.Stock) return {ColorFrom(pen.Color), 1, PenStyleFrom(pen.Style)};
+    if (!pen.Extended)
+        return {ColorFrom(pen.Color), static_cast<int>(std::clamp<std::int64_t>(pen.Width, 0, 32767)), PenStyleFrom(pen.Style)};
+    const bool geometric = (pen.Style & 0x00010000u) != 0;
+    TPenSpec spec{ColorFrom(pen.Color), geometric ? static_cast<int>(std::min<std::int64_t>(pen.Width, 32767)) : 1,
+                  PenStyleFrom(pen.Style)};
+    if (pen.BrushStyle == BS_NULL) spec.Style = TPenStyle::psClear;
+    return spec;
+}
 
-class TPlayer {
+TBrushSpec BrushSpecFrom(const TLogBrush& brush) {
+    if (!brush.Pattern) return BrushFrom(brush.Style, brush.Color, brush.Hatch);
+    // A pattern brush fills with the pattern's average colour.
+    TBrushSpec spec{0x808080, TBrushStyle::bsSolid};
+    if (!brush.PatternImage.isNull())
+        spec.Color = QColorToColor(
+            brush.PatternImage.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0));
+    return spec;
+}
+
+// The font of a record or a stock font, in the canvas's current text colour.
+TFontSpec FontSpecFrom(const TLogFont& log, TColor textColor) {
+    TFontSpec font;
+    font.Color = textColor;
+    if (log.Stock) {
+        if (log.FixedPitch) font.Name = QStringLiteral("Courier New");
+        return font;
+    }
+    font.Height = std::clamp(log.Height, -32767, 32767);
+    font.Width = std::clamp(log.Width, 0, 32767);
+    font.Escapement = log.Escapement % 3600;
+    font.Bold = log.Weight >= 600;
+    font.Italic = log.Italic;
+    font.Underline = log.Underline;
+    font.StrikeOut = log.StrikeOut;
+    font.Charset = log.Charset;
+    if (!log.Face.isEmpty()) font.Name = log.Face;
+    return font;
+}
+
+// The player: the canvas keeps the pen, brush, font, colours and position;
+// the walker's state the mapping, the text alignment and the fill mode, and
+// the clip in device pixels as the player's own part.
+class TPlayer : public TMetafileWalker {
 public:
     TPlayer(TCanvas& canvas, const TMetafile& metafile, const TPlayOptions& options)
         : C(canvas), FMetafile(metafile), FHeader(metafile.Header()), FOptions(options) {}
 
     bool Play(const QTransform& base, QString* error);
 
-private:
-    struct TState {
-        std::uint32_t MapMode = MM_TEXT;
-        QPointF WindowOrg, ViewportOrg;
-        QSizeF WindowExt{1, 1}, ViewportExt{1, 1};
-        QTransform World;
-        std::uint32_t TextAlign = 0;
-        TPolyFillMode Fill = TPolyFillMode::Alternate;
-        std::optional<QPainterPath> Clip; // canvas device pixels
-    };
+protected:
+    void Record(const TRecord& r) override;
+    void Selected(TObjectKind kind) override;
+    void Saved() override { C.SaveState(); }
+    void Restored() override { C.RestoreState(); }
+    void RestoreDone() override { ApplyTransform(); }
+    void Problem(const TRecord& record, const QString& text) override;
 
-    void Problem(const TRecord& record, const QString& text);
-    bool Need(const TRecord& record, std::uint32_t size);
-    void PlayRecord(const TRecord& r);
+private:
+    std::optional<QPainterPath>& Clip();
+    TPolyFillMode Fill() const {
+        return State().PolyFill == WINDING ? TPolyFillMode::Winding : TPolyFillMode::Alternate;
+    }
     QTransform Page() const;
-    QTransform Full() const { return FState.World * Page() * FBase * FCaller; }
+    QTransform Full() const { return State().World * Page() * FBase * FCaller; }
     void ApplyTransform();
     void ApplyClip();
     void CombineClip(const QPainterPath& device, std::uint32_t mode);
     std::vector<QPoint> ReadPoints(const TRecord& r, std::uint64_t at, std::uint64_t count, bool small);
     void Points(const TRecord& r, std::uint32_t type, bool small);
     void PolyPoints(const TRecord& r, bool polygon, bool small);
-    void CreateObject(std::uint32_t index, const TObject& object, const TRecord& r);
-    void SelectObject(const TRecord& r);
-    void SelectStock(std::uint32_t stock);
     void Text(const TRecord& r, bool wide);
     void Blt(const TRecord& r);
     void StretchDibits(const TRecord& r);
-    void SaveDc();
-    void RestoreDc(std::int32_t which);
     void RoundRect(const TRecord& r);
     QImage RecordImage(const TRecord& r, std::uint64_t offBmi, std::uint64_t cbBmi, std::uint64_t offBits,
                        std::uint64_t cbBits, Dib::TAlpha alpha);
@@ -123,10 +152,6 @@ private:
     const TPlayOptions& FOptions;
     QTransform FBase;
     QTransform FCaller;
-    TState FState;
-    std::vector<TState> FSaved;
-    std::size_t FIgnoredSaves = 0;
-    std::map<std::uint32_t, TObject> FObjects;
     bool FPathOpen = false;
     QString FProblem;
 };
@@ -139,14 +164,17 @@ void TPlayer::Problem(const TRecord& record, const QString& text) {
                        .arg(text);
 }
 
-bool TPlayer::Need(const TRecord& record, std::uint32_t size) {
-    if (record.Size >= size) return true;
-    Problem(record, MetafileTr("zu kurz (%1 statt mindestens %2 Bytes)").arg(record.Size).arg(size));
-    return false;
+std::optional<QPainterPath>& TPlayer::Clip() {
+    auto* clip = std::any_cast<std::optional<QPainterPath>>(&State().Own);
+    if (!clip) {
+        State().Own = std::optional<QPainterPath>();
+        clip = std::any_cast<std::optional<QPainterPath>>(&State().Own);
+    }
+    return *clip;
 }
 
 QTransform TPlayer::Page() const {
-    const TState& s = FState;
+    const TDcState& s = State();
     double sx = 1, sy = 1;
     switch (s.MapMode) {
     case MM_ISOTROPIC:
@@ -185,30 +213,32 @@ void TPlayer::ApplyTransform() {
 }
 
 void TPlayer::ApplyClip() {
-    if (!FState.Clip && !FOptions.Clip) {
+    const std::optional<QPainterPath>& clip = Clip();
+    if (!clip && !FOptions.Clip) {
         C.SelectClipRegion(nullptr);
         return;
     }
     QPainterPath path;
-    if (FState.Clip && FOptions.Clip) path = FState.Clip->intersected(FOptions.Clip->Path());
-    else path = FState.Clip ? *FState.Clip : FOptions.Clip->Path();
+    if (clip && FOptions.Clip) path = clip->intersected(FOptions.Clip->Path());
+    else path = clip ? *clip : FOptions.Clip->Path();
     const TDeviceRegion region = TDeviceRegion::FromPath(path);
     C.SelectClipRegion(&region);
 }
 
 void TPlayer::CombineClip(const QPainterPath& device, std::uint32_t mode) {
+    std::optional<QPainterPath>& clip = Clip();
     QPainterPath current;
-    if (FState.Clip) current = *FState.Clip;
+    if (clip) current = *clip;
     else {
         // No clip is the whole (unbounded) device.
         current.addRect(QRectF(-1e7, -1e7, 2e7, 2e7));
     }
     switch (mode) {
-    case RGN_AND: FState.Clip = current.intersected(device); break;
-    case RGN_OR: FState.Clip = current.united(device); break;
-    case RGN_XOR: FState.Clip = current.united(device).subtracted(current.intersected(device)); break;
-    case RGN_DIFF: FState.Clip = current.subtracted(device); break;
-    default: FState.Clip = device; break;
+    case RGN_AND: clip = current.intersected(device); break;
+    case RGN_OR: clip = current.united(device); break;
+    case RGN_XOR: clip = current.united(device).subtracted(current.intersected(device)); break;
+    case RGN_DIFF: clip = current.subtracted(device); break;
+    default: clip = device; break;
     }
     ApplyClip();
 }
@@ -235,7 +265,7 @@ void TPlayer::Points(const TRecord& r, std::uint32_t type, bool small) {
     if (points.empty()) return;
     switch (type) {
     case EMR_POLYLINE: C.Polyline(points); break;
-    case EMR_POLYGON: C.Polygon(points, FState.Fill); break;
+    case EMR_POLYGON: C.Polygon(points, Fill()); break;
     case EMR_POLYBEZIER:
         if (points.size() >= 4 && (points.size() - 1) % 3 == 0) C.PolyBezier(points);
         else Problem(r, MetafileTr("eine Bézierkurve braucht 3n + 1 Punkte"));
@@ -286,7 +316,7 @@ void TPlayer::PolyPoints(const TRecord& r, bool polygon, bool small) {
         const std::span<const QPoint> part(points.data() + start, static_cast<std::size_t>(count));
         start += static_cast<std::size_t>(count);
         if (part.empty()) continue;
-        if (polygon) C.Polygon(part, FState.Fill);
+        if (polygon) C.Polygon(part, Fill());
         else C.Polyline(part);
     }
     if (path) {
@@ -295,97 +325,14 @@ void TPlayer::PolyPoints(const TRecord& r, bool polygon, bool small) {
     }
 }
 
-void TPlayer::CreateObject(std::uint32_t index, const TObject& object, const TRecord& r) {
-    if (index == 0 || index > 0xFFFF) {
-        Problem(r, MetafileTr("ungültige Objektnummer %1").arg(index));
-        return;
+void TPlayer::Selected(TObjectKind kind) {
+    const TDcState& s = State();
+    switch (kind) {
+    case TObjectKind::Pen: C.SetPen(PenSpecFrom(*s.Pen)); break;
+    case TObjectKind::Brush: C.SetBrush(BrushSpecFrom(*s.Brush)); break;
+    case TObjectKind::Font: C.SetFont(FontSpecFrom(*s.Font, C.Font().Color)); break;
+    case TObjectKind::Other: break;
     }
-    FObjects[index] = object;
-}
-
-void TPlayer::SelectStock(std::uint32_t stock) {
-    auto brush = [&](TColor color, TBrushStyle style = TBrushStyle::bsSolid) { C.SetBrush({color, style}); };
-    auto pen = [&](TColor color, TPenStyle style = TPenStyle::psSolid) { C.SetPen({color, 1, style}); };
-    switch (stock) {
-    case WHITE_BRUSH:
-    case DC_BRUSH: brush(0xFFFFFF); break;
-    case LTGRAY_BRUSH: brush(0xC0C0C0); break;
-    case GRAY_BRUSH: brush(0x808080); break;
-    case DKGRAY_BRUSH: brush(0x404040); break;
-    case BLACK_BRUSH: brush(0); break;
-    case NULL_BRUSH: brush(0, TBrushStyle::bsClear); break;
-    case WHITE_PEN: pen(0xFFFFFF); break;
-    case BLACK_PEN:
-    case DC_PEN: pen(0); break;
-    case NULL_PEN: pen(0, TPenStyle::psClear); break;
-    case OEM_FIXED_FONT:
-    case ANSI_FIXED_FONT:
-    case ANSI_VAR_FONT:
-    case SYSTEM_FONT:
-    case DEVICE_DEFAULT_FONT:
-    case SYSTEM_FIXED_FONT:
-    case DEFAULT_GUI_FONT: {
-        TFontSpec font;
-        font.Color = C.Font().Color;
-        if (stock == OEM_FIXED_FONT || stock == ANSI_FIXED_FONT || stock == SYSTEM_FIXED_FONT)
-            font.Name = QStringLiteral("Courier New");
-        C.SetFont(font);
-        break;
-    }
-    default: break;
-    }
-}
-
-void TPlayer::SelectObject(const TRecord& r) {
-    if (!Need(r, 12)) return;
-    const std::uint32_t index = r.Bytes.U32(8);
-    if (index & kStockObject) {
-        SelectStock(index & ~kStockObject);
-        return;
-    }
-    const auto it = FObjects.find(index);
-    if (it == FObjects.end()) {
-        Problem(r, MetafileTr("Objekt %1 wurde nie angelegt").arg(index));
-        return;
-    }
-    const TObject& object = it->second;
-    switch (object.Kind) {
-    case TObject::TKind::Pen: C.SetPen(object.Pen); break;
-    case TObject::TKind::Brush: C.SetBrush(object.Brush); break;
-    case TObject::TKind::Font: {
-        TFontSpec font = object.Font;
-        font.Color = C.Font().Color;
-        C.SetFont(font);
-        break;
-    }
-    case TObject::TKind::Other: break;
-    }
-}
-
-void TPlayer::SaveDc() {
-    if (FSaved.size() >= kMaxSaveDepth) {
-        ++FIgnoredSaves;
-        return;
-    }
-    FSaved.push_back(FState);
-    C.SaveState();
-}
-
-void TPlayer::RestoreDc(std::int32_t which) {
-    // Negative: that many states back; positive: the state with that number.
-    std::int64_t count = which < 0 ? -static_cast<std::int64_t>(which)
-                                   : static_cast<std::int64_t>(FSaved.size() + FIgnoredSaves) - which + 1;
-    if (which == 0 || count < 1 || count > static_cast<std::int64_t>(FSaved.size() + FIgnoredSaves)) return;
-    while (count > 0 && FIgnoredSaves > 0) {
-        --FIgnoredSaves;
-        --count;
-    }
-    for (; count > 0 && !FSaved.empty(); --count) {
-        FState = FSaved.back();
-        FSaved.pop_back();
-        C.RestoreState();
-    }
-    ApplyTransform();
 }
 
 QImage TPlayer::RecordImage(const TRecord& r, std::uint64_t offBmi, std::uint64_t cbBmi, std::uint64_t offBits,
@@ -508,7 +455,7 @@ void TPlayer::Text(const TRecord& r, bool wide) {
     }
     const TTextMetrics metrics = C.TextMetrics();
     const double width = natural + static_cast<double>(extra) * static_cast<double>(text.size());
-    const std::uint32_t align = FState.TextAlign;
+    const std::uint32_t align = State().TextAlign;
     if (align & TA_UPDATECP) reference = C.PenPosition();
     double dx = 0, dy = 0;
     if ((align & TA_HORZ_MASK) == TA_CENTER) dx = -width / 2;
@@ -574,7 +521,7 @@ void TPlayer::RoundRect(const TRecord& r) {
             points.emplace_back(static_cast<int>(std::nearbyint(centre.x() + rx * std::cos(a))),
                                 static_cast<int>(std::nearbyint(centre.y() - ry * std::sin(a))));
         }
-    C.Polygon(points, FState.Fill);
+    C.Polygon(points, Fill());
 }
 
 bool TPlayer::Play(const QTransform& base, QString* error) {
@@ -587,6 +534,7 @@ bool TPlayer::Play(const QTransform& base, QString* error) {
     TRecordReader reader(FMetafile.EmfBytes());
     TRecord record;
     std::vector<std::uint8_t> scratch;
+    Reset();
     while (reader.Next(record)) {
         if (FOptions.Filter) {
             const auto bytes = record.Bytes.Bytes();
@@ -598,21 +546,22 @@ bool TPlayer::Play(const QTransform& base, QString* error) {
             TRecord changed = record;
             changed.Bytes = TByteView(scratch);
             changed.Size = static_cast<std::uint32_t>(std::min<std::size_t>(scratch.size(), UINT32_MAX));
-            PlayRecord(changed);
+            Step(changed);
         } else {
-            PlayRecord(record);
+            Step(record);
         }
     }
     if (FProblem.isEmpty() && !reader.Error().isEmpty()) FProblem = reader.Error();
     if (FPathOpen) C.AbortPath();
-    for (std::size_t i = 0; i < FSaved.size(); ++i) C.RestoreState();
+    for (std::size_t i = 0; i < SavedDepth(); ++i) C.RestoreState();
     C.RestoreState();
     if (error) *error = FProblem;
     return FProblem.isEmpty();
 }
 
-void TPlayer::PlayRecord(const TRecord& r) {
+void TPlayer::Record(const TRecord& r) {
     const TByteView& b = r.Bytes;
+    TDcState& state = State();
     switch (r.Type) {
     case EMR_POLYLINE: Points(r, EMR_POLYLINE, false); break;
     case EMR_POLYLINE16: Points(r, EMR_POLYLINE, true); break;
@@ -631,19 +580,19 @@ void TPlayer::PlayRecord(const TRecord& r) {
 
     case EMR_SETMAPMODE:
         if (!Need(r, 12)) break;
-        FState.MapMode = b.U32(8);
+        state.MapMode = b.U32(8);
         ApplyTransform();
         break;
     case EMR_SETWINDOWEXTEX:
     case EMR_SETVIEWPORTEXTEX:
         if (!Need(r, 16)) break;
-        (r.Type == EMR_SETWINDOWEXTEX ? FState.WindowExt : FState.ViewportExt) = QSizeF(b.I32(8), b.I32(12));
+        (r.Type == EMR_SETWINDOWEXTEX ? state.WindowExt : state.ViewportExt) = QSizeF(b.I32(8), b.I32(12));
         ApplyTransform();
         break;
     case EMR_SETWINDOWORGEX:
     case EMR_SETVIEWPORTORGEX:
         if (!Need(r, 16)) break;
-        (r.Type == EMR_SETWINDOWORGEX ? FState.WindowOrg : FState.ViewportOrg) = QPointF(b.I32(8), b.I32(12));
+        (r.Type == EMR_SETWINDOWORGEX ? state.WindowOrg : state.ViewportOrg) = QPointF(b.I32(8), b.I32(12));
         ApplyTransform();
         break;
     case EMR_SCALEWINDOWEXTEX:
@@ -651,7 +600,7 @@ void TPlayer::PlayRecord(const TRecord& r) {
         if (!Need(r, 24)) break;
         const double xNum = b.I32(8), xDen = b.I32(12), yNum = b.I32(16), yDen = b.I32(20);
         if (xDen == 0 || yDen == 0) break;
-        QSizeF& ext = r.Type == EMR_SCALEWINDOWEXTEX ? FState.WindowExt : FState.ViewportExt;
+        QSizeF& ext = r.Type == EMR_SCALEWINDOWEXTEX ? state.WindowExt : state.ViewportExt;
         ext = QSizeF(std::trunc(ext.width() * xNum / xDen), std::trunc(ext.height() * yNum / yDen));
         ApplyTransform();
         break;
@@ -666,20 +615,15 @@ void TPlayer::PlayRecord(const TRecord& r) {
             break;
         }
         switch (mode) {
-        case MWT_IDENTITY: FState.World = QTransform(); break;
-        case MWT_LEFTMULTIPLY: FState.World = x * FState.World; break;
-        case MWT_RIGHTMULTIPLY: FState.World = FState.World * x; break;
-        case MWT_SET: FState.World = x; break;
+        case MWT_IDENTITY: state.World = QTransform(); break;
+        case MWT_LEFTMULTIPLY: state.World = x * state.World; break;
+        case MWT_RIGHTMULTIPLY: state.World = state.World * x; break;
+        case MWT_SET: state.World = x; break;
         default: break;
         }
         ApplyTransform();
         break;
     }
-    case EMR_SAVEDC: SaveDc(); break;
-    case EMR_RESTOREDC:
-        if (Need(r, 12)) RestoreDc(b.I32(8));
-        break;
-
     case EMR_SETBKMODE:
         if (Need(r, 12)) C.SetBackgroundTransparent(b.U32(8) == TRANSPARENT);
         break;
@@ -694,11 +638,7 @@ void TPlayer::PlayRecord(const TRecord& r) {
         }
         break;
     case EMR_SETTEXTALIGN:
-        if (Need(r, 12)) FState.TextAlign = b.U32(8);
-        break;
-    case EMR_SETPOLYFILLMODE:
-        if (Need(r, 12)) FState.Fill = b.U32(8) == WINDING ? TPolyFillMode::Winding : TPolyFillMode::Alternate;
-        break;
+    case EMR_SETPOLYFILLMODE: Need(r, 12); break; // kept by the walker
     case EMR_SETROP2:
         if (!Need(r, 12)) break;
         switch (b.U32(8)) {
@@ -707,78 +647,6 @@ void TPlayer::PlayRecord(const TRecord& r) {
         case R2_NOTXORPEN: C.SetPenMode(TPenMode::pmNotXor); break;
         default: C.SetPenMode(TPenMode::pmCopy); break;
         }
-        break;
-
-    case EMR_CREATEPEN: {
-        if (!Need(r, 28)) break;
-        TObject object;
-        object.Kind = TObject::TKind::Pen;
-        object.Pen = {ColorFrom(b.U32(24)), std::clamp(b.I32(16), 0, 32767), PenStyleFrom(b.U32(12))};
-        CreateObject(b.U32(8), object, r);
-        break;
-    }
-    case EMR_EXTCREATEPEN: {
-        if (!Need(r, 52)) break;
-        TObject object;
-        object.Kind = TObject::TKind::Pen;
-        const std::uint32_t style = b.U32(28);
-        const bool geometric = (style & 0x00010000u) != 0;
-        object.Pen = {ColorFrom(b.U32(40)), geometric ? static_cast<int>(std::min<std::uint32_t>(b.U32(32), 32767)) : 1,
-                      PenStyleFrom(style)};
-        if (b.U32(36) == BS_NULL) object.Pen.Style = TPenStyle::psClear;
-        CreateObject(b.U32(8), object, r);
-        break;
-    }
-    case EMR_CREATEBRUSHINDIRECT: {
-        if (!Need(r, 24)) break;
-        TObject object;
-        object.Kind = TObject::TKind::Brush;
-        object.Brush = BrushFrom(b.U32(12), b.U32(16), b.U32(20));
-        CreateObject(b.U32(8), object, r);
-        break;
-    }
-    case EMR_CREATEMONOBRUSH:
-    case EMR_CREATEDIBPATTERNBRUSHPT: {
-        if (!Need(r, 32)) break;
-        // A pattern brush fills with the pattern's average colour.
-        TObject object;
-        object.Kind = TObject::TKind::Brush;
-        object.Brush = {0x808080, TBrushStyle::bsSolid};
-        const QImage pattern = RecordImage(r, b.U32(16), b.U32(20), b.U32(24), b.U32(28), Dib::TAlpha::Ignore);
-        if (!pattern.isNull())
-            object.Brush.Color = QColorToColor(pattern.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0));
-        CreateObject(b.U32(8), object, r);
-        break;
-    }
-    case EMR_EXTCREATEFONTINDIRECTW: {
-        if (!Need(r, 12 + kLogFontSize)) break;
-        TObject object;
-        object.Kind = TObject::TKind::Font;
-        TFontSpec& font = object.Font;
-        font.Height = std::clamp(b.I32(12), -32767, 32767);
-        font.Width = std::clamp(b.I32(16), 0, 32767);
-        font.Escapement = b.I32(20) % 3600;
-        font.Bold = b.I32(28) >= 600;
-        font.Italic = b.U8(32) != 0;
-        font.Underline = b.U8(33) != 0;
-        font.StrikeOut = b.U8(34) != 0;
-        font.Charset = b.U8(35);
-        QString face;
-        for (std::uint64_t i = 0; i < 32; ++i) {
-            const std::uint16_t ch = b.U16(40 + 2 * i);
-            if (ch == 0) break;
-            face.append(QChar(ch));
-        }
-        if (!face.isEmpty()) font.Name = face;
-        CreateObject(b.U32(8), object, r);
-        break;
-    }
-    case EMR_CREATEPALETTE:
-        if (Need(r, 12)) CreateObject(b.U32(8), TObject{}, r);
-        break;
-    case EMR_SELECTOBJECT: SelectObject(r); break;
-    case EMR_DELETEOBJECT:
-        if (Need(r, 12)) FObjects.erase(b.U32(8));
         break;
 
     case EMR_MOVETOEX:
@@ -839,7 +707,7 @@ void TPlayer::PlayRecord(const TRecord& r) {
         const std::uint32_t mode = b.U32(12);
         if (size == 0) {
             if (mode == RGN_COPY) {
-                FState.Clip.reset();
+                Clip().reset();
                 ApplyClip();
             }
             break;
@@ -872,9 +740,9 @@ void TPlayer::PlayRecord(const TRecord& r) {
         break;
     }
     case EMR_OFFSETCLIPRGN:
-        if (Need(r, 16) && FState.Clip) {
+        if (Need(r, 16) && Clip()) {
             const QPointF shift = Full().map(QPointF(b.I32(8), b.I32(12))) - Full().map(QPointF(0, 0));
-            FState.Clip->translate(shift);
+            Clip()->translate(shift);
             ApplyClip();
         }
         break;

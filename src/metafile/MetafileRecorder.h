@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-class TMetafileRecorder : public TCanvas {
+class TMetafileRecorder : public TStatefulCanvas {
 public:
     // A picture of width × height pixels of a reference device with the
     // given resolution.
@@ -34,24 +34,11 @@ public:
     // empty margins in every program.
     void SetWholePictureBounds(bool whole) { FWholePicture = whole; }
 
-    void SetPen(const TPenSpec& pen) override { FState.Pen = pen; }
-    TPenSpec Pen() const override { return FState.Pen; }
-    void SetBrush(const TBrushSpec& brush) override { FState.Brush = brush; }
-    TBrushSpec Brush() const override { return FState.Brush; }
     void SetFont(const TFontSpec& font) override;
-    TFontSpec Font() const override { return FState.Font; }
-    void SetPenMode(TPenMode mode) override { FState.Mode = mode; }
-    TPenMode PenMode() const override { return FState.Mode; }
     void SetTextCharacterExtra(int pixels) override;
-    int TextCharacterExtra() const override { return FState.CharExtra; }
-    void SetBackgroundTransparent(bool transparent) override { FState.Transparent = transparent; }
-    bool BackgroundTransparent() const override { return FState.Transparent; }
-    void SetBackgroundColor(TColor color) override { FState.Background = color; }
-    TColor BackgroundColor() const override { return FState.Background; }
 
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
-    QPoint PenPosition() const override { return FState.Position; }
     void Polyline(std::span<const QPoint> points) override;
     void Polygon(std::span<const QPoint> points, TPolyFillMode mode = TPolyFillMode::Alternate) override;
     void PolyBezier(std::span<const QPoint> points) override;
@@ -78,7 +65,6 @@ public:
 
     void SetWorldTransform(const TXForm& xform) override;
     void ResetWorldTransform() override;
-    TXForm WorldTransform() const override { return FState.World; }
 
     void DrawBitmap(int x, int y, const QImage& image) override;
     void StretchBitmap(const TDeviceRect& dest, const QImage& image) override;
@@ -87,18 +73,6 @@ public:
     void RestoreState() override;
 
 private:
-    // What the canvas's caller set.
-    struct TState {
-        TPenSpec Pen;
-        TBrushSpec Brush;
-        TFontSpec Font;
-        TPenMode Mode = TPenMode::pmCopy;
-        int CharExtra = 0;
-        bool Transparent = true;
-        TColor Background = 0xFFFFFF;
-        QPoint Position;
-        TXForm World;
-    };
     // What the records so far have put into the playing device context;
     // empty fields are not known yet (a player may start from any state).
     struct TDcState {
@@ -139,7 +113,6 @@ private:
     int FHeight = 0;
     bool FFinished = false;
     bool FWholePicture = false;
-    TState FState;
     TDcState FDc;
     std::vector<std::pair<TState, TDcState>> FSaved;
     // Objects created and not yet deleted.

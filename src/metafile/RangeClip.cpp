@@ -1,5 +1,7 @@
 #include "metafile/RangeClip.h"
 
+#include "platform/ClipSegment.h"
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -9,31 +11,6 @@ namespace {
 
 bool Contains(const QRectF& box, const QPointF& p) {
     return p.x() >= box.left() && p.x() <= box.right() && p.y() >= box.top() && p.y() <= box.bottom();
-}
-
-// The part of the segment inside the box (Liang-Barsky); false when none.
-bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box) {
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    double t0 = 0, t1 = 1;
-    const std::array<std::pair<double, double>, 4> sides{{{-dx, a.x() - box.left()},
-                                                          {dx, box.right() - a.x()},
-                                                          {-dy, a.y() - box.top()},
-                                                          {dy, box.bottom() - a.y()}}};
-    for (const auto& [p, q] : sides) {
-        if (p == 0) {
-            if (q < 0) return false;
-            continue;
-        }
-        const double t = q / p;
-        if (p < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    const QPointF start = a;
-    a = start + QPointF(dx, dy) * t0;
-    b = start + QPointF(dx, dy) * t1;
-    return true;
 }
 
 // One pass of Sutherland-Hodgman against the half-plane where inside() holds.

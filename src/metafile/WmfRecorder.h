@@ -31,7 +31,7 @@
 #include <optional>
 #include <vector>
 
-class TWmfRecorder : public TCanvas {
+class TWmfRecorder : public TStatefulCanvas {
 public:
     // A picture of width × height logical units: the window the records are
     // drawn in (each at most 32767).
@@ -42,24 +42,11 @@ public:
     // 1/unitsPerInch inch. The recorder takes no further drawing afterwards.
     std::vector<std::uint8_t> Finish(const QRect& box, std::uint16_t unitsPerInch);
 
-    void SetPen(const TPenSpec& pen) override { FState.Pen = pen; }
-    TPenSpec Pen() const override { return FState.Pen; }
-    void SetBrush(const TBrushSpec& brush) override { FState.Brush = brush; }
-    TBrushSpec Brush() const override { return FState.Brush; }
     void SetFont(const TFontSpec& font) override;
-    TFontSpec Font() const override { return FState.Font; }
-    void SetPenMode(TPenMode mode) override { FState.Mode = mode; }
-    TPenMode PenMode() const override { return FState.Mode; }
     void SetTextCharacterExtra(int pixels) override;
-    int TextCharacterExtra() const override { return FState.CharExtra; }
-    void SetBackgroundTransparent(bool transparent) override { FState.Transparent = transparent; }
-    bool BackgroundTransparent() const override { return FState.Transparent; }
-    void SetBackgroundColor(TColor color) override { FState.Background = color; }
-    TColor BackgroundColor() const override { return FState.Background; }
 
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
-    QPoint PenPosition() const override { return FState.Position; }
     void Polyline(std::span<const QPoint> points) override;
     void Polygon(std::span<const QPoint> points, TPolyFillMode mode = TPolyFillMode::Alternate) override;
     void PolyBezier(std::span<const QPoint> points) override;
@@ -86,7 +73,6 @@ public:
 
     void SetWorldTransform(const TXForm& xform) override;
     void ResetWorldTransform() override;
-    TXForm WorldTransform() const override { return FState.World; }
 
     void DrawBitmap(int x, int y, const QImage& image) override;
     void StretchBitmap(const TDeviceRect& dest, const QImage& image) override;
@@ -95,17 +81,6 @@ public:
     void RestoreState() override;
 
 private:
-    struct TState {
-        TPenSpec Pen;
-        TBrushSpec Brush;
-        TFontSpec Font;
-        TPenMode Mode = TPenMode::pmCopy;
-        int CharExtra = 0;
-        bool Transparent = true;
-        TColor Background = 0xFFFFFF;
-        QPoint Position;
-        TXForm World;
-    };
     // A pen as the file holds it: style, width in logical units, colour.
     struct TFilePen {
         std::uint16_t Style = 0;
@@ -174,7 +149,6 @@ private:
     int FWidth = 1;
     int FHeight = 1;
     bool FFinished = false;
-    TState FState;
     TDcState FDc;
     std::vector<TSaved> FSaved;
     // Objects created and not yet deleted.

@@ -1,6 +1,7 @@
 #include "platform/QtCanvas.h"
 
 #include "platform/CanvasPatterns.h"
+#include "platform/ClipSegment.h"
 #include "platform/FontSubstitution.h"
 #include "platform/PixelLine.h"
 
@@ -29,32 +30,6 @@ QPoint RoundToPixel(const QPointF& p) {
     const double x = std::clamp(std::nearbyint(p.x()), -kCoordinateLimit, kCoordinateLimit);
     const double y = std::clamp(std::nearbyint(p.y()), -kCoordinateLimit, kCoordinateLimit);
     return {static_cast<int>(x), static_cast<int>(y)};
-}
-
-// Cuts the segment a-b down to the part inside the box (Liang-Barsky);
-// false when nothing of it is inside.
-bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box) {
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    double t0 = 0, t1 = 1;
-    const std::array<std::pair<double, double>, 4> sides{{{-dx, a.x() - box.left()},
-                                                          {dx, box.right() - a.x()},
-                                                          {-dy, a.y() - box.top()},
-                                                          {dy, box.bottom() - a.y()}}};
-    for (const auto& [p, q] : sides) {
-        if (p == 0) {
-            if (q < 0) return false;
-            continue;
-        }
-        const double t = q / p;
-        if (p < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    const QPointF start = a;
-    a = start + QPointF(dx, dy) * t0;
-    b = start + QPointF(dx, dy) * t1;
-    return true;
 }
 
 std::int64_t PixelSteps(const QPointF& a, const QPointF& b) {
@@ -189,7 +164,7 @@ QBrush TQtCanvas::MakeBrush(const TBrushSpec& brush) const {
     default: break;
     }
     std::optional<QColor> background;
-    if (!FState.BackgroundTransparent) background = ColorToQColor(FState.BackgroundColor);
+    if (!FState.Transparent) background = ColorToQColor(FState.Background);
     return QBrush(HatchTile(brush.Style, ColorToQColor(brush.Color), background));
 }
 
@@ -275,8 +250,8 @@ void TQtCanvas::StrokeDevicePath(QPainter& painter, const QTransform& toTarget, 
         return;
     }
     const std::span<const int> dashes = CosmeticDashPattern(pen.Style);
-    const bool opaqueGaps = !dashes.empty() && !FState.BackgroundTransparent;
-    const QColor background = ColorToQColor(FState.BackgroundColor);
+    const bool opaqueGaps = !dashes.empty() && !FState.Transparent;
+    const QColor background = ColorToQColor(FState.Background);
     if (FRaster) {
         TPixelLineTracer tracer(visible, dashes);
         for (const QPolygonF& polygon : path.toSubpathPolygons()) TracePolyline(tracer, polygon, visible);
@@ -631,8 +606,8 @@ void TQtCanvas::TextOut(int x, int y, const QString& text) {
     const QRectF cell(0, 0, advance, resolved.Metrics.Height);
     const double margin = resolved.Metrics.Height;
     const QColor textColor = ColorToQColor(FState.Font.Color);
-    const bool opaque = !FState.BackgroundTransparent;
-    const QColor background = ColorToQColor(FState.BackgroundColor);
+    const bool opaque = !FState.Transparent;
+    const QColor background = ColorToQColor(FState.Background);
     Paint(toCanvas.mapRect(cell.adjusted(-margin, -margin, margin, margin)),
           [&](QPainter& painter, const QTransform& toTarget) {
               painter.setTransform(toCanvas * toTarget);

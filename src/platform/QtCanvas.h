@@ -10,7 +10,7 @@
 // by the canvas itself on raster devices; on other devices (printers) they
 // are drawn as cosmetic QPainter lines.
 
-#include "platform/Canvas.h"
+#include "platform/CanvasState.h"
 
 #include <QFont>
 #include <QPainterPath>
@@ -23,7 +23,7 @@
 class QPaintDevice;
 class QPainter;
 
-class TQtCanvas : public TCanvas {
+class TQtCanvas : public TStatefulCanvas {
 public:
     // Opens a painter of its own on the device for the canvas's lifetime.
     explicit TQtCanvas(QPaintDevice* device);
@@ -37,24 +37,8 @@ public:
 
     QPainter* Painter() const { return FPainter; }
 
-    void SetPen(const TPenSpec& pen) override { FState.Pen = pen; }
-    TPenSpec Pen() const override { return FState.Pen; }
-    void SetBrush(const TBrushSpec& brush) override { FState.Brush = brush; }
-    TBrushSpec Brush() const override { return FState.Brush; }
-    void SetFont(const TFontSpec& font) override { FState.Font = font; }
-    TFontSpec Font() const override { return FState.Font; }
-    void SetPenMode(TPenMode mode) override { FState.Mode = mode; }
-    TPenMode PenMode() const override { return FState.Mode; }
-    void SetTextCharacterExtra(int pixels) override { FState.CharExtra = pixels; }
-    int TextCharacterExtra() const override { return FState.CharExtra; }
-    void SetBackgroundTransparent(bool transparent) override { FState.BackgroundTransparent = transparent; }
-    bool BackgroundTransparent() const override { return FState.BackgroundTransparent; }
-    void SetBackgroundColor(TColor color) override { FState.BackgroundColor = color; }
-    TColor BackgroundColor() const override { return FState.BackgroundColor; }
-
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
-    QPoint PenPosition() const override { return FState.Position; }
     void Polyline(std::span<const QPoint> points) override;
     void Polygon(std::span<const QPoint> points, TPolyFillMode mode = TPolyFillMode::Alternate) override;
     void PolyBezier(std::span<const QPoint> points) override;
@@ -82,7 +66,6 @@ public:
     // A singular transform is refused and the previous one kept, as in GDI.
     void SetWorldTransform(const TXForm& xform) override;
     void ResetWorldTransform() override;
-    TXForm WorldTransform() const override { return FState.World; }
 
     void DrawBitmap(int x, int y, const QImage& image) override;
     // A negative width or height mirrors the picture, as StretchBlt does.
@@ -92,17 +75,6 @@ public:
     void RestoreState() override;
 
 private:
-    struct TState {
-        TPenSpec Pen;
-        TBrushSpec Brush;
-        TFontSpec Font;
-        TPenMode Mode = TPenMode::pmCopy;
-        int CharExtra = 0;
-        bool BackgroundTransparent = true;
-        TColor BackgroundColor = 0xFFFFFF;
-        QPoint Position;
-        TXForm World;
-    };
     // A font made from a TFontSpec with the metrics GDI would report.
     struct TResolvedFont {
         TFontSpec Key;
@@ -144,7 +116,6 @@ private:
     bool FActive = false;
     bool FRaster = false;
     QTransform FBase;
-    TState FState;
     std::vector<TState> FSaved;
     bool FPathOpen = false;
     bool FPathReady = false;

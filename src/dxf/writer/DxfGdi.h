@@ -1,6 +1,6 @@
 #pragma once
-// The drawing-state objects the converter keeps while it walks a metafile:
-// the objects of the metafile's object table and the device-context state.
+// The pen, brush and font as the converter writes them (made from the
+// walker's objects), and the clip region it keeps.
 
 #include <QString>
 #include <cstdint>
@@ -26,10 +26,6 @@ struct TDxPen : TDxGDI {
     // Stock and default pens carry their colour number directly.
     int StockColorNumber = 0;
     bool IsNull() const { return (Style & 0x0F) == 5; }
-};
-
-struct TDxExtPen : TDxPen {
-    TDxExtPen() { Kind = TDxGDIKind::ExtPen; }
 };
 
 struct TDxBrush : TDxGDI {

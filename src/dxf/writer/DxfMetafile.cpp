@@ -16,11 +16,6 @@ using namespace Emf;
 
 namespace {
 
-// More object slots than this are not kept: such an index is ignored.
-constexpr std::uint32_t kMaxObjects = 1u << 16;
-// Saved states kept at most.
-constexpr std::size_t kMaxSavedStates = 4096;
-
 constexpr int kLineWeights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
                                 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
 
@@ -36,15 +31,16 @@ TDxBrush StockBrush(int colorNumber) {
     return brush;
 }
 
-TDxMetafile::TXForm Multiply(const TDxMetafile::TXForm& a, const TDxMetafile::TXForm& b) {
-    return {a.M11 * b.M11 + a.M12 * b.M21,      a.M11 * b.M12 + a.M12 * b.M22,
-            a.M21 * b.M11 + a.M22 * b.M21,      a.M21 * b.M12 + a.M22 * b.M22,
-            a.Dx * b.M11 + a.Dy * b.M21 + b.Dx, a.Dx * b.M12 + a.Dy * b.M22 + b.Dy};
+// The product of two transforms, every term written out (a, then b).
+QTransform DxWorldProduct(const QTransform& a, const QTransform& b) {
+    return QTransform(a.m11() * b.m11() + a.m12() * b.m21(), a.m11() * b.m12() + a.m12() * b.m22(),
+                      a.m21() * b.m11() + a.m22() * b.m21(), a.m21() * b.m12() + a.m22() * b.m22(),
+                      a.dx() * b.m11() + a.dy() * b.m21() + b.dx(), a.dx() * b.m12() + a.dy() * b.m22() + b.dy());
 }
 
-TDxMetafile::TXForm ReadXForm(const TRecord& r, std::size_t at) {
+QTransform ReadXForm(const TRecord& r, std::size_t at) {
     const TByteView& v = r.Bytes;
-    return {v.F32(at), v.F32(at + 4), v.F32(at + 8), v.F32(at + 12), v.F32(at + 16), v.F32(at + 20)};
+    return QTransform(v.F32(at), v.F32(at + 4), v.F32(at + 8), v.F32(at + 12), v.F32(at + 16), v.F32(at + 20));
 }
 
 double Degrees(const TDxPoint& centre, const TDxPoint& p) {
@@ -74,36 +70,91 @@ int LineWeightOf(double penWidth, double factor) {
 }
 
 TDxMetafile::TDxMetafile(TDxFigureSink& sink, const TDxConvertOptions& options)
-    : FSink(sink), FOptions(options) {
-    FState.Pen = DefaultPen(7);
-}
+    : FSink(sink), FOptions(options) {}
 
 TDxMetafile::~TDxMetafile() = default;
 
 bool TDxMetafile::Convert(std::span<const std::uint8_t> emfBytes, QString* error) {
-    FState = TState{};
-    FState.Pen = DefaultPen(7);
-    FSaved.clear();
-    FObjects.clear();
-    TRecordReader reader(emfBytes);
-    TRecord record;
-    while (reader.Next(record))
-        Record(record);
-    if (!reader.Error().isEmpty()) {
-        if (error) *error = reader.Error();
+    const QString damage = Walk(emfBytes);
+    if (!damage.isEmpty()) {
+        if (error) *error = damage;
         return false;
     }
     return true;
 }
 
+// --- the walker's objects as the export writes them ---
+
+std::optional<TDxPen> TDxMetafile::Pen() const {
+    const std::optional<TLogPen>& log = State().Pen;
+    // The device's own pen is black.
+    if (!log) return DefaultPen(7);
+    if (log->Stock) {
+        if (*log->Stock == NULL_PEN) return std::nullopt;
+        return DefaultPen(*log->Stock == WHITE_PEN ? 255 : 7);
+    }
+    TDxPen pen;
+    pen.Style = log->Style;
+    pen.Width = static_cast<double>(log->Width);
+    pen.Color = log->Color;
+    return pen;
+}
+
+bool TDxMetafile::PenDraws() const {
+    const std::optional<TDxPen> pen = Pen();
+    return pen && !pen->IsNull();
+}
+
+std::optional<TDxBrush> TDxMetafile::Brush() const {
+    const std::optional<TLogBrush>& log = State().Brush;
+    // The device's own brush fills nothing here; nor do pattern brushes.
+    if (!log || log->Pattern) return std::nullopt;
+    if (log->Stock) {
+        switch (*log->Stock) {
+        case WHITE_BRUSH:
+        case DC_BRUSH: return StockBrush(255);
+        case LTGRAY_BRUSH: return StockBrush(254);
+        case GRAY_BRUSH: return StockBrush(8);
+        case DKGRAY_BRUSH: return StockBrush(251);
+        case BLACK_BRUSH: return StockBrush(7);
+        default: return std::nullopt;
+        }
+    }
+    TDxBrush brush;
+    brush.Style = log->Style;
+    brush.Color = log->Color;
+    brush.Hatch = log->Hatch;
+    return brush;
+}
+
+TDxFont TDxMetafile::Font() const {
+    TDxFont font;
+    const std::optional<TLogFont>& log = State().Font;
+    if (!log) return font;
+    if (log->Stock) {
+        if (log->FixedPitch) font.FaceName = QStringLiteral("Courier New");
+        return font;
+    }
+    font.FaceName = log->Face;
+    font.Height = log->Height;
+    font.Width = log->Width;
+    font.Escapement = log->Escapement;
+    font.Weight = log->Weight;
+    font.Italic = log->Italic;
+    font.Underline = log->Underline;
+    font.StrikeOut = log->StrikeOut;
+    return font;
+}
+
 // --- mapping ---
 
 bool TDxMetafile::Map(double x, double y, TDxPoint& out) const {
-    const TXForm& w = FState.World;
-    double dx = x * w.M11 + y * w.M21 + w.Dx;
-    double dy = x * w.M12 + y * w.M22 + w.Dy;
-    dx = (dx - FState.WinOrgX) * (FState.VpExtX / FState.WinExtX) + FState.VpOrgX;
-    dy = (dy - FState.WinOrgY) * (FState.VpExtY / FState.WinExtY) + FState.VpOrgY;
+    const TDcState& s = State();
+    const QTransform& w = s.World;
+    double dx = x * w.m11() + y * w.m21() + w.dx();
+    double dy = x * w.m12() + y * w.m22() + w.dy();
+    dx = (dx - s.WindowOrg.x()) * (s.ViewportExt.width() / s.WindowExt.width()) + s.ViewportOrg.x();
+    dy = (dy - s.WindowOrg.y()) * (s.ViewportExt.height() / s.WindowExt.height()) + s.ViewportOrg.y();
     const double divisor = FOptions.Hundredths ? 100.0 : 1.0;
     out.X = dx / divisor;
     out.Y = -dy / divisor;
@@ -113,14 +164,14 @@ bool TDxMetafile::Map(double x, double y, TDxPoint& out) const {
 }
 
 double TDxMetafile::ScaleX() const {
-    const TXForm& w = FState.World;
-    return std::hypot(w.M11, w.M12) * std::fabs(FState.VpExtX / FState.WinExtX) /
+    const QTransform& w = State().World;
+    return std::hypot(w.m11(), w.m12()) * std::fabs(State().ViewportExt.width() / State().WindowExt.width()) /
            (FOptions.Hundredths ? 100.0 : 1.0);
 }
 
 double TDxMetafile::ScaleY() const {
-    const TXForm& w = FState.World;
-    return std::hypot(w.M21, w.M22) * std::fabs(FState.VpExtY / FState.WinExtY) /
+    const QTransform& w = State().World;
+    return std::hypot(w.m21(), w.m22()) * std::fabs(State().ViewportExt.height() / State().WindowExt.height()) /
            (FOptions.Hundredths ? 100.0 : 1.0);
 }
 
@@ -145,7 +196,7 @@ bool TDxMetafile::ReadPoints(const TRecord& r, bool sixteen, std::size_t offset,
 
 TDxExpData TDxMetafile::PenData() {
     TDxExpData data;
-    const TDxPen& pen = *FState.Pen;
+    const TDxPen pen = *Pen();
     data.Color = pen.StockColorNumber ? pen.StockColorNumber : ColorNumber(pen.Color);
     data.LineType = FSink.UseLineType(pen.Style & PS_STYLE_MASK);
     data.LineWeight = LineWeightOf(pen.Width, FOptions.LineWeightFactor);
@@ -154,7 +205,7 @@ TDxExpData TDxMetafile::PenData() {
 
 TDxExpData TDxMetafile::BrushData() const {
     TDxExpData data;
-    const TDxBrush& brush = *FState.Brush;
+    const TDxBrush brush = *Brush();
     data.Color = brush.StockColorNumber ? brush.StockColorNumber : ColorNumber(brush.Color);
     data.HatchScale = FOptions.DefaultHatchScale;
     if (brush.Style != BS_HATCHED || brush.Hatch > 5) return data;
@@ -186,19 +237,20 @@ TDxExpData TDxMetafile::BrushData() const {
 // --- shapes ---
 
 void TDxMetafile::AddPolyline(std::vector<TDxPoint> points, bool closed) {
-    if (!FState.Pen || FState.Pen->IsNull() || points.size() < 2) return;
+    if (!PenDraws() || points.size() < 2) return;
     TDxExpData data = PenData();
     data.Closed = closed;
     FSink.AddFigure(std::make_unique<TDxExpDXFPolyline>(data, std::move(points)));
 }
 
 void TDxMetafile::AddBezier(std::vector<TDxPoint> points) {
-    if (!FState.Pen || FState.Pen->IsNull() || points.size() < 2) return;
+    if (!PenDraws() || points.size() < 2) return;
     FSink.AddFigure(std::make_unique<TDxExpDXFPolyBezier>(PenData(), std::move(points)));
 }
 
 void TDxMetafile::AddFill(const std::vector<std::vector<TDxPoint>>& polygons) {
-    if (!FState.Brush || FState.Brush->IsHollow()) return;
+    const std::optional<TDxBrush> brush = Brush();
+    if (!brush || brush->IsHollow()) return;
     auto hatch = std::make_unique<TDxExpDXFHatch>(BrushData());
     hatch->SetPolygons(polygons);
     if (hatch->Paths.empty()) return;
@@ -214,9 +266,8 @@ void TDxMetafile::Poly(const TRecord& r, std::uint32_t kind, bool sixteen) {
     const auto last = logical.back();
     if (to) {
         TDxPoint start;
-        const bool ok = Map(FState.PosX, FState.PosY, start);
-        FState.PosX = last.first;
-        FState.PosY = last.second;
+        const bool ok = Map(State().Position.x(), State().Position.y(), start);
+        State().Position = QPointF(last.first, last.second);
         if (!ok) return;
         // The current position first, in a new list filled with it.
         std::vector<TDxPoint> fromStart(points.size() + 1, start);
@@ -263,8 +314,9 @@ void TDxMetafile::PolyPoly(const TRecord& r, bool polygon) {
 void TDxMetafile::Box(const TRecord& r, bool ellipse) {
     TDxPoint a, b;
     if (!Map(r.Bytes.I32(8), r.Bytes.I32(12), a) || !Map(r.Bytes.I32(16), r.Bytes.I32(20), b)) return;
-    const bool pen = FState.Pen && !FState.Pen->IsNull();
-    const bool fill = FState.Brush && !FState.Brush->IsHollow();
+    const bool pen = PenDraws();
+    const std::optional<TDxBrush> brush = Brush();
+    const bool fill = brush && !brush->IsHollow();
     if (!ellipse) {
         if (pen) FSink.AddFigure(std::make_unique<TDxExpDXFRectangle>(PenData(), a, b));
         if (fill) AddFill({{a, {b.X, a.Y}, b, {a.X, b.Y}}});
@@ -284,7 +336,7 @@ void TDxMetafile::Box(const TRecord& r, bool ellipse) {
 }
 
 void TDxMetafile::RoundRect(const TRecord& r) {
-    if (!FState.Pen || FState.Pen->IsNull()) return;
+    if (!PenDraws()) return;
     TDxPoint a, b;
     if (!Map(r.Bytes.I32(8), r.Bytes.I32(12), a) || !Map(r.Bytes.I32(16), r.Bytes.I32(20), b)) return;
     const double left = std::min(a.X, b.X), right = std::max(a.X, b.X);
@@ -322,7 +374,8 @@ void TDxMetafile::ArcRecord(const TRecord& r, std::uint32_t type) {
     const TDxPoint onStart = OnEllipse(c, rx, ry, start), onEnd = OnEllipse(c, rx, ry, end);
     if (type == EMR_ARCTO) {
         TDxPoint from;
-        if (Map(FState.PosX, FState.PosY, from) && !(from == onStart)) AddPolyline({from, onStart}, false);
+        if (Map(State().Position.x(), State().Position.y(), from) && !(from == onStart))
+            AddPolyline({from, onStart}, false);
         // The current position moves to the arc's end, in logical units.
         // In doubles: sums and differences of 32-bit coordinates overflow.
         const auto at = [&r](std::size_t offset) { return static_cast<double>(r.Bytes.I32(offset)); };
@@ -332,10 +385,9 @@ void TDxMetafile::ArcRecord(const TRecord& r, std::uint32_t type) {
         const double dir = std::atan2(at(36) - lcy, at(32) - lcx);
         const double t =
             std::atan2(std::sin(dir) / std::max(lry, 1e-300), std::cos(dir) / std::max(lrx, 1e-300));
-        FState.PosX = lcx + lrx * std::cos(t);
-        FState.PosY = lcy + lry * std::sin(t);
+        State().Position = QPointF(lcx + lrx * std::cos(t), lcy + lry * std::sin(t));
     }
-    if (!FState.Pen || FState.Pen->IsNull()) return;
+    if (!PenDraws()) return;
     const TDxExpData data = PenData();
     FSink.AddFigure(std::make_unique<TDxExpDXFArc>(data, c, rx, ry, start, end));
     if (type == EMR_CHORD) AddPolyline({onEnd, onStart}, false);
@@ -352,12 +404,11 @@ void TDxMetafile::AngleArc(const TRecord& r) {
     const double ex = cx + radius * std::cos((start + sweep) * toRad);
     const double ey = cy - radius * std::sin((start + sweep) * toRad);
     TDxPoint from, c, s;
-    const bool ok = Map(FState.PosX, FState.PosY, from) && Map(cx, cy, c) && Map(sx, sy, s);
-    FState.PosX = ex;
-    FState.PosY = ey;
+    const bool ok = Map(State().Position.x(), State().Position.y(), from) && Map(cx, cy, c) && Map(sx, sy, s);
+    State().Position = QPointF(ex, ey);
     if (!ok) return;
     if (!(from == s)) AddPolyline({from, s}, false);
-    if (!FState.Pen || FState.Pen->IsNull() || sweep == 0) return;
+    if (!PenDraws() || sweep == 0) return;
     const double lo = sweep >= 0 ? start : start + sweep;
     const double hi = sweep >= 0 ? start + sweep : start;
     FSink.AddFigure(
@@ -373,15 +424,15 @@ void TDxMetafile::Text(const TRecord& r) {
     for (std::uint32_t i = 0; i < chars; ++i)
         text[static_cast<qsizetype>(i)] = QChar(v.U16(offString + i * 2));
     double x = v.I32(36), y = v.I32(40);
-    if (FState.TextAlign & TA_UPDATECP) {
-        x = FState.PosX;
-        y = FState.PosY;
+    if (State().TextAlign & TA_UPDATECP) {
+        x = State().Position.x();
+        y = State().Position.y();
     }
     TDxPoint at;
     if (!Map(x, y, at)) return;
-    const TDxFont& font = FState.Font;
+    const TDxFont font = Font();
     auto mtext = std::make_unique<TDxExpDXFMText>(TDxExpData{});
-    mtext->Data.Color = ColorNumber(FState.TextColor);
+    mtext->Data.Color = ColorNumber(State().TextColor);
     mtext->At = at;
     const double height = std::fabs(static_cast<double>(font.Height)) * ScaleY();
     mtext->Height = height > 0 && std::isfinite(height) ? height : 1.0;
@@ -394,8 +445,8 @@ void TDxMetafile::Text(const TRecord& r) {
         if (std::fabs(deg) < 1e-9 || std::fabs(deg - 360) < 1e-9) deg = 0;
         mtext->RotationDeg = deg;
     }
-    const std::uint32_t horz = FState.TextAlign & TA_HORZ_MASK;
-    const std::uint32_t vert = FState.TextAlign & TA_VERT_MASK;
+    const std::uint32_t horz = State().TextAlign & TA_HORZ_MASK;
+    const std::uint32_t vert = State().TextAlign & TA_VERT_MASK;
     const int column = horz == TA_CENTER ? 1 : horz == TA_RIGHT ? 2 : 0;
     const int row = vert == 0 ? 0 : 6;
     mtext->Attachment = row + column + 1;
@@ -416,192 +467,60 @@ void TDxMetafile::ClipRegion(const TRecord& r) {
             region.Rects.push_back({v.I32(at), v.I32(at + 4), v.I32(at + 8), v.I32(at + 12)});
         }
     }
-    if (mode == RGN_COPY || v.U32(8) == 0) FState.Clip = std::move(region);
-}
-
-// --- objects ---
-
-void TDxMetafile::SelectObject(std::uint32_t index) {
-    if (index & kStockObject) {
-        switch (index & ~kStockObject) {
-        case WHITE_BRUSH:
-            FState.Brush = StockBrush(255);
-            break;
-        case LTGRAY_BRUSH:
-            FState.Brush = StockBrush(254);
-            break;
-        case GRAY_BRUSH:
-            FState.Brush = StockBrush(8);
-            break;
-        case DKGRAY_BRUSH:
-            FState.Brush = StockBrush(251);
-            break;
-        case BLACK_BRUSH:
-            FState.Brush = StockBrush(7);
-            break;
-        case NULL_BRUSH:
-            FState.Brush.reset();
-            break;
-        case WHITE_PEN:
-            FState.Pen = DefaultPen(255);
-            break;
-        case BLACK_PEN:
-            FState.Pen = DefaultPen(7);
-            break;
-        case NULL_PEN:
-            FState.Pen.reset();
-            break;
-        default:
-            break;
-        }
-        return;
-    }
-    if (index >= FObjects.size() || !FObjects[index]) return;
-    const TDxGDI* object = FObjects[index].get();
-    switch (object->Kind) {
-    case TDxGDIKind::Pen:
-    case TDxGDIKind::ExtPen:
-        FState.Pen = *static_cast<const TDxPen*>(object);
-        break;
-    case TDxGDIKind::Brush:
-        FState.Brush = *static_cast<const TDxBrush*>(object);
-        break;
-    case TDxGDIKind::Font:
-        FState.Font = *static_cast<const TDxFont*>(object);
-        break;
-    default:
-        break;
-    }
+    if (mode == RGN_COPY || v.U32(8) == 0) State().Own = std::move(region);
 }
 
 void TDxMetafile::Record(const TRecord& r) {
     const TByteView& v = r.Bytes;
-    const auto store = [&](std::uint32_t index, std::unique_ptr<TDxGDI> object) {
-        if (index >= kMaxObjects) return;
-        if (index >= FObjects.size()) FObjects.resize(index + 1);
-        FObjects[index] = std::move(object);
-    };
+    TDcState& state = State();
     switch (r.Type) {
     case EMR_SETWINDOWEXTEX:
-        if (v.I32(8) != 0 && v.I32(12) != 0 && FState.MapMode >= MM_ISOTROPIC)
-            FState.WinExtX = v.I32(8), FState.WinExtY = v.I32(12);
+        if (v.I32(8) != 0 && v.I32(12) != 0 && state.MapMode >= MM_ISOTROPIC)
+            state.WindowExt = QSizeF(v.I32(8), v.I32(12));
         break;
     case EMR_SETWINDOWORGEX:
-        FState.WinOrgX = v.I32(8), FState.WinOrgY = v.I32(12);
+        state.WindowOrg = QPointF(v.I32(8), v.I32(12));
         break;
     case EMR_SETVIEWPORTEXTEX:
-        if (v.I32(8) != 0 && v.I32(12) != 0 && FState.MapMode >= MM_ISOTROPIC)
-            FState.VpExtX = v.I32(8), FState.VpExtY = v.I32(12);
+        if (v.I32(8) != 0 && v.I32(12) != 0 && state.MapMode >= MM_ISOTROPIC)
+            state.ViewportExt = QSizeF(v.I32(8), v.I32(12));
         break;
     case EMR_SETVIEWPORTORGEX:
-        FState.VpOrgX = v.I32(8), FState.VpOrgY = v.I32(12);
+        state.ViewportOrg = QPointF(v.I32(8), v.I32(12));
         break;
     case EMR_SETMAPMODE:
-        FState.MapMode = v.U32(8);
-        if (FState.MapMode < MM_ISOTROPIC)
-            FState.WinExtX = FState.WinExtY = FState.VpExtX = FState.VpExtY = 1;
+        state.MapMode = v.U32(8);
+        if (state.MapMode < MM_ISOTROPIC)
+            state.WindowExt = state.ViewportExt = QSizeF(1, 1);
         break;
     case EMR_SETWORLDTRANSFORM:
-        FState.World = ReadXForm(r, 8);
+        state.World = ReadXForm(r, 8);
         break;
     case EMR_MODIFYWORLDTRANSFORM: {
-        const TXForm x = ReadXForm(r, 8);
+        const QTransform x = ReadXForm(r, 8);
         switch (v.U32(32)) {
         case MWT_IDENTITY:
-            FState.World = TXForm{};
+            state.World = QTransform();
             break;
         case MWT_LEFTMULTIPLY:
-            FState.World = Multiply(x, FState.World);
+            state.World = DxWorldProduct(x, state.World);
             break;
         case MWT_RIGHTMULTIPLY:
-            FState.World = Multiply(FState.World, x);
+            state.World = DxWorldProduct(state.World, x);
             break;
         case MWT_SET:
-            FState.World = x;
+            state.World = x;
             break;
         default:
             break;
         }
         break;
     }
-    case EMR_SAVEDC:
-        // Deeper nesting than any drawing needs is a damaged file: nothing more is kept.
-        if (FSaved.size() < kMaxSavedStates) FSaved.push_back(FState);
-        break;
-    case EMR_RESTOREDC: {
-        const std::int32_t n = v.I32(8);
-        std::size_t target = FSaved.size();
-        if (n < 0 && static_cast<std::size_t>(-static_cast<std::int64_t>(n)) <= FSaved.size())
-            target = FSaved.size() - static_cast<std::size_t>(-static_cast<std::int64_t>(n));
-        else if (n > 0 && static_cast<std::size_t>(n) <= FSaved.size())
-            target = static_cast<std::size_t>(n) - 1;
-        else
-            break;
-        FState = FSaved[target];
-        FSaved.resize(target);
-        break;
-    }
-    case EMR_CREATEPEN: {
-        auto pen = std::make_unique<TDxPen>();
-        pen->Style = v.U32(12);
-        pen->Width = v.I32(16);
-        pen->Color = v.U32(24);
-        store(v.U32(8), std::move(pen));
-        break;
-    }
-    case EMR_EXTCREATEPEN: {
-        auto pen = std::make_unique<TDxExtPen>();
-        pen->Style = v.U32(28);
-        pen->Width = v.U32(32);
-        pen->Color = v.U32(40);
-        store(v.U32(8), std::move(pen));
-        break;
-    }
-    case EMR_CREATEBRUSHINDIRECT: {
-        auto brush = std::make_unique<TDxBrush>();
-        brush->Style = v.U32(12);
-        brush->Color = v.U32(16);
-        brush->Hatch = v.U32(20);
-        store(v.U32(8), std::move(brush));
-        break;
-    }
-    case EMR_EXTCREATEFONTINDIRECTW: {
-        auto font = std::make_unique<TDxFont>();
-        font->Height = v.I32(12);
-        font->Width = v.I32(16);
-        font->Escapement = v.I32(20);
-        font->Weight = v.I32(28);
-        font->Italic = v.U8(32) != 0;
-        font->Underline = v.U8(33) != 0;
-        font->StrikeOut = v.U8(34) != 0;
-        for (int i = 0; i < 32 && v.Has(40 + i * 2, 2); ++i) {
-            const std::uint16_t c = v.U16(40 + static_cast<std::size_t>(i) * 2);
-            if (c == 0) break;
-            font->FaceName.append(QChar(c));
-        }
-        store(v.U32(8), std::move(font));
-        break;
-    }
-    case EMR_SELECTOBJECT:
-        SelectObject(v.U32(8));
-        break;
-    case EMR_DELETEOBJECT:
-        if (v.U32(8) < FObjects.size()) FObjects[v.U32(8)].reset();
-        break;
-    case EMR_SETTEXTCOLOR:
-        FState.TextColor = v.U32(8);
-        break;
-    case EMR_SETTEXTALIGN:
-        FState.TextAlign = v.U32(8);
-        break;
-    case EMR_MOVETOEX:
-        FState.PosX = v.I32(8), FState.PosY = v.I32(12);
-        break;
     case EMR_LINETO: {
         TDxPoint a, b;
-        const bool ok = Map(FState.PosX, FState.PosY, a) && Map(v.I32(8), v.I32(12), b);
-        FState.PosX = v.I32(8), FState.PosY = v.I32(12);
-        if (ok && FState.Pen && !FState.Pen->IsNull())
+        const bool ok = Map(state.Position.x(), state.Position.y(), a) && Map(v.I32(8), v.I32(12), b);
+        state.Position = QPointF(v.I32(8), v.I32(12));
+        if (ok && PenDraws())
             FSink.AddFigure(std::make_unique<TDxExpDXFLine>(PenData(), a, b));
         break;
     }

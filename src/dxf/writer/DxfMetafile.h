@@ -1,20 +1,18 @@
 #pragma once
-// The converter: walks the records of an enhanced metafile in order, keeps
-// the device-context state they set (mapping, world transform, saved states,
-// objects, current position, text state, clip region) and turns every
-// drawing record into converted figures in the file's units with y up.
+// The converter: takes the records of an enhanced metafile from the metafile
+// walker (which keeps the objects, the saved states and the device-context
+// state), sets the mapping and the clip region by the export's own rules and
+// turns every drawing record into converted figures in the file's units with
+// y up.
 
 #include "dxf/writer/DxfFigures.h"
 #include "dxf/writer/DxfGdi.h"
+#include "metafile/MetafileWalker.h"
 
 #include <QString>
 #include <cstdint>
 #include <span>
 #include <string>
-
-namespace Emf {
-struct TRecord;
-}
 
 namespace Dxf {
 
@@ -39,35 +37,24 @@ struct TDxConvertOptions {
 // The lineweight (group 370) of a pen width; negative when none is written.
 int LineWeightOf(double penWidth, double factor);
 
-class TDxMetafile {
+class TDxMetafile : public Emf::TMetafileWalker {
 public:
     TDxMetafile(TDxFigureSink& sink, const TDxConvertOptions& options);
-    ~TDxMetafile();
+    ~TDxMetafile() override;
 
     // Converts every record of the metafile's bytes; false with a message when
     // the records are damaged (what came before the damage is converted).
     bool Convert(std::span<const std::uint8_t> emfBytes, QString* error = nullptr);
 
-    struct TXForm {
-        double M11 = 1, M12 = 0, M21 = 0, M22 = 1, Dx = 0, Dy = 0;
-    };
-    struct TState {
-        std::uint32_t MapMode = 1;
-        double WinOrgX = 0, WinOrgY = 0, WinExtX = 1, WinExtY = 1;
-        double VpOrgX = 0, VpOrgY = 0, VpExtX = 1, VpExtY = 1;
-        TXForm World;
-        double PosX = 0, PosY = 0;
-        std::uint32_t TextColor = 0;
-        std::uint32_t TextAlign = 0;
-        std::optional<TDxPen> Pen;
-        std::optional<TDxBrush> Brush;
-        TDxFont Font;
-        TDxRegion Clip;
-    };
+protected:
+    void Record(const Emf::TRecord& record) override;
 
 private:
-    void Record(const Emf::TRecord& record);
-    void SelectObject(std::uint32_t index);
+    // The current pen and brush as the export writes them; empty when they draw nothing.
+    std::optional<TDxPen> Pen() const;
+    std::optional<TDxBrush> Brush() const;
+    TDxFont Font() const;
+    bool PenDraws() const;
 
     // Logical point to the file's coordinates; false when not finite.
     bool Map(double x, double y, TDxPoint& out) const;
@@ -93,9 +80,6 @@ private:
 
     TDxFigureSink& FSink;
     TDxConvertOptions FOptions;
-    TState FState;
-    std::vector<TState> FSaved;
-    std::vector<std::unique_ptr<TDxGDI>> FObjects;
 };
 
 } // namespace Dxf
