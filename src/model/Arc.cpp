@@ -9,23 +9,15 @@
 #include "model/Line.h"
 #include "model/ModPoint.h"
 #include "model/PopupMenu.h"
+#include "model/RoundCreation.h"
 #include "model/RoundGeometry.h"
+#include "model/RoundTags.h"
 
 #include <cmath>
 #include <numbers>
 #include <utility>
 
 using namespace FigureValues;
-
-namespace {
-constexpr std::uint8_t kTagBrushStyle = 90;
-constexpr std::uint8_t kTagArcStyle = 91;
-constexpr std::uint8_t kTagBrushColor = 20;
-constexpr std::uint8_t kTagLegacyRadius = 21;
-constexpr std::uint8_t kTagStartAngle = 220;
-constexpr std::uint8_t kTagEndAngle = 221;
-constexpr std::uint8_t kTagRadius = 222;
-} // namespace
 
 // --- TRoundArc ---
 
@@ -82,17 +74,17 @@ void TRoundArc::AddSizedHandle(std::uint8_t kind, int index, const TDoublePoint&
 bool TRoundArc::SetArcProperty(const TTaggedItem& item) {
     switch (item.Kind) {
     case TTagPayload::Byte:
-        if (item.Tag == kTagBrushStyle) FBrushStyle = item.AsByte() == 0xFF ? -1 : item.AsByte();
-        else if (item.Tag == kTagArcStyle) FArcStyle = ClampEnum<TArcStyle>(item.AsByte());
+        if (item.Tag == RoundTags::kBrushStyle) FBrushStyle = item.AsByte() == 0xFF ? -1 : item.AsByte();
+        else if (item.Tag == RoundTags::kArcStyle) FArcStyle = ClampEnum<TArcStyle>(item.AsByte());
         else return false;
         return true;
     case TTagPayload::Int32:
-        if (item.Tag != kTagBrushColor) return false;
+        if (item.Tag != RoundTags::kBrushColor) return false;
         FBrushColor = item.AsInt();
         return true;
     case TTagPayload::Double:
-        if (item.Tag == kTagStartAngle) FStartAngle = item.AsDouble();
-        else if (item.Tag == kTagEndAngle) FEndAngle = item.AsDouble();
+        if (item.Tag == RoundTags::kStartAngle) FStartAngle = item.AsDouble();
+        else if (item.Tag == RoundTags::kEndAngle) FEndAngle = item.AsDouble();
         else return false;
         return true;
     default:
@@ -321,15 +313,10 @@ void TArc::DragHandle(TArc& target, const TModPoint& handle, double x, double y)
 }
 
 std::unique_ptr<TFigure> TArc::CreateGhost() const {
-    std::unique_ptr<TArc> ghost = As<TArc>(NewFigure(TArc::StaticClass(), nullptr, nullptr, false));
-    ghost->FArcStyle = FArcStyle;
-    ghost->SetArc(Centre(), FRadius, FStartAngle, FEndAngle);
-    ghost->FPenWidth = 1;
-    ghost->FPenColor = kRubberGreen;
-    ghost->FPenStyle = static_cast<int>(TPenStyle::psSolid);
-    ghost->FBrushStyle = static_cast<int>(TBrushStyle::bsClear);
-    ghost->FRotCentre = FRotCentre;
-    return ghost;
+    return MakeGhost<TArc>(*this, [this](TArc& ghost) {
+        ghost.FArcStyle = FArcStyle;
+        ghost.SetArc(Centre(), FRadius, FStartAngle, FEndAngle);
+    });
 }
 
 void TArc::GhostDrag(TModPoint* handle, double x, double y, TFigure* ghost) {
@@ -423,8 +410,8 @@ std::unique_ptr<TFigure> TArc::Clone() const {
 
 void TArc::SetProperty(const TTaggedItem& item) {
     if (SetArcProperty(item)) return;
-    if (item.Kind == TTagPayload::Int32 && item.Tag == kTagLegacyRadius) FRadius = item.AsInt() / 10.0;
-    else if (item.Kind == TTagPayload::Double && item.Tag == kTagRadius) FRadius = item.AsDouble();
+    if (item.Kind == TTagPayload::Int32 && item.Tag == RoundTags::kLegacyRadius) FRadius = item.AsInt() / 10.0;
+    else if (item.Kind == TTagPayload::Double && item.Tag == RoundTags::kArcRadius) FRadius = item.AsDouble();
 }
 
 void TArc::ReadExtra(TStream& stream) {
@@ -437,41 +424,28 @@ void TArc::ReadExtra(TStream& stream) {
 
 void TArc::SaveToStream(TStream& stream) const {
     TFigure::SaveToStream(stream);
-    WriteTaggedByte(kTagBrushStyle, stream, static_cast<std::uint8_t>(FBrushStyle));
-    WriteTaggedByte(kTagArcStyle, stream, static_cast<std::uint8_t>(FArcStyle));
-    WriteTaggedInt(kTagBrushColor, stream, FBrushColor);
-    WriteTaggedDouble(kTagRadius, stream, FRadius);
-    WriteTaggedDouble(kTagStartAngle, stream, FStartAngle);
-    WriteTaggedDouble(kTagEndAngle, stream, FEndAngle);
+    WriteTaggedByte(RoundTags::kBrushStyle, stream, static_cast<std::uint8_t>(FBrushStyle));
+    WriteTaggedByte(RoundTags::kArcStyle, stream, static_cast<std::uint8_t>(FArcStyle));
+    WriteTaggedInt(RoundTags::kBrushColor, stream, FBrushColor);
+    WriteTaggedDouble(RoundTags::kArcRadius, stream, FRadius);
+    WriteTaggedDouble(RoundTags::kStartAngle, stream, FStartAngle);
+    WriteTaggedDouble(RoundTags::kEndAngle, stream, FEndAngle);
 }
 
 // --- interactive creation ---
 
 std::unique_ptr<TFigure> TArc::CreateArcRubber(const TFigureClass&, double x, double y) {
-    std::unique_ptr<TArc> rubber = As<TArc>(NewFigure(TArc::StaticClass(), nullptr, nullptr, false));
-    rubber->SetArc(DoublePoint(x, y), 0, 0, 0);
-    rubber->FPenWidth = 1;
-    rubber->FPenColor = kRubberGreen;
-    rubber->FPenStyle = static_cast<int>(TPenStyle::psDash);
-    rubber->FBrushStyle = static_cast<int>(TBrushStyle::bsClear);
-    return rubber;
+    return MakeRubber<TArc>([x, y](TArc& rubber) { rubber.SetArc(DoublePoint(x, y), 0, 0, 0); });
 }
 
 std::unique_ptr<TFigure> TArc::CommitArc(const TFigureClass& cls, TFigureDocument* document, TLayer* layer,
                                          TFigure* rubber) {
     const auto* source = dynamic_cast<const TArc*>(rubber);
     if (!source) return nullptr;
-    const TFigureDefaults defaults = document ? document->Defaults() : TFigureDefaults{};
-    std::unique_ptr<TArc> arc = As<TArc>(NewFigure(cls, layer, document, true));
-    arc->FArcStyle = defaults.ArcStyle;
-    arc->SetArc(source->Centre(), source->FRadius, source->FStartAngle, source->FEndAngle);
-    arc->FOrgPoints = arc->FPoints;
-    arc->FPenWidth = defaults.PenWidth;
-    arc->FPenColor = defaults.PenColor;
-    arc->FPenStyle = static_cast<int>(defaults.PenStyle);
-    arc->FBrushColor = defaults.BrushColor;
-    arc->FBrushStyle = static_cast<int>(defaults.BrushStyle);
-    return arc;
+    return CommitFigure<TArc>(cls, document, layer, [source](TArc& arc, const TFigureDefaults& defaults) {
+        arc.FArcStyle = defaults.ArcStyle;
+        arc.SetArc(source->Centre(), source->FRadius, source->FStartAngle, source->FEndAngle);
+    });
 }
 
 void TArc::RubberMove(int clickNo, double x, double y) {

@@ -1,14 +1,11 @@
 // Blocks: named groups with the scale they were made at.
 #include "model/Group.h"
 
+#include "model/FigureCast.h"
 #include "model/FigureDocument.h"
 
 namespace {
 bool blockAdjustScale = true;
-
-std::unique_ptr<TBlock> AsBlock(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<TBlock>(static_cast<TBlock*>(figure.release()));
-}
 } // namespace
 
 bool BlockAdjustScale() {
@@ -34,7 +31,7 @@ const TFigureClass& TBlock::Class() const {
 
 std::unique_ptr<TBlock> TBlock::Create(const QString& blockName, TLayer* layer, TFigureDocument* document,
                                        bool persistent) {
-    std::unique_ptr<TBlock> block = AsBlock(NewFigure(StaticClass(), layer, document, persistent));
+    std::unique_ptr<TBlock> block = FigureValues::As<TBlock>(NewFigure(StaticClass(), layer, document, persistent));
     block->SetBlockName(blockName);
     return block;
 }
@@ -60,7 +57,7 @@ void TBlock::MakeName() {
 }
 
 std::unique_ptr<TFigure> TBlock::Clone() const {
-    std::unique_ptr<TBlock> copy = AsBlock(NewFigure(Class(), FLayer, FDrawing, true));
+    std::unique_ptr<TBlock> copy = FigureValues::As<TBlock>(NewFigure(Class(), FLayer, FDrawing, true));
     CloneMembersInto(*copy);
     copy->FBlockName = FBlockName;
     copy->FClassName = FBlockName;

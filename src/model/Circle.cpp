@@ -11,7 +11,9 @@
 #include "model/Line.h"
 #include "model/ModPoint.h"
 #include "model/Pattern.h"
+#include "model/RoundCreation.h"
 #include "model/RoundGeometry.h"
+#include "model/RoundTags.h"
 
 #include <cmath>
 #include <numbers>
@@ -21,11 +23,6 @@ using namespace FigureValues;
 namespace {
 constexpr TColor kCentreMarkRed = 0x0000FF;
 constexpr double kCentreMarkSize = 3.0;
-
-constexpr std::uint8_t kTagBrushStyle = 90;
-constexpr std::uint8_t kTagBrushColor = 20;
-constexpr std::uint8_t kTagLegacyRadius = 21;
-constexpr std::uint8_t kTagRadius = 220;
 } // namespace
 
 // --- class ---
@@ -183,14 +180,7 @@ std::unique_ptr<TFigure> TCircle::Clone() const {
 // --- dragging ---
 
 std::unique_ptr<TFigure> TCircle::CreateGhost() const {
-    std::unique_ptr<TCircle> ghost = As<TCircle>(NewFigure(TCircle::StaticClass(), nullptr, nullptr, false));
-    ghost->SetCircle(Centre(), FRadius);
-    ghost->FPenWidth = 1;
-    ghost->FPenColor = kRubberGreen;
-    ghost->FPenStyle = static_cast<int>(TPenStyle::psSolid);
-    ghost->FBrushStyle = static_cast<int>(TBrushStyle::bsClear);
-    ghost->FRotCentre = FRotCentre;
-    return ghost;
+    return MakeGhost<TCircle>(*this, [this](TCircle& ghost) { ghost.SetCircle(Centre(), FRadius); });
 }
 
 void TCircle::ApplyDrag(TModPoint* handle, int, double x, double y, TFigure* ghost) {
@@ -206,14 +196,14 @@ void TCircle::ApplyDrag(TModPoint* handle, int, double x, double y, TFigure* gho
 void TCircle::SetProperty(const TTaggedItem& item) {
     switch (item.Kind) {
     case TTagPayload::Byte:
-        if (item.Tag == kTagBrushStyle) FBrushStyle = item.AsByte() == 0xFF ? -1 : item.AsByte();
+        if (item.Tag == RoundTags::kBrushStyle) FBrushStyle = item.AsByte() == 0xFF ? -1 : item.AsByte();
         break;
     case TTagPayload::Int32:
-        if (item.Tag == kTagBrushColor) FBrushColor = item.AsInt();
-        else if (item.Tag == kTagLegacyRadius) FRadius = item.AsInt() / 10.0;
+        if (item.Tag == RoundTags::kBrushColor) FBrushColor = item.AsInt();
+        else if (item.Tag == RoundTags::kLegacyRadius) FRadius = item.AsInt() / 10.0;
         break;
     case TTagPayload::Double:
-        if (item.Tag == kTagRadius) FRadius = item.AsDouble();
+        if (item.Tag == RoundTags::kCircleRadius) FRadius = item.AsDouble();
         break;
     default:
         break;
@@ -222,36 +212,23 @@ void TCircle::SetProperty(const TTaggedItem& item) {
 
 void TCircle::SaveToStream(TStream& stream) const {
     TFigure::SaveToStream(stream);
-    WriteTaggedByte(kTagBrushStyle, stream, static_cast<std::uint8_t>(FBrushStyle));
-    WriteTaggedInt(kTagBrushColor, stream, FBrushColor);
-    WriteTaggedDouble(kTagRadius, stream, FRadius);
+    WriteTaggedByte(RoundTags::kBrushStyle, stream, static_cast<std::uint8_t>(FBrushStyle));
+    WriteTaggedInt(RoundTags::kBrushColor, stream, FBrushColor);
+    WriteTaggedDouble(RoundTags::kCircleRadius, stream, FRadius);
 }
 
 // --- interactive creation ---
 
 std::unique_ptr<TFigure> TCircle::CreateCircleRubber(const TFigureClass&, double x, double y) {
-    std::unique_ptr<TCircle> rubber = As<TCircle>(NewFigure(TCircle::StaticClass(), nullptr, nullptr, false));
-    rubber->SetCircle(DoublePoint(x, y), 0);
-    rubber->FPenWidth = 1;
-    rubber->FPenColor = kRubberGreen;
-    rubber->FPenStyle = static_cast<int>(TPenStyle::psDash);
-    rubber->FBrushStyle = static_cast<int>(TBrushStyle::bsClear);
-    return rubber;
+    return MakeRubber<TCircle>([x, y](TCircle& rubber) { rubber.SetCircle(DoublePoint(x, y), 0); });
 }
 
 std::unique_ptr<TFigure> TCircle::CommitCircle(const TFigureClass& cls, TFigureDocument* document, TLayer* layer,
                                                TFigure* rubber) {
     if (!rubber) return nullptr;
-    const TFigureDefaults defaults = document ? document->Defaults() : TFigureDefaults{};
-    std::unique_ptr<TCircle> circle = As<TCircle>(NewFigure(cls, layer, document, true));
-    circle->SetCircle(rubber->GetPoint(1), rubber->FRadius);
-    circle->FOrgPoints = circle->FPoints;
-    circle->FPenWidth = defaults.PenWidth;
-    circle->FPenColor = defaults.PenColor;
-    circle->FPenStyle = static_cast<int>(defaults.PenStyle);
-    circle->FBrushColor = defaults.BrushColor;
-    circle->FBrushStyle = static_cast<int>(defaults.BrushStyle);
-    return circle;
+    return CommitFigure<TCircle>(cls, document, layer, [rubber](TCircle& circle, const TFigureDefaults&) {
+        circle.SetCircle(rubber->GetPoint(1), rubber->FRadius);
+    });
 }
 
 void TCircle::RubberMove(int clickNo, double x, double y) {

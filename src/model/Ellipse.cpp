@@ -10,7 +10,9 @@
 #include "model/Line.h"
 #include "model/ModPoint.h"
 #include "model/Pattern.h"
+#include "model/RoundCreation.h"
 #include "model/RoundGeometry.h"
+#include "model/RoundTags.h"
 
 #include <cmath>
 #include <numbers>
@@ -19,13 +21,6 @@ using namespace FigureValues;
 
 namespace {
 constexpr std::uint8_t kAxisHandleKind = 8;
-
-constexpr std::uint8_t kTagBrushStyle = 90;
-constexpr std::uint8_t kTagBrushColor = 20;
-constexpr std::uint8_t kTagLegacyRadiusA = 21;
-constexpr std::uint8_t kTagLegacyRadiusB = 22;
-constexpr std::uint8_t kTagRadiusA = 220;
-constexpr std::uint8_t kTagRadiusB = 221;
 
 void AddHandle(TModPoint* handle, double size) {
     if (handle) handle->Size = size;
@@ -229,14 +224,8 @@ void TEllipse::DragHandle(TEllipse& target, const TModPoint& handle, double x, d
 }
 
 std::unique_ptr<TFigure> TEllipse::CreateGhost() const {
-    std::unique_ptr<TEllipse> ghost = As<TEllipse>(NewFigure(TEllipse::StaticClass(), nullptr, nullptr, false));
-    ghost->SetEllipse(Centre(), FRadiusA, FRadiusB, FAngle);
-    ghost->FPenWidth = 1;
-    ghost->FPenColor = kRubberGreen;
-    ghost->FPenStyle = static_cast<int>(TPenStyle::psSolid);
-    ghost->FBrushStyle = static_cast<int>(TBrushStyle::bsClear);
-    ghost->FRotCentre = FRotCentre;
-    return ghost;
+    return MakeGhost<TEllipse>(*this,
+                               [this](TEllipse& ghost) { ghost.SetEllipse(Centre(), FRadiusA, FRadiusB, FAngle); });
 }
 
 void TEllipse::GhostDrag(TModPoint* handle, double x, double y, TFigure* ghost) {
@@ -319,16 +308,16 @@ std::unique_ptr<TFigure> TEllipse::Clone() const {
 void TEllipse::SetProperty(const TTaggedItem& item) {
     switch (item.Kind) {
     case TTagPayload::Byte:
-        if (item.Tag == kTagBrushStyle) FBrushStyle = item.AsByte() == 0xFF ? -1 : item.AsByte();
+        if (item.Tag == RoundTags::kBrushStyle) FBrushStyle = item.AsByte() == 0xFF ? -1 : item.AsByte();
         break;
     case TTagPayload::Int32:
-        if (item.Tag == kTagBrushColor) FBrushColor = item.AsInt();
-        else if (item.Tag == kTagLegacyRadiusA) FRadiusA = item.AsInt() / 10.0;
-        else if (item.Tag == kTagLegacyRadiusB) FRadiusB = item.AsInt() / 10.0;
+        if (item.Tag == RoundTags::kBrushColor) FBrushColor = item.AsInt();
+        else if (item.Tag == RoundTags::kLegacyRadiusA) FRadiusA = item.AsInt() / 10.0;
+        else if (item.Tag == RoundTags::kLegacyRadiusB) FRadiusB = item.AsInt() / 10.0;
         break;
     case TTagPayload::Double:
-        if (item.Tag == kTagRadiusA) FRadiusA = item.AsDouble();
-        else if (item.Tag == kTagRadiusB) FRadiusB = item.AsDouble();
+        if (item.Tag == RoundTags::kEllipseRadiusA) FRadiusA = item.AsDouble();
+        else if (item.Tag == RoundTags::kEllipseRadiusB) FRadiusB = item.AsDouble();
         break;
     default:
         break;
@@ -350,38 +339,25 @@ void TEllipse::ReadExtra(TStream& stream) {
 
 void TEllipse::SaveToStream(TStream& stream) const {
     TFigure::SaveToStream(stream);
-    WriteTaggedByte(kTagBrushStyle, stream, static_cast<std::uint8_t>(FBrushStyle));
-    WriteTaggedInt(kTagBrushColor, stream, FBrushColor);
-    WriteTaggedDouble(kTagRadiusA, stream, FRadiusA);
-    WriteTaggedDouble(kTagRadiusB, stream, FRadiusB);
+    WriteTaggedByte(RoundTags::kBrushStyle, stream, static_cast<std::uint8_t>(FBrushStyle));
+    WriteTaggedInt(RoundTags::kBrushColor, stream, FBrushColor);
+    WriteTaggedDouble(RoundTags::kEllipseRadiusA, stream, FRadiusA);
+    WriteTaggedDouble(RoundTags::kEllipseRadiusB, stream, FRadiusB);
 }
 
 // --- interactive creation ---
 
 std::unique_ptr<TFigure> TEllipse::CreateEllipseRubber(const TFigureClass&, double x, double y) {
-    std::unique_ptr<TEllipse> rubber = As<TEllipse>(NewFigure(TEllipse::StaticClass(), nullptr, nullptr, false));
-    rubber->SetEllipse(DoublePoint(x, y), 0, 0, 0);
-    rubber->FPenWidth = 1;
-    rubber->FPenColor = kRubberGreen;
-    rubber->FPenStyle = static_cast<int>(TPenStyle::psDash);
-    rubber->FBrushStyle = static_cast<int>(TBrushStyle::bsClear);
-    return rubber;
+    return MakeRubber<TEllipse>([x, y](TEllipse& rubber) { rubber.SetEllipse(DoublePoint(x, y), 0, 0, 0); });
 }
 
 std::unique_ptr<TFigure> TEllipse::CommitEllipse(const TFigureClass& cls, TFigureDocument* document, TLayer* layer,
                                                  TFigure* rubber) {
     const auto* source = dynamic_cast<const TEllipse*>(rubber);
     if (!source) return nullptr;
-    const TFigureDefaults defaults = document ? document->Defaults() : TFigureDefaults{};
-    std::unique_ptr<TEllipse> ellipse = As<TEllipse>(NewFigure(cls, layer, document, true));
-    ellipse->SetEllipse(source->Centre(), source->FRadiusA, source->FRadiusB, source->FAngle);
-    ellipse->FOrgPoints = ellipse->FPoints;
-    ellipse->FPenWidth = defaults.PenWidth;
-    ellipse->FPenColor = defaults.PenColor;
-    ellipse->FPenStyle = static_cast<int>(defaults.PenStyle);
-    ellipse->FBrushColor = defaults.BrushColor;
-    ellipse->FBrushStyle = static_cast<int>(defaults.BrushStyle);
-    return ellipse;
+    return CommitFigure<TEllipse>(cls, document, layer, [source](TEllipse& ellipse, const TFigureDefaults&) {
+        ellipse.SetEllipse(source->Centre(), source->FRadiusA, source->FRadiusB, source->FAngle);
+    });
 }
 
 void TEllipse::RubberMove(int clickNo, double x, double y) {

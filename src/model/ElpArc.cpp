@@ -8,25 +8,15 @@
 #include "model/Geometry.h"
 #include "model/Line.h"
 #include "model/ModPoint.h"
+#include "model/RoundCreation.h"
 #include "model/RoundGeometry.h"
+#include "model/RoundTags.h"
 
 #include <cmath>
 #include <numbers>
 #include <utility>
 
 using namespace FigureValues;
-
-namespace {
-constexpr std::uint8_t kTagLegacyRadiusA = 21;
-constexpr std::uint8_t kTagLegacyRadiusB = 22;
-constexpr std::uint8_t kTagBrushStyle = 90;
-constexpr std::uint8_t kTagArcStyle = 91;
-constexpr std::uint8_t kTagBrushColor = 20;
-constexpr std::uint8_t kTagStartAngle = 220;
-constexpr std::uint8_t kTagEndAngle = 221;
-constexpr std::uint8_t kTagRadiusA = 222;
-constexpr std::uint8_t kTagRadiusB = 223;
-} // namespace
 
 // --- class ---
 
@@ -284,15 +274,10 @@ void TElpArc::DragHandle(TElpArc& target, const TModPoint& handle, double x, dou
 }
 
 std::unique_ptr<TFigure> TElpArc::CreateGhost() const {
-    std::unique_ptr<TElpArc> ghost = As<TElpArc>(NewFigure(TElpArc::StaticClass(), nullptr, nullptr, false));
-    ghost->FArcStyle = FArcStyle;
-    ghost->SetElpArc(Centre(), FRadiusA, FRadiusB, FAngle, FStartAngle, FEndAngle);
-    ghost->FPenWidth = 1;
-    ghost->FPenColor = kRubberGreen;
-    ghost->FPenStyle = static_cast<int>(TPenStyle::psSolid);
-    ghost->FBrushStyle = static_cast<int>(TBrushStyle::bsClear);
-    ghost->FRotCentre = FRotCentre;
-    return ghost;
+    return MakeGhost<TElpArc>(*this, [this](TElpArc& ghost) {
+        ghost.FArcStyle = FArcStyle;
+        ghost.SetElpArc(Centre(), FRadiusA, FRadiusB, FAngle, FStartAngle, FEndAngle);
+    });
 }
 
 void TElpArc::GhostDrag(TModPoint* handle, double x, double y, TFigure* ghost) {
@@ -391,11 +376,11 @@ std::unique_ptr<TFigure> TElpArc::Clone() const {
 void TElpArc::SetProperty(const TTaggedItem& item) {
     if (SetArcProperty(item)) return;
     if (item.Kind == TTagPayload::Int32) {
-        if (item.Tag == kTagLegacyRadiusA) FRadiusA = item.AsInt() / 10.0;
-        else if (item.Tag == kTagLegacyRadiusB) FRadiusB = item.AsInt() / 10.0;
+        if (item.Tag == RoundTags::kLegacyRadiusA) FRadiusA = item.AsInt() / 10.0;
+        else if (item.Tag == RoundTags::kLegacyRadiusB) FRadiusB = item.AsInt() / 10.0;
     } else if (item.Kind == TTagPayload::Double) {
-        if (item.Tag == kTagRadiusA) FRadiusA = item.AsDouble();
-        else if (item.Tag == kTagRadiusB) FRadiusB = item.AsDouble();
+        if (item.Tag == RoundTags::kElpArcRadiusA) FRadiusA = item.AsDouble();
+        else if (item.Tag == RoundTags::kElpArcRadiusB) FRadiusB = item.AsDouble();
     }
 }
 
@@ -411,43 +396,32 @@ void TElpArc::ReadExtra(TStream& stream) {
 
 void TElpArc::SaveToStream(TStream& stream) const {
     TFigure::SaveToStream(stream);
-    WriteTaggedByte(kTagBrushStyle, stream, static_cast<std::uint8_t>(FBrushStyle));
-    WriteTaggedByte(kTagArcStyle, stream, static_cast<std::uint8_t>(FArcStyle));
-    WriteTaggedInt(kTagBrushColor, stream, FBrushColor);
-    WriteTaggedDouble(kTagRadiusA, stream, FRadiusA);
-    WriteTaggedDouble(kTagRadiusB, stream, FRadiusB);
-    WriteTaggedDouble(kTagStartAngle, stream, FStartAngle);
-    WriteTaggedDouble(kTagEndAngle, stream, FEndAngle);
+    WriteTaggedByte(RoundTags::kBrushStyle, stream, static_cast<std::uint8_t>(FBrushStyle));
+    WriteTaggedByte(RoundTags::kArcStyle, stream, static_cast<std::uint8_t>(FArcStyle));
+    WriteTaggedInt(RoundTags::kBrushColor, stream, FBrushColor);
+    WriteTaggedDouble(RoundTags::kElpArcRadiusA, stream, FRadiusA);
+    WriteTaggedDouble(RoundTags::kElpArcRadiusB, stream, FRadiusB);
+    WriteTaggedDouble(RoundTags::kStartAngle, stream, FStartAngle);
+    WriteTaggedDouble(RoundTags::kEndAngle, stream, FEndAngle);
 }
 
 // --- interactive creation ---
 
 std::unique_ptr<TFigure> TElpArc::CreateElpArcRubber(const TFigureClass&, double x, double y) {
-    std::unique_ptr<TElpArc> rubber = As<TElpArc>(NewFigure(TElpArc::StaticClass(), nullptr, nullptr, false));
-    rubber->SetElpArc(DoublePoint(x, y), kRubberRadius, kRubberRadius, 0, 0, 0);
-    rubber->FPenWidth = 1;
-    rubber->FPenColor = kRubberGreen;
-    rubber->FPenStyle = static_cast<int>(TPenStyle::psDash);
-    rubber->FBrushStyle = static_cast<int>(TBrushStyle::bsClear);
-    return rubber;
+    return MakeRubber<TElpArc>([x, y](TElpArc& rubber) {
+        rubber.SetElpArc(DoublePoint(x, y), kRubberRadius, kRubberRadius, 0, 0, 0);
+    });
 }
 
 std::unique_ptr<TFigure> TElpArc::CommitElpArc(const TFigureClass& cls, TFigureDocument* document, TLayer* layer,
                                                TFigure* rubber) {
     const auto* source = dynamic_cast<const TElpArc*>(rubber);
     if (!source) return nullptr;
-    const TFigureDefaults defaults = document ? document->Defaults() : TFigureDefaults{};
-    std::unique_ptr<TElpArc> arc = As<TElpArc>(NewFigure(cls, layer, document, true));
-    arc->FArcStyle = defaults.ArcStyle;
-    arc->SetElpArc(source->Centre(), source->FRadiusA, source->FRadiusB, source->FAngle, source->FStartAngle,
-                   source->FEndAngle);
-    arc->FOrgPoints = arc->FPoints;
-    arc->FPenWidth = defaults.PenWidth;
-    arc->FPenColor = defaults.PenColor;
-    arc->FPenStyle = static_cast<int>(defaults.PenStyle);
-    arc->FBrushColor = defaults.BrushColor;
-    arc->FBrushStyle = static_cast<int>(defaults.BrushStyle);
-    return arc;
+    return CommitFigure<TElpArc>(cls, document, layer, [source](TElpArc& arc, const TFigureDefaults& defaults) {
+        arc.FArcStyle = defaults.ArcStyle;
+        arc.SetElpArc(source->Centre(), source->FRadiusA, source->FRadiusB, source->FAngle, source->FStartAngle,
+                      source->FEndAngle);
+    });
 }
 
 void TElpArc::RubberMove(int clickNo, double x, double y) {

@@ -1,16 +1,15 @@
 #pragma once
 // What the figure classes share when they draw and edit themselves: π, the
 // colours of rubber bands, ghosts and handles, the handle kinds and shapes,
-// the arrowheads of curves, and the cast of a new figure to its class.
+// the arrowheads of curves, and (model/FigureCast.h) the cast of a new figure
+// to its class.
 // Include it from source files and say "using namespace FigureValues;".
 
+#include "model/FigureCast.h"
 #include "platform/Canvas.h"
 
 #include <cstdint>
-#include <memory>
 #include <numbers>
-
-class TFigure;
 
 namespace FigureValues {
 
@@ -38,10 +37,5 @@ inline constexpr double kArrowLength = 3.5;
 
 // The z component of the cross product of (ax, ay) and (bx, by).
 inline double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
-
-// A figure made by its class, as the class it is.
-template <typename T> std::unique_ptr<T> As(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<T>(static_cast<T*>(figure.release()));
-}
 
 } // namespace FigureValues

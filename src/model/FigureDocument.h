@@ -145,3 +145,9 @@ public:
     // (the mirror tool then mirrors copies).
     virtual bool LastPressShift() const { return false; }
 };
+
+// The attributes a new figure takes: the document's, or the built-in ones
+// when there is no document (rubber bands, figures made on their own).
+inline TFigureDefaults DefaultsOf(const TFigureDocument* document) {
+    return document ? document->Defaults() : TFigureDefaults{};
+}

@@ -3,6 +3,7 @@
 
 #include "model/Circle.h"
 #include "model/Ellipse.h"
+#include "model/FigureCast.h"
 #include "model/FigureCopy.h"
 #include "model/FigureDocument.h"
 #include "model/PopupMenu.h"
@@ -32,10 +33,6 @@ public:
     TNestingGuard(const TNestingGuard&) = delete;
     TNestingGuard& operator=(const TNestingGuard&) = delete;
 };
-
-std::unique_ptr<TFigureGrp> AsGroup(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<TFigureGrp>(static_cast<TFigureGrp*>(figure.release()));
-}
 } // namespace
 
 // --- class ---
@@ -51,7 +48,7 @@ const TFigureClass& TFigureGrp::Class() const {
 }
 
 std::unique_ptr<TFigureGrp> TFigureGrp::Create(TLayer* layer, TFigureDocument* document, bool persistent) {
-    return AsGroup(NewFigure(StaticClass(), layer, document, persistent));
+    return FigureValues::As<TFigureGrp>(NewFigure(StaticClass(), layer, document, persistent));
 }
 
 void TFigureGrp::Initialize() {
@@ -279,7 +276,7 @@ void TFigureGrp::CloneMembersInto(TFigureGrp& target) const {
 }
 
 std::unique_ptr<TFigure> TFigureGrp::Clone() const {
-    std::unique_ptr<TFigureGrp> copy = AsGroup(NewFigure(Class(), FLayer, FDrawing, true));
+    std::unique_ptr<TFigureGrp> copy = FigureValues::As<TFigureGrp>(NewFigure(Class(), FLayer, FDrawing, true));
     CopyFigureState(*this, *copy);
     CloneMembersInto(*copy);
     copy->SetCombined(FCombined);

@@ -1,10 +1,12 @@
 #include "model/Hellical.h"
 
 #include "model/Bezier.h"
+#include "model/FigureCast.h"
 #include "model/FigureConstants.h"
 #include "model/FigureDocument.h"
 #include "model/FigureEngine.h"
 #include "model/Geometry.h"
+#include "model/RoundCreation.h"
 #include "model/RoundGeometry.h"
 
 #include <cmath>
@@ -13,10 +15,6 @@
 using namespace FigureValues;
 
 namespace {
-std::unique_ptr<THellical> AsHellical(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<THellical>(static_cast<THellical*>(figure.release()));
-}
-
 // Appends the half circle about centre from the angle `from` half a turn on;
 // its first point continues the list.
 void AppendHalfCircle(TDoublePointArr& path, const TDoublePoint& centre, double radius, double from) {
@@ -41,7 +39,7 @@ const TFigureClass& THellical::Class() const { return StaticClass(); }
 std::unique_ptr<THellical> THellical::Create(TLayer* layer, TFigureDocument* document, bool persistent, double x1,
                                              double y1, double x2, double y2, int penWidth, TColor penColor,
                                              int penStyle) {
-    std::unique_ptr<THellical> spiral = AsHellical(NewFigure(StaticClass(), layer, document, persistent));
+    std::unique_ptr<THellical> spiral = As<THellical>(NewFigure(StaticClass(), layer, document, persistent));
     spiral->FPenWidth = penWidth;
     spiral->FPenColor = penColor;
     spiral->FPenStyle = penStyle;
@@ -96,20 +94,16 @@ void THellical::GetBounds(double& maxX, double& maxY, double& minX, double& minY
 }
 
 std::unique_ptr<TFigure> THellical::CreateSpiralRubber(const TFigureClass&, double x, double y) {
-    std::unique_ptr<THellical> rubber = AsHellical(NewFigure(THellical::StaticClass(), nullptr, nullptr, false));
-    rubber->SetPoint(1, DoublePoint(x, y));
-    rubber->SetPoint(2, DoublePoint(x, y));
-    rubber->FPenWidth = 1;
-    rubber->FPenColor = kRubberGreen;
-    rubber->FPenStyle = static_cast<int>(TPenStyle::psDash);
-    rubber->FBrushStyle = static_cast<int>(TBrushStyle::bsClear);
-    return rubber;
+    return MakeRubber<THellical>([x, y](THellical& rubber) {
+        rubber.SetPoint(1, DoublePoint(x, y));
+        rubber.SetPoint(2, DoublePoint(x, y));
+    });
 }
 
 std::unique_ptr<TFigure> THellical::CommitSpiral(TFigureDocument* document, TLayer* layer, TFigure* rubber) {
     if (!rubber) return nullptr;
-    const TFigureDefaults defaults = document ? document->Defaults() : TFigureDefaults{};
-    std::unique_ptr<THellical> spiral = AsHellical(NewFigure(THellical::StaticClass(), layer, document, true));
+    const TFigureDefaults defaults = DefaultsOf(document);
+    std::unique_ptr<THellical> spiral = As<THellical>(NewFigure(THellical::StaticClass(), layer, document, true));
     spiral->SetPoint(1, rubber->GetPoint(1));
     spiral->SetPoint(2, rubber->GetPoint(2));
     spiral->FOrgPoints = spiral->FPoints;

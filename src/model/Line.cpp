@@ -1,4 +1,5 @@
 #include "model/Line.h"
+#include "model/FigureCast.h"
 #include "model/FigureConstants.h"
 #include "model/Pattern.h"
 
@@ -19,10 +20,6 @@ constexpr TColor kJoinMarkRed = 0x0000FF;
 constexpr double kJoinMarkSize = 3.0;
 constexpr double kSnapPixels = 18.0;
 constexpr double kFootMargin = 0.1;
-
-std::unique_ptr<TLine> AsLine(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<TLine>(static_cast<TLine*>(figure.release()));
-}
 } // namespace
 
 // --- class ---
@@ -44,7 +41,7 @@ const TFigureClass& TLine::Class() const { return StaticClass(); }
 std::unique_ptr<TLine> TLine::Create(int penWidth, TFigureDocument* document, bool persistent, TLayer* layer,
                                      TRowStyle rowStyle, TColor penColor, int penStyle, double x1, double y1,
                                      double x2, double y2) {
-    std::unique_ptr<TLine> line = AsLine(NewFigure(StaticClass(), layer, document, persistent));
+    std::unique_ptr<TLine> line = As<TLine>(NewFigure(StaticClass(), layer, document, persistent));
     line->FPenWidth = penWidth;
     line->FRowStyle = static_cast<std::uint8_t>(rowStyle);
     line->FPenColor = penColor;
@@ -202,14 +199,14 @@ void TLine::CopyLineTo(TLine& target) const {
 }
 
 std::unique_ptr<TFigure> TLine::Clone() const {
-    std::unique_ptr<TLine> copy = AsLine(NewFigure(Class(), FLayer, FDrawing, true));
+    std::unique_ptr<TLine> copy = As<TLine>(NewFigure(Class(), FLayer, FDrawing, true));
     CopyLineTo(*copy);
     if (copy->FHasDimensions) copy->CreateDimensions();
     return copy;
 }
 
 std::unique_ptr<TLine> TLine::PieceBetween(const TDoublePoint& a, const TDoublePoint& b) const {
-    std::unique_ptr<TLine> piece = AsLine(NewFigure(Class(), FLayer, FDrawing, true));
+    std::unique_ptr<TLine> piece = As<TLine>(NewFigure(Class(), FLayer, FDrawing, true));
     CopyBaseTo(*piece);
     piece->FRowStyle = FRowStyle;
     piece->FArrowWidth = FArrowWidth;
@@ -291,7 +288,7 @@ void TLine::SaveToStream(TStream& stream) const {
 // --- interactive creation and dragging ---
 
 std::unique_ptr<TFigure> TLine::CreateLineRubber(const TFigureClass&, double x, double y) {
-    std::unique_ptr<TLine> rubber = AsLine(NewFigure(TLine::StaticClass(), nullptr, nullptr, false));
+    std::unique_ptr<TLine> rubber = As<TLine>(NewFigure(TLine::StaticClass(), nullptr, nullptr, false));
     rubber->SetPoint(1, DoublePoint(x, y));
     rubber->SetPoint(2, DoublePoint(x, y));
     rubber->FPenWidth = 1;
@@ -304,8 +301,8 @@ std::unique_ptr<TFigure> TLine::CreateLineRubber(const TFigureClass&, double x, 
 std::unique_ptr<TFigure> TLine::CommitLine(const TFigureClass& cls, TFigureDocument* document, TLayer* layer,
                                            TFigure* rubber) {
     if (!rubber) return nullptr;
-    const TFigureDefaults defaults = document ? document->Defaults() : TFigureDefaults{};
-    std::unique_ptr<TLine> line = AsLine(NewFigure(cls, layer, document, true));
+    const TFigureDefaults defaults = DefaultsOf(document);
+    std::unique_ptr<TLine> line = As<TLine>(NewFigure(cls, layer, document, true));
     line->SetPoint(1, rubber->GetPoint(1));
     line->SetPoint(2, rubber->GetPoint(2));
     line->FOrgPoints = line->FPoints;

@@ -350,7 +350,7 @@ std::unique_ptr<TFigure> TPolyline::CommitPolyline(const TFigureClass& target, T
     if (points.size() < 4) return nullptr;
     points.resize(points.size() - 2);
     const auto* polyline = dynamic_cast<const TPolyline*>(rubber);
-    const TFigureDefaults defaults = document ? document->Defaults() : TFigureDefaults{};
+    const TFigureDefaults defaults = DefaultsOf(document);
     const bool closed = (polyline && polyline->FClosed) || defaults.PLineClosed;
     std::unique_ptr<TPolyline> result = CreateOfClass(target, points, document, true, layer, closed);
     if (!result) return nullptr;

@@ -1,5 +1,6 @@
 #include "model/Rectangle.h"
 
+#include "model/FigureCast.h"
 #include "model/FigureConstants.h"
 #include "model/FigureCopy.h"
 #include "model/FigureDocument.h"
@@ -24,10 +25,6 @@ constexpr std::uint8_t kTagDimSide14 = 91;
 constexpr std::uint8_t kTagDimSide32 = 92;
 constexpr std::uint8_t kTagDimSide12 = 93;
 constexpr std::uint8_t kTagDimSide34 = 94;
-
-std::unique_ptr<TRectangle> AsRectangle(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<TRectangle>(static_cast<TRectangle*>(figure.release()));
-}
 
 TRectangleCorners CornersFrom(double x1, double y1, double x2, double y2) {
     return {DoublePoint(x1, y1), DoublePoint(x2, y1), DoublePoint(x2, y2), DoublePoint(x1, y2)};
@@ -57,7 +54,7 @@ std::unique_ptr<TRectangle> TRectangle::Create(int penWidth, TColor penColor, in
                                                int brushStyle, TFigureDocument* document, bool persistent,
                                                TLayer* layer, double x1, double y1, double x2, double y2) {
     std::unique_ptr<TRectangle> rectangle =
-        AsRectangle(NewFigure(StaticClass(), layer, document, persistent));
+        As<TRectangle>(NewFigure(StaticClass(), layer, document, persistent));
     rectangle->FPenWidth = penWidth;
     rectangle->FPenColor = penColor;
     rectangle->FPenStyle = penStyle;
@@ -114,7 +111,7 @@ void TRectangle::Draw(TFigureEngine& engine, bool grayed) {
 // --- derived figures ---
 
 std::unique_ptr<TRectangle> TRectangle::NewLike(const TRectangleCorners& corners) const {
-    std::unique_ptr<TRectangle> piece = AsRectangle(NewFigure(Class(), FLayer, FDrawing, true));
+    std::unique_ptr<TRectangle> piece = As<TRectangle>(NewFigure(Class(), FLayer, FDrawing, true));
     CopyBaseTo(*piece);
     piece->FBrushColor = FBrushColor;
     piece->FBrushStyle = FBrushStyle;
@@ -156,7 +153,7 @@ std::unique_ptr<TFigure> TRectangle::ConvertToBezier() {
 }
 
 std::unique_ptr<TFigure> TRectangle::Clone() const {
-    std::unique_ptr<TRectangle> copy = AsRectangle(NewFigure(Class(), FLayer, FDrawing, true));
+    std::unique_ptr<TRectangle> copy = As<TRectangle>(NewFigure(Class(), FLayer, FDrawing, true));
     CopyFigureState(*this, *copy);
     copy->FDimSide14 = FDimSide14;
     copy->FDimSide32 = FDimSide32;
@@ -259,7 +256,7 @@ void TRectangle::SaveToStream(TStream& stream) const {
 
 std::unique_ptr<TFigure> TRectangle::CreateRectangleRubber(const TFigureClass&, double x, double y) {
     std::unique_ptr<TRectangle> rubber =
-        AsRectangle(NewFigure(TRectangle::StaticClass(), nullptr, nullptr, false));
+        As<TRectangle>(NewFigure(TRectangle::StaticClass(), nullptr, nullptr, false));
     rubber->SetCorners(CornersFrom(x, y, x, y));
     rubber->FPenWidth = 1;
     rubber->FPenColor = kRubberGreen;
@@ -271,10 +268,10 @@ std::unique_ptr<TFigure> TRectangle::CreateRectangleRubber(const TFigureClass&, 
 std::unique_ptr<TFigure> TRectangle::CommitRectangle(const TFigureClass& cls, TFigureDocument* document,
                                                      TLayer* layer, TFigure* rubber) {
     if (!rubber) return nullptr;
-    const TFigureDefaults defaults = document ? document->Defaults() : TFigureDefaults{};
+    const TFigureDefaults defaults = DefaultsOf(document);
     const TDoublePoint a = rubber->GetPoint(1);
     const TDoublePoint b = rubber->GetPoint(3);
-    std::unique_ptr<TRectangle> rectangle = AsRectangle(NewFigure(cls, layer, document, true));
+    std::unique_ptr<TRectangle> rectangle = As<TRectangle>(NewFigure(cls, layer, document, true));
     rectangle->SetCorners(CornersFrom(a.X, a.Y, b.X, b.Y));
     rectangle->FPenWidth = defaults.PenWidth;
     rectangle->FPenColor = defaults.PenColor;
@@ -304,7 +301,7 @@ bool TRectangle::RubberClick(int clickNo, double x, double y) {
 std::unique_ptr<TFigure> TRectangle::CreateGhost() const {
     // The ghost is a plain rectangle whatever class this is.
     std::unique_ptr<TRectangle> ghost =
-        AsRectangle(NewFigure(TRectangle::StaticClass(), nullptr, nullptr, false));
+        As<TRectangle>(NewFigure(TRectangle::StaticClass(), nullptr, nullptr, false));
     ghost->SetCorners(Corners());
     ghost->FDiagonal = FDiagonal;
     ghost->FPenWidth = 1;

@@ -101,7 +101,7 @@ std::unique_ptr<TFigure> TText::CommitText(bool striped, TFigureDocument* docume
                 : UiServices().InputText(QStringLiteral("Text-Werkzeug"), QStringLiteral("Text eingeben"), value);
     if (!entered) return nullptr;
     const TFontSpec font = document ? document->TextFont() : TFontSpec{};
-    const TFigureDefaults defaults = document ? document->Defaults() : TFigureDefaults{};
+    const TFigureDefaults defaults = DefaultsOf(document);
     const TColor color = striped ? defaults.PenColor : font.Color;
     const TDoublePoint at = rubber->GetPoint(1);
     std::unique_ptr<TText> text;

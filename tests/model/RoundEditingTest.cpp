@@ -324,6 +324,44 @@ TEST(RoundRubber, CircleEllipseArcAndEllipticalArcClickByClick) {
     }
 }
 
+// While a round figure is drawn its rubber band is one pixel of dashed green
+// without fill; while one is dragged its ghost is one pixel of solid green
+// without fill that turns about the figure's centre of rotation.
+TEST(RoundRubber, EveryClassDrawsItsRubberBandAndItsGhostAlike) {
+    TFakeDocument doc;
+    doc.DefaultAttributes.PenWidth = 3;
+    doc.DefaultAttributes.BrushStyle = TBrushStyle::bsSolid;
+    for (const TFigureClass* cls : {&TCircle::StaticClass(), &TEllipse::StaticClass(), &TArc::StaticClass(),
+                                    &TElpArc::StaticClass(), &THellical::StaticClass()}) {
+        SCOPED_TRACE(cls->Name.toStdString());
+        auto rubber = CreateRubber(*cls, 2, 3);
+        ASSERT_NE(rubber, nullptr);
+        EXPECT_FALSE(rubber->FPersistent);
+        EXPECT_EQ(rubber->FPenWidth, 1);
+        EXPECT_EQ(rubber->FPenColor, 0x00FF00);
+        EXPECT_EQ(rubber->FPenStyle, static_cast<int>(TPenStyle::psDash));
+        EXPECT_EQ(rubber->FBrushStyle, static_cast<int>(TBrushStyle::bsClear));
+        EXPECT_EQ(rubber->GetPoint(1), DoublePoint(2, 3));
+        if (cls == &THellical::StaticClass()) continue; // a spiral is not dragged by a ghost
+        for (int click = 2; click <= 4; ++click)
+            if (rubber->RubberClick(click, 2 + click, 3 + click)) break;
+        auto figure = CommitRubber(*cls, &doc, doc.LayerAt(0), rubber.get());
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(figure->FOrgPoints, figure->FPoints);
+        figure->FRotCentre = DoublePoint(7, -1);
+        auto ghost = figure->CreateGhost();
+        ASSERT_NE(ghost, nullptr);
+        EXPECT_EQ(&ghost->Class(), cls);
+        EXPECT_FALSE(ghost->FPersistent);
+        EXPECT_EQ(ghost->FPenWidth, 1);
+        EXPECT_EQ(ghost->FPenColor, 0x00FF00);
+        EXPECT_EQ(ghost->FPenStyle, static_cast<int>(TPenStyle::psSolid));
+        EXPECT_EQ(ghost->FBrushStyle, static_cast<int>(TBrushStyle::bsClear));
+        EXPECT_EQ(ghost->FRotCentre, DoublePoint(7, -1));
+        EXPECT_EQ(ghost->GetPoint(1), figure->GetPoint(1));
+    }
+}
+
 TEST(RoundRubber, UserVariantsKeepTheDocumentsUserFigureName) {
     TFakeDocument doc;
     doc.UserName = QStringLiteral("Schraube");

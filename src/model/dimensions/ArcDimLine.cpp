@@ -3,29 +3,19 @@
 #include "model/FigureConstants.h"
 #include "model/FigureDocument.h"
 #include "model/Geometry.h"
-#include "model/Layer.h"
 #include "model/ModPoint.h"
 #include "model/PopupMenu.h"
 #include "model/RoundGeometry.h"
-#include "model/dimensions/DimensionText.h"
-#include "platform/UiServices.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 using namespace FigureValues;
 
 namespace {
-constexpr std::uint8_t kTagLabel = 180;
-constexpr std::uint8_t kTagPrefix = 181;
-constexpr std::uint8_t kTagSuffix = 182;
-constexpr std::uint8_t kTagFontName = 183;
-constexpr std::uint8_t kTagFontHeight = 230;
+// Font height, bold, italic, auto text.
+constexpr TDimensionTextTags kAngleTextTags{230, 100, 101, 102};
 constexpr std::uint8_t kTagGuideLength = 231;
-constexpr std::uint8_t kTagBold = 100;
-constexpr std::uint8_t kTagItalic = 101;
-constexpr std::uint8_t kTagAutoText = 102;
 constexpr std::uint8_t kTagDrawGuides = 103;
 constexpr std::uint8_t kTagArcPosition = 104;
 
@@ -67,7 +57,7 @@ std::unique_ptr<TFigure> TArcDimLine::CommitArcDimension(TFigureDocument* docume
                                                          TFigure* rubber) {
     const auto* source = dynamic_cast<const TArc*>(rubber);
     if (!source) return nullptr;
-    const TFigureDefaults defaults = document ? document->Defaults() : TFigureDefaults{};
+    const TFigureDefaults defaults = DefaultsOf(document);
     std::unique_ptr<TArcDimLine> dimension = As<TArcDimLine>(NewFigure(StaticClass(), layer, document, true));
     dimension->SetArc(source->Centre(), source->Radius(), source->StartAngle(), source->EndAngle());
     dimension->FOrgPoints = dimension->FPoints;
@@ -78,15 +68,7 @@ std::unique_ptr<TFigure> TArcDimLine::CommitArcDimension(TFigureDocument* docume
 
 void TArcDimLine::Initialize() {
     TArc::Initialize();
-    FLabel = QStringLiteral("Label");
-    FPrefix.clear();
-    FSuffix = QStringLiteral("°");
-    FAutoText = true;
-    FFontName = QStringLiteral("Courier New");
-    FFontHeight = 4.0;
-    FFontBold = false;
-    FFontItalic = false;
-    FFontColor = 0;
+    ResetText(QStringLiteral("°"));
     FDrawGuides = true;
     FGuideLength = 10.0;
     FArcPosition = 0;
@@ -102,14 +84,11 @@ void TArcDimLine::CreateDimensions() { ClearDimensions(); }
 // --- text and editing ---
 
 QString TArcDimLine::DimensionText() const {
-    if (!FPersistent) return QString();
-    if (!FAutoText) return FLabel;
-    return FPrefix + FormatDimensionAngle(FStartAngle, FEndAngle) + FSuffix;
+    return ShownText(FPersistent, [this] { return FormatDimensionAngle(FStartAngle, FEndAngle); });
 }
 
 bool TArcDimLine::EditLabel() {
-    if (!AskDimensionLabel(FLabel)) return false;
-    FAutoText = false;
+    if (!AskLabel()) return false;
     FChanged = true;
     FreeRegion();
     return true;
@@ -118,8 +97,7 @@ bool TArcDimLine::EditLabel() {
 void TArcDimLine::Edit() { EditLabel(); }
 
 void TArcDimLine::SetFontAttribute(int kind, const QString& text, bool flag, int, double size) {
-    if (!ApplyDimensionFont({FFontName, FFontHeight, FFontColor, FFontBold, FFontItalic}, kind, text, flag, size))
-        return;
+    if (!ApplyFont(kind, text, flag, size)) return;
     FChanged = true;
     FreeRegion();
 }
@@ -137,20 +115,14 @@ void TArcDimLine::Draw(TFigureEngine& engine, bool grayed) {
     d.EndAngle = FEndAngle;
     d.GuideLength = FDrawGuides ? FGuideLength : 0;
     d.ArcPosition = FArcPosition;
-    d.Text = DimensionText();
-    d.Font.Name = FFontName;
-    d.Font.Bold = FFontBold;
-    d.Font.Italic = FFontItalic;
-    d.Font.Color = grayed ? TLayer::kGrayColor : FFontColor;
-    d.FontHeight = FFontHeight;
+    PutText(d, DimensionText(), grayed);
     d.PenColor = RoundPenColor(*this, grayed);
     d.Persistent = FPersistent;
     if (!FPersistent) {
         engine.DrawArcDimension(d, nullptr);
         return;
     }
-    if (d.Text != FDrawnText) FRegion.reset();
-    FDrawnText = d.Text;
+    if (TextChangedTo(d.Text)) FRegion.reset();
     const bool hadRegion = FRegion != nullptr;
     engine.DrawArcDimension(d, &FRegion);
     if (!hadRegion && FRegion) NoteChange();
@@ -222,14 +194,7 @@ void TArcDimLine::ApplyDrag(TModPoint* handle, int, double x, double y, TFigure*
 
 std::unique_ptr<TFigure> TArcDimLine::Clone() const {
     std::unique_ptr<TArcDimLine> copy = As<TArcDimLine>(TArc::Clone());
-    copy->FLabel = FLabel;
-    copy->FPrefix = FPrefix;
-    copy->FSuffix = FSuffix;
-    copy->FAutoText = FAutoText;
-    copy->FFontName = FFontName;
-    copy->FFontHeight = FFontHeight;
-    copy->FFontBold = FFontBold;
-    copy->FFontItalic = FFontItalic;
+    CopyTextTo(*copy);
     copy->FDrawGuides = FDrawGuides;
     copy->FGuideLength = FGuideLength;
     copy->FArcPosition = FArcPosition;
@@ -269,42 +234,24 @@ void TArcDimLine::PopupItemClicked(int tag) {
 
 void TArcDimLine::SaveToStream(TStream& stream) const {
     TArc::SaveToStream(stream);
-    WriteTaggedStr(kTagLabel, stream, FLabel);
-    WriteTaggedStr(kTagPrefix, stream, FPrefix);
-    WriteTaggedStr(kTagSuffix, stream, FSuffix);
-    WriteTaggedStr(kTagFontName, stream, FFontName);
-    WriteTaggedDouble(kTagFontHeight, stream, FFontHeight);
+    SaveTextFields(stream, kAngleTextTags);
     WriteTaggedDouble(kTagGuideLength, stream, FGuideLength);
-    WriteTaggedByte(kTagBold, stream, Flag(FFontBold));
-    WriteTaggedByte(kTagItalic, stream, Flag(FFontItalic));
-    WriteTaggedByte(kTagAutoText, stream, Flag(FAutoText));
+    SaveTextFlags(stream, kAngleTextTags);
     WriteTaggedByte(kTagDrawGuides, stream, Flag(FDrawGuides));
     WriteTaggedByte(kTagArcPosition, stream, FArcPosition);
 }
 
 void TArcDimLine::SetProperty(const TTaggedItem& item) {
+    if (ReadTextProperty(item, kAngleTextTags)) return;
     switch (item.Kind) {
-    case TTagPayload::String:
-        switch (item.Tag) {
-        case kTagLabel: FLabel = item.AsString(); return;
-        case kTagPrefix: FPrefix = item.AsString(); return;
-        case kTagSuffix: FSuffix = item.AsString(); return;
-        case kTagFontName: FFontName = item.AsString(); return;
-        default: break;
-        }
-        break;
     case TTagPayload::Double:
-        switch (item.Tag) {
-        case kTagFontHeight: FFontHeight = item.AsDouble(); return;
-        case kTagGuideLength: FGuideLength = item.AsDouble(); return;
-        default: break;
+        if (item.Tag == kTagGuideLength) {
+            FGuideLength = item.AsDouble();
+            return;
         }
         break;
     case TTagPayload::Byte:
         switch (item.Tag) {
-        case kTagBold: FFontBold = item.AsByte() == 1; return;
-        case kTagItalic: FFontItalic = item.AsByte() == 1; return;
-        case kTagAutoText: FAutoText = item.AsByte() == 1; return;
         case kTagDrawGuides: FDrawGuides = item.AsByte() == 1; return;
         case kTagArcPosition: FArcPosition = item.AsByte(); return;
         default: break;

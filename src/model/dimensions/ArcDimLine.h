@@ -7,12 +7,13 @@
 
 #include "model/Arc.h"
 #include "model/FigureEngine.h"
+#include "model/dimensions/DimensionText.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
 
-class TArcDimLine : public TArc {
+class TArcDimLine : public TArc, public TDimensionTextPart {
 public:
     using TArc::TArc;
 
@@ -44,16 +45,7 @@ public:
     void SaveToStream(TStream& stream) const override;
     void SetProperty(const TTaggedItem& item) override;
 
-    // --- state (initial values: Initialize) ---
-    QString FLabel;
-    QString FPrefix;
-    QString FSuffix;
-    bool FAutoText = true;
-    QString FFontName;
-    double FFontHeight = 4.0;
-    bool FFontBold = false;
-    bool FFontItalic = false;
-    TColor FFontColor = 0;
+    // --- state (initial values: Initialize; the text fields: TDimensionTextPart) ---
     bool FDrawGuides = true;
     double FGuideLength = 10.0;
     std::uint8_t FArcPosition = 0;
@@ -69,5 +61,4 @@ public:
 private:
     // Applies a drag of the guide handle, or of one of the arc's handles.
     static void DragDimensionHandle(TArcDimLine& target, const TModPoint& handle, double x, double y);
-    QString FDrawnText;
 };

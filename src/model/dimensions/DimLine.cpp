@@ -3,28 +3,18 @@
 #include "model/FigureConstants.h"
 #include "model/FigureCopy.h"
 #include "model/FigureDocument.h"
-#include "model/Layer.h"
 #include "model/ModPoint.h"
 #include "model/PopupMenu.h"
 #include "model/RoundGeometry.h"
-#include "model/dimensions/DimensionText.h"
-#include "platform/UiServices.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 using namespace FigureValues;
 
 namespace {
-constexpr std::uint8_t kTagLabel = 180;
-constexpr std::uint8_t kTagPrefix = 181;
-constexpr std::uint8_t kTagSuffix = 182;
-constexpr std::uint8_t kTagFontName = 183;
-constexpr std::uint8_t kTagFontHeight = 220;
-constexpr std::uint8_t kTagBold = 90;
-constexpr std::uint8_t kTagItalic = 91;
-constexpr std::uint8_t kTagAutoText = 92;
+// Font height, bold, italic, auto text.
+constexpr TDimensionTextTags kLinearTextTags{220, 90, 91, 92};
 // The settings after the auto-text flag, one byte each, in stored order.
 constexpr std::uint8_t kTagFirstSetting = 93;
 
@@ -47,12 +37,11 @@ std::uint8_t Flag(bool value) { return value ? 1 : 0; }
 // --- value text ---
 
 QString TDimLine::DimensionText() const {
-    // A rubber band shows the shape only.
-    if (!FPersistent) return QString();
-    if (!FAutoText) return FLabel;
-    const int scale = FDrawing ? FDrawing->MapScale() : FDimScale;
-    const TRulerSystem rulers = FDrawing ? FDrawing->RulerSystem() : TRulerSystem::rsMetric;
-    return FPrefix + FormatDimensionLength(MeasuredLength(), scale, rulers) + FSuffix;
+    return ShownText(FPersistent, [this] {
+        const int scale = FDrawing ? FDrawing->MapScale() : FDimScale;
+        const TRulerSystem rulers = FDrawing ? FDrawing->RulerSystem() : TRulerSystem::rsMetric;
+        return FormatDimensionLength(MeasuredLength(), scale, rulers);
+    });
 }
 
 int TDimLine::AutoLabeling() const {
@@ -66,16 +55,8 @@ int TDimLine::AutoLabeling() const {
 void TDimLine::Initialize() {
     TFigure::Initialize();
     FPointCount = 3;
-    FLabel = QStringLiteral("Label");
-    FPrefix.clear();
-    FSuffix.clear();
-    FAutoText = true;
+    ResetText(QString());
     FTextPosition = 1;
-    FFontName = QStringLiteral("Courier New");
-    FFontHeight = 4.0;
-    FFontBold = false;
-    FFontItalic = false;
-    FFontColor = 0;
     FEndType = 1;
     FDimScale = FDrawing ? FDrawing->MapScale() : 1;
     FLabeling = 0;
@@ -90,8 +71,7 @@ void TDimLine::Initialize() {
 // --- editing ---
 
 bool TDimLine::EditLabel() {
-    if (!AskDimensionLabel(FLabel)) return false;
-    FAutoText = false;
+    if (!AskLabel()) return false;
     FChanged = true;
     FreeRegion();
     return true;
@@ -100,8 +80,7 @@ bool TDimLine::EditLabel() {
 void TDimLine::Edit() { EditLabel(); }
 
 void TDimLine::SetFontAttribute(int kind, const QString& text, bool flag, int, double size) {
-    if (!ApplyDimensionFont({FFontName, FFontHeight, FFontColor, FFontBold, FFontItalic}, kind, text, flag, size))
-        return;
+    if (!ApplyFont(kind, text, flag, size)) return;
     FChanged = true;
     FreeRegion();
 }
@@ -126,15 +105,8 @@ void TDimLine::GetBounds(double& maxX, double& maxY, double& minX, double& minY)
 // --- copies ---
 
 void TDimLine::CopyDimensionTo(TDimLine& target) const {
-    target.FLabel = FLabel;
-    target.FPrefix = FPrefix;
-    target.FSuffix = FSuffix;
-    target.FAutoText = FAutoText;
+    CopyTextTo(target);
     target.FTextPosition = FTextPosition;
-    target.FFontName = FFontName;
-    target.FFontHeight = FFontHeight;
-    target.FFontBold = FFontBold;
-    target.FFontItalic = FFontItalic;
     target.FEndType = FEndType;
     target.FDimScale = FDimScale;
     target.FLabeling = FLabeling;
@@ -172,12 +144,7 @@ void TDimLine::Draw(TFigureEngine& engine, bool grayed) {
     d.P1 = GetPoint(1);
     d.P2 = GetPoint(2);
     d.P3 = LinePoint();
-    d.Text = DimensionText();
-    d.Font.Name = FFontName;
-    d.Font.Bold = FFontBold;
-    d.Font.Italic = FFontItalic;
-    d.Font.Color = grayed ? TLayer::kGrayColor : FFontColor;
-    d.FontHeight = FFontHeight;
+    PutText(d, DimensionText(), grayed);
     d.PenColor = RoundPenColor(*this, grayed);
     d.Persistent = FPersistent;
     d.EndType = FEndType;
@@ -192,8 +159,7 @@ void TDimLine::Draw(TFigureEngine& engine, bool grayed) {
     }
     // The value changes with the map scale and the dimension settings; its
     // region must cover the text drawn now.
-    if (d.Text != FDrawnText) FRegion.reset();
-    FDrawnText = d.Text;
+    if (TextChangedTo(d.Text)) FRegion.reset();
     const bool hadRegion = FRegion != nullptr;
     engine.DrawDimension(d, &FRegion);
     // The bounds follow the region: extent caches must see the new one.
@@ -262,14 +228,8 @@ void TDimLine::PopupItemClicked(int tag) {
 
 void TDimLine::SaveToStream(TStream& stream) const {
     TFigure::SaveToStream(stream);
-    WriteTaggedStr(kTagLabel, stream, FLabel);
-    WriteTaggedStr(kTagPrefix, stream, FPrefix);
-    WriteTaggedStr(kTagSuffix, stream, FSuffix);
-    WriteTaggedStr(kTagFontName, stream, FFontName);
-    WriteTaggedDouble(kTagFontHeight, stream, FFontHeight);
-    WriteTaggedByte(kTagBold, stream, Flag(FFontBold));
-    WriteTaggedByte(kTagItalic, stream, Flag(FFontItalic));
-    WriteTaggedByte(kTagAutoText, stream, Flag(FAutoText));
+    SaveTextFields(stream, kLinearTextTags);
+    SaveTextFlags(stream, kLinearTextTags);
     std::uint8_t tag = kTagFirstSetting;
     if (StoresAlwaysHorizontal()) WriteTaggedByte(tag++, stream, Flag(FAlwaysHorizontal));
     WriteTaggedByte(tag++, stream, FTextPosition);
@@ -282,31 +242,8 @@ void TDimLine::SaveToStream(TStream& stream) const {
 }
 
 void TDimLine::SetProperty(const TTaggedItem& item) {
-    switch (item.Kind) {
-    case TTagPayload::String:
-        switch (item.Tag) {
-        case kTagLabel: FLabel = item.AsString(); break;
-        case kTagPrefix: FPrefix = item.AsString(); break;
-        case kTagSuffix: FSuffix = item.AsString(); break;
-        case kTagFontName: FFontName = item.AsString(); break;
-        default: break;
-        }
-        return;
-    case TTagPayload::Double:
-        if (item.Tag == kTagFontHeight) FFontHeight = item.AsDouble();
-        return;
-    case TTagPayload::Byte:
-        break;
-    default:
-        return;
-    }
+    if (ReadTextProperty(item, kLinearTextTags) || item.Kind != TTagPayload::Byte) return;
     const std::uint8_t value = item.AsByte();
-    switch (item.Tag) {
-    case kTagBold: FFontBold = value == 1; return;
-    case kTagItalic: FFontItalic = value == 1; return;
-    case kTagAutoText: FAutoText = value == 1; return;
-    default: break;
-    }
     // The settings follow in stored order; the aligned classes start with
     // FAlwaysHorizontal, the diameter class ends with the two guides.
     int k = item.Tag - kTagFirstSetting;
@@ -386,7 +323,7 @@ std::unique_ptr<TFigure> TDimLine::CommitDimension(const TFigureClass& cls, TFig
                                                    TLayer* layer, TFigure* rubber) {
     const auto* source = dynamic_cast<const TDimLine*>(rubber);
     if (!source) return nullptr;
-    const TFigureDefaults defaults = document ? document->Defaults() : TFigureDefaults{};
+    const TFigureDefaults defaults = DefaultsOf(document);
     std::unique_ptr<TDimLine> dimension = As<TDimLine>(NewFigure(cls, layer, document, true));
     dimension->SetPoint(1, source->GetPoint(1));
     dimension->SetPoint(2, source->GetPoint(2));

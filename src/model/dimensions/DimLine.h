@@ -9,12 +9,13 @@
 
 #include "model/DrawObjects.h"
 #include "model/FigureEngine.h"
+#include "model/dimensions/DimensionText.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
 
-class TDimLine : public TFigure {
+class TDimLine : public TFigure, public TDimensionTextPart {
 public:
     using TFigure::TFigure;
 
@@ -49,17 +50,8 @@ public:
     void GhostDrag(TModPoint* handle, double x, double y, TFigure* ghost) override;
     void ApplyDrag(TModPoint* handle, int flags, double x, double y, TFigure* ghost) override;
 
-    // --- state (initial values: Initialize) ---
-    QString FLabel;
-    QString FPrefix;
-    QString FSuffix;
-    bool FAutoText = true;
+    // --- state (initial values: Initialize; the text fields: TDimensionTextPart) ---
     std::uint8_t FTextPosition = 1;
-    QString FFontName;
-    double FFontHeight = 4.0;
-    bool FFontBold = false;
-    bool FFontItalic = false;
-    TColor FFontColor = 0;
     std::uint8_t FEndType = 1;
     int FDimScale = 1;
     std::uint8_t FLabeling = 0;
@@ -103,8 +95,4 @@ protected:
 
     // Everything a copy of this dimension carries, on top of the figure state.
     void CopyDimensionTo(TDimLine& target) const;
-
-private:
-    // The text the region was built with: a new text needs a new region.
-    QString FDrawnText;
 };

@@ -2,6 +2,8 @@
 
 #include "model/DimensionSettings.h"
 #include "model/FigureConstants.h"
+#include "model/Layer.h"
+#include "model/TaggedStream.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>
@@ -10,6 +12,15 @@
 #include <numbers>
 
 using namespace FigureValues;
+
+namespace {
+constexpr std::uint8_t kDimTextTagLabel = 180;
+constexpr std::uint8_t kDimTextTagPrefix = 181;
+constexpr std::uint8_t kDimTextTagSuffix = 182;
+constexpr std::uint8_t kDimTextTagFontName = 183;
+
+std::uint8_t DimTextFlag(bool value) { return value ? 1 : 0; }
+} // namespace
 
 QString FormatDimensionLength(double length, int mapScale, TRulerSystem rulers) {
     const double scaled = length * mapScale;
@@ -35,38 +46,117 @@ QString FormatDimensionAngle(double startAngle, double endAngle) {
     return QString::number(degrees, 'f', 0);
 }
 
-bool AskDimensionLabel(QString& label) {
-    QString value = label;
+// --- TDimensionTextPart ---
+
+void TDimensionTextPart::ResetText(const QString& suffix) {
+    FLabel = QStringLiteral("Label");
+    FPrefix.clear();
+    FSuffix = suffix;
+    FAutoText = true;
+    FFontName = QStringLiteral("Courier New");
+    FFontHeight = 4.0;
+    FFontBold = false;
+    FFontItalic = false;
+    FFontColor = 0;
+}
+
+void TDimensionTextPart::CopyTextTo(TDimensionTextPart& target) const {
+    target.FLabel = FLabel;
+    target.FPrefix = FPrefix;
+    target.FSuffix = FSuffix;
+    target.FAutoText = FAutoText;
+    target.FFontName = FFontName;
+    target.FFontHeight = FFontHeight;
+    target.FFontBold = FFontBold;
+    target.FFontItalic = FFontItalic;
+}
+
+bool TDimensionTextPart::AskLabel() {
+    QString value = FLabel;
     if (!UiServices().InputText(QStringLiteral("Dimension Label"), QStringLiteral("neuer Label-Text"), value))
         return false;
-    label = value;
+    FLabel = value;
+    FAutoText = false;
     return true;
 }
 
-bool ApplyDimensionFont(const TDimensionFontRefs& font, int kind, const QString& text, bool flag, double size) {
+bool TDimensionTextPart::ApplyFont(int kind, const QString& text, bool flag, double size) {
     switch (kind) {
     case 7:
-        font.Name = text;
+        FFontName = text;
         return true;
     case 8:
         // A height that cannot be drawn (or stored: records refuse NaN) is not taken.
         if (!std::isfinite(size) || !(size > 0)) return false;
-        font.Height = size;
+        FFontHeight = size;
         return true;
     case 10:
         if (!std::isfinite(size)) return false;
-        font.Color = static_cast<TColor>(std::clamp(std::nearbyint(size),
+        FFontColor = static_cast<TColor>(std::clamp(std::nearbyint(size),
                                                     static_cast<double>(std::numeric_limits<TColor>::min()),
                                                     static_cast<double>(std::numeric_limits<TColor>::max())));
         return true;
     case 12:
-        font.Bold = flag;
+        FFontBold = flag;
         return true;
     case 13:
-        font.Italic = flag;
+        FFontItalic = flag;
         return true;
     default:
         return false;
     }
 }
 
+TEngineFont TDimensionTextPart::DrawFont(bool grayed) const {
+    TEngineFont font;
+    font.Name = FFontName;
+    font.Bold = FFontBold;
+    font.Italic = FFontItalic;
+    font.Color = grayed ? TLayer::kGrayColor : FFontColor;
+    return font;
+}
+
+bool TDimensionTextPart::TextChangedTo(const QString& text) {
+    const bool changed = text != FDrawnText;
+    FDrawnText = text;
+    return changed;
+}
+
+void TDimensionTextPart::SaveTextFields(TStream& stream, const TDimensionTextTags& tags) const {
+    WriteTaggedStr(kDimTextTagLabel, stream, FLabel);
+    WriteTaggedStr(kDimTextTagPrefix, stream, FPrefix);
+    WriteTaggedStr(kDimTextTagSuffix, stream, FSuffix);
+    WriteTaggedStr(kDimTextTagFontName, stream, FFontName);
+    WriteTaggedDouble(tags.FontHeight, stream, FFontHeight);
+}
+
+void TDimensionTextPart::SaveTextFlags(TStream& stream, const TDimensionTextTags& tags) const {
+    WriteTaggedByte(tags.Bold, stream, DimTextFlag(FFontBold));
+    WriteTaggedByte(tags.Italic, stream, DimTextFlag(FFontItalic));
+    WriteTaggedByte(tags.AutoText, stream, DimTextFlag(FAutoText));
+}
+
+bool TDimensionTextPart::ReadTextProperty(const TTaggedItem& item, const TDimensionTextTags& tags) {
+    switch (item.Kind) {
+    case TTagPayload::String:
+        switch (item.Tag) {
+        case kDimTextTagLabel: FLabel = item.AsString(); return true;
+        case kDimTextTagPrefix: FPrefix = item.AsString(); return true;
+        case kDimTextTagSuffix: FSuffix = item.AsString(); return true;
+        case kDimTextTagFontName: FFontName = item.AsString(); return true;
+        default: return false;
+        }
+    case TTagPayload::Double:
+        if (item.Tag != tags.FontHeight) return false;
+        FFontHeight = item.AsDouble();
+        return true;
+    case TTagPayload::Byte:
+        if (item.Tag == tags.Bold) FFontBold = item.AsByte() == 1;
+        else if (item.Tag == tags.Italic) FFontItalic = item.AsByte() == 1;
+        else if (item.Tag == tags.AutoText) FAutoText = item.AsByte() == 1;
+        else return false;
+        return true;
+    default:
+        return false;
+    }
+}

@@ -3,6 +3,7 @@
 #include "model/pictures/BMPObject.h"
 #include "model/pictures/PictureBox.h"
 
+#include "model/FigureCast.h"
 #include "model/FigureDocument.h"
 #include "model/Geometry.h"
 #include "model/Group.h"
@@ -51,8 +52,7 @@ QImage EmptyPicture() {
 }
 
 std::unique_ptr<TBMPObject> NewPicture(TFigureDocument* document, bool persistent, TLayer* layer) {
-    std::unique_ptr<TFigure> figure = NewFigure(TBMPObject::StaticClass(), layer, document, persistent);
-    return std::unique_ptr<TBMPObject>(static_cast<TBMPObject*>(figure.release()));
+    return FigureValues::As<TBMPObject>(NewFigure(TBMPObject::StaticClass(), layer, document, persistent));
 }
 
 } // namespace

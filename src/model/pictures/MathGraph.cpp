@@ -2,6 +2,7 @@
 // items and the stored record. Drawing is in MathGraphDraw.cpp.
 #include "model/pictures/MathGraph.h"
 
+#include "model/FigureCast.h"
 #include "model/FigureDocument.h"
 #include "model/Geometry.h"
 #include "model/ModPoint.h"
@@ -36,10 +37,6 @@ constexpr double kSmallestZoomedUnit = 10.0;
 const QString kEditCaption = QStringLiteral("Math  Graph Source");
 const QString kEditPrompt = QStringLiteral("Zeichenfunktion ausführen.Benutzen Sie x als Variable");
 
-std::unique_ptr<TMathGraph> AsMathGraph(std::unique_ptr<TFigure> figure) {
-    return std::unique_ptr<TMathGraph>(static_cast<TMathGraph*>(figure.release()));
-}
-
 // Tags the rectangle's items and the plot's items both use.
 bool IsSharedTag(const TTaggedItem& item) {
     if (item.Kind == TTagPayload::Byte) return item.Tag >= kTagBrushStyle && item.Tag <= kTagRectangleEnd;
@@ -68,7 +65,7 @@ const TFigureClass& TMathGraph::StaticClass() {
         c.CreateRubber = &TRectangle::CreateRectangleRubber;
         c.Commit = [](TFigureDocument* document, TLayer* layer, TFigure* rubber) -> std::unique_ptr<TFigure> {
             std::unique_ptr<TMathGraph> plot =
-                AsMathGraph(CommitRectangle(TMathGraph::StaticClass(), document, layer, rubber));
+                FigureValues::As<TMathGraph>(CommitRectangle(TMathGraph::StaticClass(), document, layer, rubber));
             if (!plot) return nullptr;
             TakePen(*plot);
             plot->CentreOrigin();
@@ -86,7 +83,8 @@ const TFigureClass& TMathGraph::Class() const {
 std::unique_ptr<TMathGraph> TMathGraph::Create(int penWidth, TColor penColor, int penStyle, TColor brushColor,
                                                int brushStyle, TFigureDocument* document, bool persistent,
                                                TLayer* layer, double x1, double y1, double x2, double y2) {
-    std::unique_ptr<TMathGraph> plot = AsMathGraph(NewFigure(StaticClass(), layer, document, persistent));
+    std::unique_ptr<TMathGraph> plot =
+        FigureValues::As<TMathGraph>(NewFigure(StaticClass(), layer, document, persistent));
     plot->FPenWidth = penWidth;
     plot->FPenColor = penColor;
     plot->FPenStyle = penStyle;
@@ -207,7 +205,7 @@ void TMathGraph::ApplyDrag(TModPoint* handle, int flags, double x, double y, TFi
 
 std::unique_ptr<TFigure> TMathGraph::Clone() const {
     // The stored record carries everything but the two switches it does not store.
-    std::unique_ptr<TMathGraph> copy = AsMathGraph(TFigure::Clone());
+    std::unique_ptr<TMathGraph> copy = FigureValues::As<TMathGraph>(TFigure::Clone());
     copy->FOriginCentred = FOriginCentred;
     copy->FPiAxis = FPiAxis;
     return copy;

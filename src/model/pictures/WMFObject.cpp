@@ -1,5 +1,6 @@
 // TWMFObject: creation, drawing, handles, the pop-up item and the stored record.
 #include "model/pictures/WMFObject.h"
+#include "model/FigureCast.h"
 #include "model/FigureConstants.h"
 #include "model/pictures/PictureBox.h"
 
@@ -32,8 +33,7 @@ TMetafileImportHook& ImportHook() {
 }
 
 std::unique_ptr<TWMFObject> NewMetafilePicture(TFigureDocument* document, bool persistent, TLayer* layer) {
-    std::unique_ptr<TFigure> figure = NewFigure(TWMFObject::StaticClass(), layer, document, persistent);
-    return std::unique_ptr<TWMFObject>(static_cast<TWMFObject*>(figure.release()));
+    return As<TWMFObject>(NewFigure(TWMFObject::StaticClass(), layer, document, persistent));
 }
 
 } // namespace
