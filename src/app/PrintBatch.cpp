@@ -34,7 +34,7 @@ int PrintDrawingFile(const TBatchCall& call, QTextStream& out, QTextStream& err)
     drawing.SetAutoTilePrint(!call.Has(QStringLiteral("--no-tiling")));
     drawing.SetPrintCropMarks(call.Has(QStringLiteral("--crop-marks")));
     int sheets = 0;
-    drawing.OnPrintProgress = [&sheets](TVXDrawing*, int, int count, bool&) { sheets = count; };
+    drawing.OnPrintProgress = [&sheets](TDrawingDocument*, int, int count, bool&) { sheets = count; };
 
     const std::unique_ptr<QPrinter> printer = MakePdfPrinter(settings);
     TPrinterScope printerScope(*printer);

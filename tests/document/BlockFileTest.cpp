@@ -52,7 +52,7 @@ TEST_F(BlockFileTest, SelectionBlockRoundTripsAndIsCentredOnThePage) {
     target.SetPageOrient(TPageOrient::poPortrait);
     target.NewLayer("Zwei");
     int inserted = 0;
-    target.OnObjectInserted = [&](TVXDrawing*, TInsertReason reason) {
+    target.OnObjectInserted = [&](TDrawingDocument*, TInsertReason reason) {
         EXPECT_EQ(reason, TInsertReason::irCreate);
         ++inserted;
     };

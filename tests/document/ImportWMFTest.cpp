@@ -56,7 +56,7 @@ std::vector<std::uint8_t> Degenerate() {
 
 class ImportWMFTest : public DocumentTest {
 protected:
-    ImportWMFTest() { Doc.OnObjectInserted = [this](TVXDrawing*, TInsertReason) { ++Inserted; }; }
+    ImportWMFTest() { Doc.OnObjectInserted = [this](TDrawingDocument*, TInsertReason) { ++Inserted; }; }
 
     TFigure* Import(const std::vector<std::uint8_t>& bytes, bool select = true, int layer = 0) {
         return Doc.ImportWMF(layer, metafiletest::Load(bytes), select);

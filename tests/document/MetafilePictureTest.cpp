@@ -140,7 +140,7 @@ TEST_F(MetafilePictureTest, InsertWMFSizesTheBoxByTheMetafileFrame) {
         SCOPED_TRACE(c.Name);
         const QString file = WriteFile(Dir, QString::fromLatin1(c.Name), c.Bytes);
         int inserted = 0;
-        Doc.OnObjectInserted = [&inserted](TVXDrawing*, TInsertReason reason) {
+        Doc.OnObjectInserted = [&inserted](TDrawingDocument*, TInsertReason reason) {
             if (reason == TInsertReason::irCreate) ++inserted;
         };
         auto* p = dynamic_cast<TWMFObject*>(reinterpret_cast<TFigure*>(Doc.InsertWMF(0, file, true, 20, 80)));

@@ -465,7 +465,7 @@ TEST_F(VxFiguresTest, FontGettersReadTheText) {
 TEST_F(VxFiguresTest, EveryFontSetterIsOneUndoStepAndReportsTheChange) {
     TText* text = Text();
     int modified = 0;
-    Doc.OnFigureModify = [&](TVXDrawing*, TFigure* figure) { modified += figure == text ? 1 : 0; };
+    Doc.OnFigureModify = [&](TDrawingDocument*, TFigure* figure) { modified += figure == text ? 1 : 0; };
     const struct {
         const char* Name;
         std::function<void()> Set;

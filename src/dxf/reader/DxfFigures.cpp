@@ -1,6 +1,6 @@
 #include "dxf/reader/DxfFigures.h"
 
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 #include "model/Arc.h"
 #include "model/Circle.h"
 #include "model/Ellipse.h"
@@ -21,8 +21,8 @@ constexpr TColor kWhite = 0xFFFFFF;
 const QString kFont = QStringLiteral("Arial");
 } // namespace
 
-std::unique_ptr<TFigure> MakeDxfFigure(TVXDrawing& drawing, TLayer* layer, const TDxfFigure& f) {
-    TVXDrawing* doc = &drawing;
+std::unique_ptr<TFigure> MakeDxfFigure(TDrawingDocument& drawing, TLayer* layer, const TDxfFigure& f) {
+    TDrawingDocument* doc = &drawing;
     const TDoublePoint& p = f.Points.front();
     switch (f.Kind) {
     case TDxfFigureKind::Line:

@@ -1,6 +1,6 @@
 // Printing the drawing: one sheet or tiles over several, the job control
 // for plug-ins, and the preview hook.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
 #include "document/LayerState.h"
 #include "document/PrintJob.h"
@@ -26,12 +26,6 @@ namespace {
 constexpr double kMaxPrintBitmapPixels = 40'000'000;
 // How far outside its bounds a figure below a transparent picture may still draw.
 constexpr double kReachMillimetres = 10.0;
-
-std::function<void(TVXDrawing&)>& PreviewHandler() {
-    static std::function<void(TVXDrawing&)> handler;
-    return handler;
-}
-
 
 bool IsTransparentPicture(TFigure* figure) {
     const auto* picture = dynamic_cast<const TPictureFeatures*>(figure);
@@ -78,16 +72,16 @@ struct TPrinted {
 
 // --- one sheet ---
 
-void TVXDrawing::PrintPage(TCanvas& canvas, const TOutputMapping& mapping, const QRect& sheet) {
-    TVXDrawEngine& engine = DrawEngine();
+void TDrawingDocument::PrintPage(TCanvas& canvas, const TOutputMapping& mapping, const QRect& sheet) {
+    TVXDrawEngine& engine = DocumentEngine();
     struct TRestore {
-        TVXDrawing& Drawing;
+        TDrawingDocument& Drawing;
         TCanvas* Canvas;
         ~TRestore() {
-            Drawing.DrawEngine().SetSkipRegions(false);
-            Drawing.DrawEngine().SetCanvas(Canvas);
-            Drawing.FreeAllRegions();
-            Drawing.InstallPageMapping();
+            Drawing.DocumentEngine().SetSkipRegions(false);
+            Drawing.DocumentEngine().SetCanvas(Canvas);
+            Drawing.FreeFigureRegions();
+            Drawing.EngineBackToView();
         }
     } restore{*this, engine.Canvas()};
     TBusyGuard guard(*this);
@@ -105,7 +99,7 @@ void TVXDrawing::PrintPage(TCanvas& canvas, const TOutputMapping& mapping, const
         }
     }
 
-    FreeAllRegions();
+    FreeFigureRegions();
     mapping.InstallInto(engine);
     engine.SetCanvas(&canvas);
     engine.SetSkipRegions(true);
@@ -127,9 +121,9 @@ void TVXDrawing::PrintPage(TCanvas& canvas, const TOutputMapping& mapping, const
     engine.SetCanvas(nullptr);
 }
 
-void TVXDrawing::PrintThroughBitmap(TCanvas& canvas, const TOutputMapping& mapping, const QRect& sheet,
+void TDrawingDocument::PrintThroughBitmap(TCanvas& canvas, const TOutputMapping& mapping, const QRect& sheet,
                                     const std::vector<TFigure*>& below, TFigure& picture) {
-    TVXDrawEngine& engine = DrawEngine();
+    TVXDrawEngine& engine = DocumentEngine();
     const TDoubleRect bounds = picture.GetBoundsRect();
     // Room for the frame's pen round the box.
     const QRect box = DeviceBox(mapping, bounds, std::max(2, picture.FPenWidth)).intersected(sheet);
@@ -151,7 +145,7 @@ void TVXDrawing::PrintThroughBitmap(TCanvas& canvas, const TOutputMapping& mappi
     bitmap.fill(Qt::white);
     {
         TQtCanvas bitmapCanvas(&bitmap);
-        FreeAllRegions();
+        FreeFigureRegions();
         local.InstallInto(engine);
         engine.SetCanvas(&bitmapCanvas);
         // Figures whose bounds come close (thick pens, arrow heads) may still reach into the box.
@@ -167,7 +161,7 @@ void TVXDrawing::PrintThroughBitmap(TCanvas& canvas, const TOutputMapping& mappi
         engine.SetCanvas(nullptr);
     }
     // Back on the sheet; regions measured in the bitmap's pixels must not stay.
-    FreeAllRegions();
+    FreeFigureRegions();
     mapping.InstallInto(engine);
     engine.SetCanvas(&canvas);
     canvas.SaveState();
@@ -177,7 +171,7 @@ void TVXDrawing::PrintThroughBitmap(TCanvas& canvas, const TOutputMapping& mappi
     canvas.RestoreState();
 }
 
-void TVXDrawing::PrintSheet(TPrintJob& job, const PrintLayout::TTileGrid& grid, const PrintLayout::TTile& tile) {
+void TDrawingDocument::PrintSheet(TPrintJob& job, const PrintLayout::TTileGrid& grid, const PrintLayout::TTile& tile) {
     const TPrinterMetrics& metrics = job.Metrics();
     const double scale = metrics.DpiX / 25.4;
     TOutputMapping mapping = OutputMapping(scale);
@@ -194,14 +188,14 @@ void TVXDrawing::PrintSheet(TPrintJob& job, const PrintLayout::TTileGrid& grid, 
 
 // --- whole prints ---
 
-bool TVXDrawing::ReportPrintFailure(const QString& title, const QString& reason) const {
+bool TDrawingDocument::ReportPrintFailure(const QString& title, const QString& reason) const {
     const QString name = title.isEmpty() ? QStringLiteral("Die Zeichnung") : QStringLiteral("\"%1\"").arg(title);
     UiServices().MessageBox(QStringLiteral("%1 wurde nicht gedruckt. %2").arg(name, reason),
                             QStringLiteral("Drucken"), TMessageKind::Error);
     return false;
 }
 
-bool TVXDrawing::PrintSheets(const QString& title, const PrintLayout::TTileGrid& grid) {
+bool TDrawingDocument::PrintSheets(const QString& title, const PrintLayout::TTileGrid& grid) {
     if (PrintJobActive()) return ReportPrintFailure(title, QStringLiteral("Es läuft bereits ein Druckauftrag."));
     const std::vector<PrintLayout::TTile> tiles = grid.Tiles();
     if (tiles.empty())
@@ -236,7 +230,7 @@ bool TVXDrawing::PrintSheets(const QString& title, const PrintLayout::TTileGrid&
     return true;
 }
 
-bool TVXDrawing::PrintDrawing(const QString& title) {
+bool TDrawingDocument::PrintDrawing(const QString& title) {
     if (FAutoTilePrint) {
         const TPrinterMetrics metrics = PrinterMetrics(CurrentPrinter());
         if (metrics.Valid()) {
@@ -249,15 +243,15 @@ bool TVXDrawing::PrintDrawing(const QString& title) {
     return PrintSheets(title, PrintLayout::SingleSheet());
 }
 
-bool TVXDrawing::PrintByTiling(const QString& title, double height, double width) {
+bool TDrawingDocument::PrintByTiling(const QString& title, double height, double width) {
     return PrintSheets(title, PrintLayout::TileGrid(WorkWidth(), WorkHeight(), width, height));
 }
 
 // --- job control for plug-ins ---
 
-bool TVXDrawing::PrintJobActive() const { return FPrintJob && FPrintJob->Active(); }
+bool TDrawingDocument::PrintJobActive() const { return FPrintJob && FPrintJob->Active(); }
 
-bool TVXDrawing::PrnStartJob(const QString& title) {
+bool TDrawingDocument::PrnStartJob(const QString& title) {
     if (PrintJobActive()) return ReportPrintFailure(title, QStringLiteral("Es läuft bereits ein Druckauftrag."));
     FPrintJob = std::make_unique<TPrintJob>(CurrentPrinter());
     if (FPrintJob->Begin(title)) return true;
@@ -266,7 +260,7 @@ bool TVXDrawing::PrnStartJob(const QString& title) {
     return ReportPrintFailure(title, reason);
 }
 
-bool TVXDrawing::PrnDoJob(bool newPage) {
+bool TDrawingDocument::PrnDoJob(bool newPage) {
     if (!PrintJobActive()) return false;
     if (newPage && !FPrintJob->NewPage()) {
         const QString reason = FPrintJob->Error();
@@ -285,7 +279,7 @@ bool TVXDrawing::PrnDoJob(bool newPage) {
     return true;
 }
 
-bool TVXDrawing::PrnEndJob() {
+bool TDrawingDocument::PrnEndJob() {
     if (!PrintJobActive()) return false;
     const bool ok = FPrintJob->End();
     const QString reason = FPrintJob->Error();
@@ -293,17 +287,7 @@ bool TVXDrawing::PrnEndJob() {
     return ok || ReportPrintFailure(QString(), reason);
 }
 
-void TVXDrawing::PrnAbortJob() {
+void TDrawingDocument::PrnAbortJob() {
     if (FPrintJob) FPrintJob->Abort();
     FPrintJob.reset();
-}
-
-// --- preview ---
-
-void TVXDrawing::PrintPreview() {
-    if (const auto& handler = PreviewHandler()) handler(*this);
-}
-
-void TVXDrawing::SetPrintPreviewHandler(std::function<void(TVXDrawing& drawing)> handler) {
-    PreviewHandler() = std::move(handler);
 }

@@ -1,6 +1,6 @@
 // The undo history of the drawing: recording steps, keeping the figures they
 // need alive out of the drawing, and discarding steps.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
 #include <unordered_set>
 
@@ -12,22 +12,22 @@
 
 #include <algorithm>
 
-std::unique_ptr<TUndoAction> TVXDrawing::BeginUndoStep(TUndoKind kind) const {
+std::unique_ptr<TUndoAction> TDrawingDocument::BeginUndoStep(TUndoKind kind) const {
     if (!RecordUndo()) return nullptr;
     return std::make_unique<TUndoAction>(kind);
 }
 
-void TVXDrawing::StepHold(TUndoAction& step, TFigure* figure) {
+void TDrawingDocument::StepHold(TUndoAction& step, TFigure* figure) {
     step.Figures.push_back(figure);
     ++figure->FUndoRefs;
 }
 
-void TVXDrawing::StepHoldExtra(TUndoAction& step, TFigure* figure) {
+void TDrawingDocument::StepHoldExtra(TUndoAction& step, TFigure* figure) {
     step.Extra.push_back(figure);
     ++figure->FUndoRefs;
 }
 
-std::unique_ptr<TFigure> TVXDrawing::Unlist(TFigure* figure, std::vector<TUndoJoin>* joins) {
+std::unique_ptr<TFigure> TDrawingDocument::Unlist(TFigure* figure, std::vector<TUndoJoin>* joins) {
     if (IndexOfFigure(figure) < 0) return nullptr;
     if (joins) {
         if (figure->FJoin1) joins->push_back({figure, figure->FJoin1, 1});
@@ -40,7 +40,7 @@ std::unique_ptr<TFigure> TVXDrawing::Unlist(TFigure* figure, std::vector<TUndoJo
     return TakeFigure(figure);
 }
 
-void TVXDrawing::HoldOrDispose(std::unique_ptr<TFigure> figure) {
+void TDrawingDocument::HoldOrDispose(std::unique_ptr<TFigure> figure) {
     if (!figure) return;
     figure->FDeleted = true;
     if (figure->FUndoRefs > 0) {
@@ -51,7 +51,7 @@ void TVXDrawing::HoldOrDispose(std::unique_ptr<TFigure> figure) {
     }
 }
 
-void TVXDrawing::RemoveForUndo(TFigure* figure, TUndoAction* step) {
+void TDrawingDocument::RemoveForUndo(TFigure* figure, TUndoAction* step) {
     const int index = IndexOfFigure(figure);
     if (index < 0) return;
     std::unique_ptr<TFigure> owner = Unlist(figure, step ? &step->Joins : nullptr);
@@ -62,7 +62,7 @@ void TVXDrawing::RemoveForUndo(TFigure* figure, TUndoAction* step) {
     HoldOrDispose(std::move(owner));
 }
 
-TFigure* TVXDrawing::AppendFigure(std::unique_ptr<TFigure> figure, bool select) {
+TFigure* TDrawingDocument::AppendFigure(std::unique_ptr<TFigure> figure, bool select) {
     TFigure* added = figure.get();
     added->FDeleted = false;
     NameNewFigure(*added);
@@ -76,7 +76,7 @@ TFigure* TVXDrawing::AppendFigure(std::unique_ptr<TFigure> figure, bool select) 
     return added;
 }
 
-TFigure* TVXDrawing::Relist(std::unique_ptr<TFigure> figure, int index, bool select) {
+TFigure* TDrawingDocument::Relist(std::unique_ptr<TFigure> figure, int index, bool select) {
     TFigure* added = figure.get();
     added->FDeleted = false;
     FNames.Add(added);
@@ -90,7 +90,7 @@ TFigure* TVXDrawing::Relist(std::unique_ptr<TFigure> figure, int index, bool sel
     return added;
 }
 
-TFigure* TVXDrawing::RelistHeld(TFigure* figure, int index, bool select) {
+TFigure* TDrawingDocument::RelistHeld(TFigure* figure, int index, bool select) {
     const auto it = FHeld.find(figure);
     if (it == FHeld.end()) return nullptr;
     std::unique_ptr<TFigure> owner = std::move(it->second);
@@ -98,7 +98,7 @@ TFigure* TVXDrawing::RelistHeld(TFigure* figure, int index, bool select) {
     return Relist(std::move(owner), index, select);
 }
 
-void TVXDrawing::ReleaseHeld(std::span<TFigure* const> figures) {
+void TDrawingDocument::ReleaseHeld(std::span<TFigure* const> figures) {
     // A figure that replaced itself meanwhile (a group's circle scaled
     // unevenly becomes an ellipse) is gone: a step may still name it.
     std::vector<TFigure*> alive;
@@ -117,7 +117,7 @@ void TVXDrawing::ReleaseHeld(std::span<TFigure* const> figures) {
     }
 }
 
-void TVXDrawing::RestoreJoins(TUndoAction& step) {
+void TDrawingDocument::RestoreJoins(TUndoAction& step) {
     // Only joins whose both figures are back in the drawing are renewed.
     for (const TUndoJoin& join : step.Joins) {
         if (IndexOfFigure(join.Line) < 0 || IndexOfFigure(join.Target) < 0) continue;
@@ -129,7 +129,7 @@ void TVXDrawing::RestoreJoins(TUndoAction& step) {
     step.Joins.clear();
 }
 
-void TVXDrawing::Regroup(TFigureGrp& group, std::span<TFigure* const> members, TUndoAction& step) {
+void TDrawingDocument::Regroup(TFigureGrp& group, std::span<TFigure* const> members, TUndoAction& step) {
     for (TFigure* member : members) {
         std::unique_ptr<TFigure> owner = Unlist(member, &step.Joins);
         if (owner) group.Add(std::move(owner));
@@ -139,7 +139,7 @@ void TVXDrawing::Regroup(TFigureGrp& group, std::span<TFigure* const> members, T
     RelistHeld(&group, group.FUndoIndex, true);
 }
 
-void TVXDrawing::MoveFigureTo(TFigure* figure, int index) {
+void TDrawingDocument::MoveFigureTo(TFigure* figure, int index) {
     const int from = IndexOfFigure(figure);
     if (from < 0) return;
     index = std::clamp(index, 0, FigureCount() - 1);
@@ -231,7 +231,7 @@ std::vector<bool> ChangedFlags(const TFigure* figure) {
 }
 } // namespace
 
-void TVXDrawing::ReloadFigure(TFigure* figure, const std::vector<std::uint8_t>& record,
+void TDrawingDocument::ReloadFigure(TFigure* figure, const std::vector<std::uint8_t>& record,
                               const std::vector<bool>& changed) {
     if (!figure || record.empty()) return;
     TMemoryStream stream(record);
@@ -264,7 +264,7 @@ void TVXDrawing::ReloadFigure(TFigure* figure, const std::vector<std::uint8_t>& 
 
 // --- steps ---
 
-std::vector<TFigure*> TVXDrawing::StepFigures(TUndoAction& step) {
+std::vector<TFigure*> TDrawingDocument::StepFigures(TUndoAction& step) {
     std::vector<TFigure*> figures = std::move(step.Figures);
     figures.insert(figures.end(), step.Extra.begin(), step.Extra.end());
     step.Figures.clear();
@@ -272,12 +272,12 @@ std::vector<TFigure*> TVXDrawing::StepFigures(TUndoAction& step) {
     return figures;
 }
 
-void TVXDrawing::DiscardStep(TUndoAction& step) {
+void TDrawingDocument::DiscardStep(TUndoAction& step) {
     const std::vector<TFigure*> figures = StepFigures(step);
     ReleaseHeld(figures);
 }
 
-void TVXDrawing::AddUndoAction(std::unique_ptr<TUndoAction> step) {
+void TDrawingDocument::AddUndoAction(std::unique_ptr<TUndoAction> step) {
     // A step that holds no figure changed nothing and is dropped, unless its
     // operation always makes one step.
     if (!step || (!step->KeepEmpty && step->Figures.empty() && step->Extra.empty())) return;
@@ -298,7 +298,7 @@ void TVXDrawing::AddUndoAction(std::unique_ptr<TUndoAction> step) {
     TrimUndoHistory();
 }
 
-void TVXDrawing::TrimUndoHistory() {
+void TDrawingDocument::TrimUndoHistory() {
     if (FUndoCount <= 0 || FKeepHistory) return;
     while (UndoStepCount() > FUndoCount) {
         // Chained steps leave together: the oldest unit is the oldest step
@@ -314,7 +314,7 @@ void TVXDrawing::TrimUndoHistory() {
     }
 }
 
-void TVXDrawing::ClearUndoList() {
+void TDrawingDocument::ClearUndoList() {
     TUndoList steps = std::move(FUndoList);
     FUndoList.clear();
     FUndoPos = 0;
@@ -337,7 +337,7 @@ void TVXDrawing::ClearUndoList() {
     for (std::unique_ptr<TFigure>& owner : unheld) DisposeFigure(std::move(owner));
 }
 
-std::unique_ptr<TUndoAction> TVXDrawing::ModifyStepFor(const std::vector<TFigure*>& figures) {
+std::unique_ptr<TUndoAction> TDrawingDocument::ModifyStepFor(const std::vector<TFigure*>& figures) {
     std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Modify);
     if (!step) return nullptr;
     std::vector<TFigure*> all;
@@ -360,7 +360,7 @@ std::unique_ptr<TUndoAction> TVXDrawing::ModifyStepFor(const std::vector<TFigure
     return step;
 }
 
-void TVXDrawing::RecordModify(TFigure* figure) {
+void TDrawingDocument::RecordModify(TFigure* figure) {
     if (!RecordUndo()) return;
     std::vector<TFigure*> figures;
     if (figure)
@@ -370,7 +370,7 @@ void TVXDrawing::RecordModify(TFigure* figure) {
     AddUndoAction(KeptStep(ModifyStepFor(figures)));
 }
 
-void TVXDrawing::RunAsOneStep(const std::function<void()>& work) {
+void TDrawingDocument::RunAsOneStep(const std::function<void()>& work) {
     if (!RecordUndo() || FKeepHistory) {
         work();
         return;
@@ -401,12 +401,12 @@ void TVXDrawing::RunAsOneStep(const std::function<void()>& work) {
     TrimUndoHistory();
 }
 
-std::unique_ptr<TUndoAction> TVXDrawing::KeptStep(std::unique_ptr<TUndoAction> step) {
+std::unique_ptr<TUndoAction> TDrawingDocument::KeptStep(std::unique_ptr<TUndoAction> step) {
     if (step) step->KeepEmpty = true;
     return step;
 }
 
-void TVXDrawing::RecordInsert(TFigure* figure, int chain) {
+void TDrawingDocument::RecordInsert(TFigure* figure, int chain) {
     std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Insert);
     if (!step || !figure) return;
     StepHold(*step, figure);
@@ -414,7 +414,7 @@ void TVXDrawing::RecordInsert(TFigure* figure, int chain) {
     AddUndoAction(std::move(step));
 }
 
-void TVXDrawing::UndoStep(TUndoAction& step) {
+void TDrawingDocument::UndoStep(TUndoAction& step) {
     switch (step.ActionKind) {
     case TUndoKind::Modify: {
         if (step.After.empty()) {
@@ -496,7 +496,7 @@ void TVXDrawing::UndoStep(TUndoAction& step) {
     }
 }
 
-void TVXDrawing::RedoStep(TUndoAction& step) {
+void TDrawingDocument::RedoStep(TUndoAction& step) {
     switch (step.ActionKind) {
     case TUndoKind::Modify:
         for (std::size_t i = 0; i < step.Figures.size() && i < step.After.size(); ++i)
@@ -566,7 +566,7 @@ void TVXDrawing::RedoStep(TUndoAction& step) {
     }
 }
 
-void TVXDrawing::UnDo() {
+void TDrawingDocument::UnDo() {
     BeforeHistoryStep();
     if (OnCustomUndo) {
         Fire(OnCustomUndo, this, false);
@@ -591,7 +591,7 @@ void TVXDrawing::UnDo() {
     Refresh();
 }
 
-void TVXDrawing::ReDo() {
+void TDrawingDocument::ReDo() {
     BeforeHistoryStep();
     if (OnCustomUndo) {
         Fire(OnCustomUndo, this, true);

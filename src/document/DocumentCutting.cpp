@@ -2,7 +2,7 @@
 // one polyline, chaining lines into a polyline, breaking figures where lines
 // cross them, cutting with a knife line and turning figures into their Bézier
 // form. Figures on hidden layers are left alone.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
 #include "model/Arc.h"
 #include "model/ElpArc.h"
@@ -189,7 +189,7 @@ constexpr std::size_t kMaxBreakPieces = 50000;
 
 // --- welding ---
 
-std::intptr_t TVXDrawing::WeldIntoPolyline() {
+std::intptr_t TDrawingDocument::WeldIntoPolyline() {
     // In selection order, ties in drawing order. (Not stable_sort: its
     // temporary buffer trips the sanitizer's allocator check on this libstdc++.)
     std::vector<TFigure*> inDrawingOrder = EditableSelection();
@@ -314,7 +314,7 @@ std::intptr_t TVXDrawing::WeldIntoPolyline() {
     return added->FHandle;
 }
 
-std::intptr_t TVXDrawing::MakeSelectedLinesPolyline() {
+std::intptr_t TDrawingDocument::MakeSelectedLinesPolyline() {
     std::vector<TFigure*> lines;
     for (TFigure* figure : EditableSelection())
         if (IsPlainLine(figure) && figure->PointCount() >= 2) lines.push_back(figure);
@@ -349,7 +349,7 @@ std::intptr_t TVXDrawing::MakeSelectedLinesPolyline() {
 
 // --- cutting ---
 
-void TVXDrawing::KnifeSelection(const TDoublePoint& p1, const TDoublePoint& p2) {
+void TDrawingDocument::KnifeSelection(const TDoublePoint& p1, const TDoublePoint& p2) {
     if (SamePoint(p1, p2)) return; // a knife without length cuts nothing
     const std::vector<TFigure*> selected = EditableSelection();
     if (selected.empty()) return;
@@ -385,7 +385,7 @@ void TVXDrawing::KnifeSelection(const TDoublePoint& p1, const TDoublePoint& p2) 
     Refresh();
 }
 
-void TVXDrawing::InterBreakSelection() {
+void TDrawingDocument::InterBreakSelection() {
     std::vector<TFigure*> working = EditableSelection();
     if (working.empty()) return;
     std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Replace);
@@ -496,7 +496,7 @@ void TVXDrawing::InterBreakSelection() {
 
 // --- Bézier conversions ---
 
-void TVXDrawing::DuplicateSelectionAsBezier(double dx, double dy) {
+void TDrawingDocument::DuplicateSelectionAsBezier(double dx, double dy) {
     const std::vector<TFigure*> sources = EditableSelection();
     if (sources.empty()) return;
     std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Insert);
@@ -531,7 +531,7 @@ void TVXDrawing::DuplicateSelectionAsBezier(double dx, double dy) {
     Refresh();
 }
 
-void TVXDrawing::ConvertSelectionToBezier() {
+void TDrawingDocument::ConvertSelectionToBezier() {
     const std::vector<TFigure*> sources = EditableSelection();
     if (sources.empty()) return;
     std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Replace);

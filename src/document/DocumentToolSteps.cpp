@@ -1,13 +1,13 @@
 // Operations of the interactive tools that the document records: moving the
 // whole drawing, and edits that record a step only when they change something.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
-bool TVXDrawing::ModifyFigureIfChanged(TFigure* figure, const std::function<void()>& change) {
+bool TDrawingDocument::ModifyFigureIfChanged(TFigure* figure, const std::function<void()>& change) {
     if (!figure) return false;
     return ModifyFiguresIfChanged({figure}, change);
 }
 
-bool TVXDrawing::ModifyFiguresIfChanged(const std::vector<TFigure*>& figures, const std::function<void()>& change) {
+bool TDrawingDocument::ModifyFiguresIfChanged(const std::vector<TFigure*>& figures, const std::function<void()>& change) {
     std::vector<TFigure*> listed;
     for (TFigure* figure : figures)
         if (figure && IndexOfFigure(figure) >= 0) listed.push_back(figure);
@@ -45,7 +45,7 @@ bool TVXDrawing::ModifyFiguresIfChanged(const std::vector<TFigure*>& figures, co
     return true;
 }
 
-void TVXDrawing::MoveAll(double dx, double dy) {
+void TDrawingDocument::MoveAll(double dx, double dy) {
     Fire(OnBeforeMoveAll, this, dx, dy);
     if ((dx == 0 && dy == 0) || FFigures.empty()) return;
     std::vector<TFigure*> figures;

@@ -1,5 +1,5 @@
 // Selecting and deselecting figures, and the queries on the selection.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
 #include "document/LayerState.h"
 
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <limits>
 
-bool TVXDrawing::SelectByPoint(int layer, bool add, double x, double y) {
+bool TDrawingDocument::SelectByPoint(int layer, bool add, double x, double y) {
     if (!ValidLayer(layer)) return false;
     TBusyGuard guard(*this);
     const TLayer* onLayer = layer > 0 ? LayerAt(layer) : nullptr;
@@ -55,7 +55,7 @@ bool TVXDrawing::SelectByPoint(int layer, bool add, double x, double y) {
     return true;
 }
 
-bool TVXDrawing::SelectWithInArea(int layer, const TDoubleRect& rect, bool add) {
+bool TDrawingDocument::SelectWithInArea(int layer, const TDoubleRect& rect, bool add) {
     TBusyGuard guard(*this);
     if (!add && FHasSelection) {
         DeselectAll(layer);
@@ -70,8 +70,7 @@ bool TVXDrawing::SelectWithInArea(int layer, const TDoubleRect& rect, bool add) 
             candidates.push_back(figure.get());
     const std::uint64_t removals = FRemovals;
     bool selected = false;
-    {
-        TCanvasScope canvas(*this);
+    WithViewCanvas([&](bool mapHandles) {
         for (TFigure* figure : candidates) {
             // A handler may have removed, hidden or moved figures meanwhile.
             if (!StillOwned(figure, removals) || figure->FSelected || OnHiddenLayer(figure)) continue;
@@ -81,31 +80,31 @@ bool TVXDrawing::SelectWithInArea(int layer, const TDoubleRect& rect, bool add) 
             figure->Select();
             Fire(OnFigureSelect, this, figure);
             if (!StillOwned(figure, removals) || !figure->FSelected) continue;
-            if (canvas.Active()) figure->MapHandles(DrawEngine(), false);
+            if (mapHandles) figure->MapHandles(DocumentEngine(), false);
             if (first) figure->FPrimarySelected = true;
             FHasSelection = true;
             selected = true;
         }
-    }
+    });
     if (!selected) return false;
     ReDrawSelection();
     SelectionChanged();
     return true;
 }
 
-void TVXDrawing::SelectFigure(TFigure* figure) {
+void TDrawingDocument::SelectFigure(TFigure* figure) {
     if (IndexOfFigure(figure) < 0) return;
     figure->Select();
     FHasSelection = true;
 }
 
-void TVXDrawing::DeSelectFigure(TFigure* figure) {
+void TDrawingDocument::DeSelectFigure(TFigure* figure) {
     if (IndexOfFigure(figure) < 0) return;
     figure->Deselect();
     if (SelectedFigures().empty()) FHasSelection = false;
 }
 
-void TVXDrawing::SelectAll(int layer) {
+void TDrawingDocument::SelectAll(int layer) {
     if (!ValidLayer(layer)) return;
     const TLayer* onLayer = layer > 0 ? LayerAt(layer) : nullptr;
     for (const auto& figure : FFigures) {
@@ -118,7 +117,7 @@ void TVXDrawing::SelectAll(int layer) {
     SelectionChanged();
 }
 
-void TVXDrawing::DeselectAll(int layer) {
+void TDrawingDocument::DeselectAll(int layer) {
     if (!FHasSelection || !ValidLayer(layer)) return;
     FHasSelection = false;
     const TLayer* onLayer = layer > 0 ? LayerAt(layer) : nullptr;
@@ -132,7 +131,7 @@ void TVXDrawing::DeselectAll(int layer) {
     ReDrawSelection();
 }
 
-void TVXDrawing::InvertSelection() {
+void TDrawingDocument::InvertSelection() {
     if (!FHasSelection) return;
     bool any = false;
     for (const auto& figure : FFigures) {
@@ -148,16 +147,16 @@ void TVXDrawing::InvertSelection() {
     SelectionChanged();
 }
 
-void TVXDrawing::Reselect() {
+void TDrawingDocument::Reselect() {
     for (TFigure* figure : SelectedFigures())
         figure->RefreshHandles();
 }
 
-TFigure* TVXDrawing::GetSelectedHandle(int index) const {
+TFigure* TDrawingDocument::GetSelectedHandle(int index) const {
     return index >= 0 && index < SelectedCount() ? FSelection[static_cast<std::size_t>(index)] : nullptr;
 }
 
-bool TVXDrawing::IsTextSelected() const {
+bool TDrawingDocument::IsTextSelected() const {
     return std::any_of(FSelection.begin(), FSelection.end(),
                        [](const TFigure* f) { return dynamic_cast<const TText*>(f) != nullptr; });
 }
@@ -182,54 +181,54 @@ bool UnionOf(const TRange& figures, double& maxX, double& maxY, double& minX, do
 }
 } // namespace
 
-bool TVXDrawing::GetSelectionBoundS(double& maxX, double& maxY, double& minX, double& minY) const {
+bool TDrawingDocument::GetSelectionBoundS(double& maxX, double& maxY, double& minX, double& minY) const {
     return UnionOf(FSelection, maxX, maxY, minX, minY);
 }
 
-bool TVXDrawing::GetDrawingBounds(double& maxX, double& maxY, double& minX, double& minY) const {
+bool TDrawingDocument::GetDrawingBounds(double& maxX, double& maxY, double& minX, double& minY) const {
     return UnionOf(FFigures, maxX, maxY, minX, minY);
 }
 
-TDoubleRect TVXDrawing::GetSelectionRect() const {
+TDoubleRect TDrawingDocument::GetSelectionRect() const {
     double maxX = 0, maxY = 0, minX = 0, minY = 0;
     GetSelectionBoundS(maxX, maxY, minX, minY);
     return {minX, maxY, maxX, minY};
 }
 
-TDoubleRect TVXDrawing::GetDrawingRect() const {
+TDoubleRect TDrawingDocument::GetDrawingRect() const {
     double maxX = 0, maxY = 0, minX = 0, minY = 0;
     GetDrawingBounds(maxX, maxY, minX, minY);
     return {minX, maxY, maxX, minY};
 }
 
-TFigure* TVXDrawing::FindFigureByName(const QString& name) const {
+TFigure* TDrawingDocument::FindFigureByName(const QString& name) const {
     for (const auto& figure : FFigures)
         if (figure->FName == name) return figure.get();
     return nullptr;
 }
 
-TModPoint* TVXDrawing::HitTestModPoint(double x, double y) const {
-    const double tolerance = DrawEngine().LengthToWorld(3.0);
+TModPoint* TDrawingDocument::HitTestModPoint(double x, double y) const {
+    const double tolerance = DocumentEngine().LengthToWorld(3.0);
     for (int i = 0; i < FModPoints.Count(); ++i)
         if (FModPoints.At(i)->HitWorld(x, y, tolerance)) return FModPoints.At(i);
     return nullptr;
 }
 
-TModPoint* TVXDrawing::HitTestModPointInt(double x, double y) const {
+TModPoint* TDrawingDocument::HitTestModPointInt(double x, double y) const {
     return HitTestModPoint(x, y);
 }
 
-void TVXDrawing::LockSelectionToMove(bool flag) {
+void TDrawingDocument::LockSelectionToMove(bool flag) {
     for (TFigure* figure : FSelection)
         figure->FLockMove = flag;
 }
 
-void TVXDrawing::LockSelectionToModify(bool flag) {
+void TDrawingDocument::LockSelectionToModify(bool flag) {
     for (TFigure* figure : FSelection)
         figure->FLockModify = flag;
 }
 
-void TVXDrawing::SelectionChanged() {
+void TDrawingDocument::SelectionChanged() {
     if (FSelection.size() == 1) {
         const TFigure* figure = FSelection.front();
         FSelectedClassName = figure->FClassName;
@@ -237,8 +236,9 @@ void TVXDrawing::SelectionChanged() {
     } else {
         FStatusText.clear();
     }
-    if (FBlinkRepaint || !OnSelectionChange) return;
-    SuspendPainting();
+    if (OnSelectionChange) NotifySelectionChange();
+}
+
+void TDrawingDocument::NotifySelectionChange() {
     Fire(OnSelectionChange, this);
-    ResumePainting();
 }

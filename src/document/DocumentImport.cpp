@@ -3,7 +3,7 @@
 // cannot be imported as a whole changes nothing; then the figures are made
 // with the creation operations, grouped and centred on the page.
 #include "document/MetafileImport.h"
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
 #include "model/Group.h"
 #include "model/Polyline.h"
@@ -29,7 +29,7 @@ private:
 
 } // namespace
 
-TFigure* TVXDrawing::ImportWMF(int layer, const QString& fileName, bool select) {
+TFigure* TDrawingDocument::ImportWMF(int layer, const QString& fileName, bool select) {
     TMetafile metafile;
     QString error;
     if (!metafile.LoadFromFile(fileName, &error)) {
@@ -39,7 +39,7 @@ TFigure* TVXDrawing::ImportWMF(int layer, const QString& fileName, bool select) 
     return ImportWMF(layer, metafile, select);
 }
 
-TFigure* TVXDrawing::ImportWMF(int layer, const TMetafile& metafile, bool select) {
+TFigure* TDrawingDocument::ImportWMF(int layer, const TMetafile& metafile, bool select) {
     if (!ValidLayer(layer)) layer = 0;
     TImportPage page;
     page.WorkWidth = WorkWidth();
@@ -107,7 +107,7 @@ TFigure* TVXDrawing::ImportWMF(int layer, const TMetafile& metafile, bool select
     return group;
 }
 
-TFigure* TVXDrawing::MakeImportedFigure(int layer, const TImportedFigure& f) {
+TFigure* TDrawingDocument::MakeImportedFigure(int layer, const TImportedFigure& f) {
     const int penStyle = static_cast<int>(f.PenStyle);
     const int brushStyle = static_cast<int>(f.BrushStyle);
     const auto figureOf = [](std::intptr_t handle) { return handle > 0 ? reinterpret_cast<TFigure*>(handle) : nullptr; };
@@ -149,8 +149,8 @@ TFigure* TVXDrawing::MakeImportedFigure(int layer, const TImportedFigure& f) {
     return nullptr;
 }
 
-void TVXDrawing::ImportMetafilePicture(TWMFObject& picture) {
-    auto* drawing = dynamic_cast<TVXDrawing*>(picture.FDrawing);
+void TDrawingDocument::ImportMetafilePicture(TWMFObject& picture) {
+    auto* drawing = dynamic_cast<TDrawingDocument*>(picture.FDrawing);
     if (!drawing || picture.Metafile().IsEmpty()) return;
     // The picture may go while its content is imported (a handler).
     const TMetafile metafile = picture.Metafile();

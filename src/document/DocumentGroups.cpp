@@ -1,9 +1,9 @@
 // Groups and the drawing: dissolving a group into the figure list.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
 #include "model/Group.h"
 
-bool TVXDrawing::DissolveGroup(TFigureGrp* group) {
+bool TDrawingDocument::DissolveGroup(TFigureGrp* group) {
     const int index = IndexOfFigure(group);
     if (!group || index < 0) return false;
     TBusyGuard guard(*this);

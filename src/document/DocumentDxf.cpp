@@ -1,20 +1,20 @@
 // The document's DXF commands, served by the reader and writer installed
 // from above.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
 #include "platform/UiServices.h"
 
 namespace {
-TVXDrawing::TDxfImporter gImporter = nullptr;
-TVXDrawing::TDxfExporter gExporter = nullptr;
+TDrawingDocument::TDxfImporter gImporter = nullptr;
+TDrawingDocument::TDxfExporter gExporter = nullptr;
 } // namespace
 
-void TVXDrawing::SetDxfExchange(TDxfImporter importer, TDxfExporter exporter) {
+void TDrawingDocument::SetDxfExchange(TDxfImporter importer, TDxfExporter exporter) {
     gImporter = importer;
     gExporter = exporter;
 }
 
-bool TVXDrawing::ImportDXF(const QString& fileName, bool layersFromFile, bool importPoints) {
+bool TDrawingDocument::ImportDXF(const QString& fileName, bool layersFromFile, bool importPoints) {
     if (!gImporter) {
         UiServices().MessageBox(QStringLiteral("Der Import von DXF-Dateien ist in dieser Version nicht verfügbar; "
                                                "die Zeichnung bleibt unverändert."),
@@ -24,7 +24,7 @@ bool TVXDrawing::ImportDXF(const QString& fileName, bool layersFromFile, bool im
     return gImporter(*this, fileName, layersFromFile, importPoints);
 }
 
-bool TVXDrawing::ExportDXF(const QString& fileName) {
+bool TDrawingDocument::ExportDXF(const QString& fileName) {
     if (!gExporter) {
         UiServices().MessageBox(QStringLiteral("Der Export im DXF-Format ist in dieser Version nicht verfügbar; "
                                                "es wurde keine Datei geschrieben."),

@@ -1,20 +1,20 @@
 // Inserting pictures from files.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
 #include "model/pictures/BMPObject.h"
 #include "model/pictures/WMFObject.h"
 #include "platform/UiServices.h"
 
-std::intptr_t TVXDrawing::InsertBitmap(int layer, const QString& fileName, double x, double y) {
+std::intptr_t TDrawingDocument::InsertBitmap(int layer, const QString& fileName, double x, double y) {
     return InsertBitmap(layer, fileName, false, x, y);
 }
 
-std::intptr_t TVXDrawing::InsertBitmap(int layer, const QString& fileName, bool select, double x, double y) {
+std::intptr_t TDrawingDocument::InsertBitmap(int layer, const QString& fileName, bool select, double x, double y) {
     TFigure* picture = InsertBitmapFigure(layer, fileName, select, x, y, kNoUndoStep);
     return picture ? picture->FHandle : -1;
 }
 
-TFigure* TVXDrawing::InsertBitmapFigure(int layer, const QString& fileName, bool select, double x, double y,
+TFigure* TDrawingDocument::InsertBitmapFigure(int layer, const QString& fileName, bool select, double x, double y,
                                         TUndoStep undo) {
     if (!ValidLayer(layer)) layer = 0;
     std::unique_ptr<TBMPObject> picture;
@@ -29,12 +29,12 @@ TFigure* TVXDrawing::InsertBitmapFigure(int layer, const QString& fileName, bool
     return added;
 }
 
-std::intptr_t TVXDrawing::InsertWMF(int layer, const QString& fileName, bool select, double x, double y) {
+std::intptr_t TDrawingDocument::InsertWMF(int layer, const QString& fileName, bool select, double x, double y) {
     TFigure* picture = InsertWMFFigure(layer, fileName, select, x, y, kNoUndoStep);
     return picture ? picture->FHandle : -1;
 }
 
-TFigure* TVXDrawing::InsertWMFFigure(int layer, const QString& fileName, bool select, double x, double y,
+TFigure* TDrawingDocument::InsertWMFFigure(int layer, const QString& fileName, bool select, double x, double y,
                                      TUndoStep undo) {
     if (!ValidLayer(layer)) layer = 0;
     // A file that is no readable metafile has shown its message and gives no figure.

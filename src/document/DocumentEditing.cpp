@@ -1,7 +1,7 @@
 // Editing the selection: moving, deleting, grouping, z-order, alignment,
 // attributes, transformations and copies. Every operation records its undo
 // step while the drawing records.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
 #include "document/LayerState.h"
 
@@ -35,7 +35,7 @@ TBox BoxOf(const TFigure* figure) {
 constexpr long long kArrayAskLimit = 10000;
 } // namespace
 
-std::vector<TFigure*> TVXDrawing::EditableSelection() const {
+std::vector<TFigure*> TDrawingDocument::EditableSelection() const {
     std::vector<TFigure*> result;
     for (const auto& figure : FFigures)
         if (figure->FSelected && !OnHiddenLayer(figure.get())) result.push_back(figure.get());
@@ -44,7 +44,7 @@ std::vector<TFigure*> TVXDrawing::EditableSelection() const {
 
 // --- moving and deleting ---
 
-void TVXDrawing::MoveSelection(double dx, double dy) {
+void TDrawingDocument::MoveSelection(double dx, double dy) {
     std::vector<TFigure*> figures;
     for (TFigure* figure : EditableSelection())
         if (!figure->FLockMove) figures.push_back(figure);
@@ -53,7 +53,7 @@ void TVXDrawing::MoveSelection(double dx, double dy) {
     MoveFiguresBy(figures, dx, dy);
 }
 
-void TVXDrawing::MoveFiguresBy(const std::vector<TFigure*>& figures, double dx, double dy) {
+void TDrawingDocument::MoveFiguresBy(const std::vector<TFigure*>& figures, double dx, double dy) {
     TBusyGuard guard(*this);
     // Lines moved with the figures they are bound to must not have their
     // bound ends moved a second time.
@@ -73,7 +73,7 @@ void TVXDrawing::MoveFiguresBy(const std::vector<TFigure*>& figures, double dx, 
     SetUpdated(true);
 }
 
-void TVXDrawing::RemoveSelection() {
+void TDrawingDocument::RemoveSelection() {
     if (!FHasSelection) return;
     // One step even when OnBeforeDelete keeps every figure.
     std::unique_ptr<TUndoAction> step = KeptStep(BeginUndoStep(TUndoKind::Delete));
@@ -97,7 +97,7 @@ void TVXDrawing::RemoveSelection() {
 
 // --- groups ---
 
-std::intptr_t TVXDrawing::GroupSelection() {
+std::intptr_t TDrawingDocument::GroupSelection() {
     const std::vector<TFigure*> selected = EditableSelection();
     if (selected.empty()) return 0;
     std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Group);
@@ -139,7 +139,7 @@ std::intptr_t TVXDrawing::GroupSelection() {
     return added->FHandle;
 }
 
-void TVXDrawing::UngroupSelection() {
+void TDrawingDocument::UngroupSelection() {
     std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Ungroup);
     {
         TBusyGuard guard(*this);
@@ -177,7 +177,7 @@ void TVXDrawing::UngroupSelection() {
 
 // --- z-order ---
 
-void TVXDrawing::OrderSelection(int mode) {
+void TDrawingDocument::OrderSelection(int mode) {
     if (!FHasSelection) return;
     std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Order);
     if (step) step->Mode = mode >= 2 ? 1 : 0;
@@ -246,7 +246,7 @@ void TVXDrawing::OrderSelection(int mode) {
 
 // --- alignment ---
 
-void TVXDrawing::AlignSelection(int vertical, int horizontal) {
+void TDrawingDocument::AlignSelection(int vertical, int horizontal) {
     const std::vector<TFigure*> selected = EditableSelection();
     if (selected.size() < 2) return;
     TFigure* reference = selected.front();
@@ -328,37 +328,37 @@ void TVXDrawing::AlignSelection(int vertical, int horizontal) {
 
 // --- attributes ---
 
-void TVXDrawing::ModifyPenColor(TColor color) {
+void TDrawingDocument::ModifyPenColor(TColor color) {
     RecordSelectionModify();
     SetDefaultPenColor(color);
 }
 
-void TVXDrawing::ModifyPenWidth(int width) {
+void TDrawingDocument::ModifyPenWidth(int width) {
     RecordSelectionModify();
     SetDefaultPenWidth(width);
 }
 
-void TVXDrawing::ModifyBrushColor(TColor color) {
+void TDrawingDocument::ModifyBrushColor(TColor color) {
     RecordSelectionModify();
     SetDefaultBrushColor(color);
 }
 
-void TVXDrawing::ModifyPenStyle(TPenStyle style) {
+void TDrawingDocument::ModifyPenStyle(TPenStyle style) {
     RecordSelectionModify();
     SetDefaultPenStyle(style);
 }
 
-void TVXDrawing::ModifyBrushStyle(TBrushStyle style) {
+void TDrawingDocument::ModifyBrushStyle(TBrushStyle style) {
     RecordSelectionModify();
     SetDefaultBrushStyle(style);
 }
 
-void TVXDrawing::ModifyRowStyle(TRowStyle style) {
+void TDrawingDocument::ModifyRowStyle(TRowStyle style) {
     RecordSelectionModify();
     SetDefaultRowStyle(style);
 }
 
-void TVXDrawing::RecordSelectionModify() {
+void TDrawingDocument::RecordSelectionModify() {
     if (!FHasSelection || !RecordUndo()) return;
     AddUndoAction(KeptStep(ModifyStepFor(EditableSelection())));
 }
@@ -377,14 +377,14 @@ bool HoldsText(const TFigure* figure) {
 }
 } // namespace
 
-std::vector<TFigure*> TVXDrawing::SelectedTextHolders() const {
+std::vector<TFigure*> TDrawingDocument::SelectedTextHolders() const {
     std::vector<TFigure*> texts;
     for (TFigure* figure : EditableSelection())
         if (HoldsText(figure)) texts.push_back(figure);
     return texts;
 }
 
-bool TVXDrawing::ModifySelectionFont(int kind, const QString& text, bool flag, int value, double size) {
+bool TDrawingDocument::ModifySelectionFont(int kind, const QString& text, bool flag, int value, double size) {
     // Figures without text take no font change, and nothing is recorded for them.
     const std::vector<TFigure*> texts = SelectedTextHolders();
     if (texts.empty()) {
@@ -411,45 +411,45 @@ bool TVXDrawing::ModifySelectionFont(int kind, const QString& text, bool flag, i
     return true;
 }
 
-void TVXDrawing::ModifyFontName(const QString& name) {
+void TDrawingDocument::ModifyFontName(const QString& name) {
     if (!ModifySelectionFont(7, name, false, 0, 0)) FFont.Name = name;
 }
 
-void TVXDrawing::ModifyFontBold(bool flag) {
+void TDrawingDocument::ModifyFontBold(bool flag) {
     if (!ModifySelectionFont(12, QString(), flag, 0, 0)) FFont.Bold = flag;
 }
 
-void TVXDrawing::ModifyFontItalic(bool flag) {
+void TDrawingDocument::ModifyFontItalic(bool flag) {
     if (!ModifySelectionFont(13, QString(), flag, 0, 0)) FFont.Italic = flag;
 }
 
-void TVXDrawing::ModifyFontUnderline(bool flag) {
+void TDrawingDocument::ModifyFontUnderline(bool flag) {
     if (!ModifySelectionFont(14, QString(), flag, 0, 0)) FFont.Underline = flag;
 }
 
-void TVXDrawing::ModifyFontStrike(bool flag) {
+void TDrawingDocument::ModifyFontStrike(bool flag) {
     if (!ModifySelectionFont(15, QString(), flag, 0, 0)) FFont.StrikeOut = flag;
 }
 
-void TVXDrawing::ModifyFontCharset(int index) {
+void TDrawingDocument::ModifyFontCharset(int index) {
     if (index < 0 || index >= 18) return;
     const int charset = kCharsetTable[index];
     if (!ModifySelectionFont(9, QString(), false, charset, charset))
         FFont.Charset = static_cast<std::uint8_t>(charset);
 }
 
-void TVXDrawing::ModifyFontColor(TColor color) {
+void TDrawingDocument::ModifyFontColor(TColor color) {
     if (!ModifySelectionFont(10, QString(), false, color, color)) FFont.Color = color;
 }
 
-void TVXDrawing::ModifyFontSize(double height) {
+void TDrawingDocument::ModifyFontSize(double height) {
     if (FHasSelection && RecordUndo()) AddUndoAction(KeptStep(ModifyStepFor(SelectedTextHolders())));
     SetDefaultTextHeight(height);
 }
 
 // --- transformations ---
 
-void TVXDrawing::RotateSelection(const TDoublePoint& centre, double angle) {
+void TDrawingDocument::RotateSelection(const TDoublePoint& centre, double angle) {
     const std::vector<TFigure*> figures = EditableSelection();
     if (figures.empty()) return;
     AddUndoAction(ModifyStepFor(figures));
@@ -466,7 +466,7 @@ void TVXDrawing::RotateSelection(const TDoublePoint& centre, double angle) {
     Refresh();
 }
 
-void TVXDrawing::MirrorSelection(const TDoublePoint& p1, const TDoublePoint& p2, bool copy) {
+void TDrawingDocument::MirrorSelection(const TDoublePoint& p1, const TDoublePoint& p2, bool copy) {
     if (EditableSelection().empty()) return;
     if (copy)
         DuplicateSelection(0, 0);
@@ -485,7 +485,7 @@ void TVXDrawing::MirrorSelection(const TDoublePoint& p1, const TDoublePoint& p2,
     Refresh();
 }
 
-void TVXDrawing::ScaleSelection(const TDoublePoint& centre, double sx, double sy) {
+void TDrawingDocument::ScaleSelection(const TDoublePoint& centre, double sx, double sy) {
     const std::vector<TFigure*> figures = EditableSelection();
     if (figures.empty()) return;
     // Scaling is not recorded; figures replaced on the way (a circle scaled
@@ -510,7 +510,7 @@ void TVXDrawing::ScaleSelection(const TDoublePoint& centre, double sx, double sy
 
 // --- copies ---
 
-void TVXDrawing::AppendCopies(const std::vector<TFigure*>& sources, TUndoAction* step,
+void TDrawingDocument::AppendCopies(const std::vector<TFigure*>& sources, TUndoAction* step,
                               const std::function<void(TFigure&)>& place) {
     for (TFigure* source : sources) {
         std::unique_ptr<TFigure> copy = source->Clone();
@@ -521,7 +521,7 @@ void TVXDrawing::AppendCopies(const std::vector<TFigure*>& sources, TUndoAction*
     }
 }
 
-void TVXDrawing::DuplicateSelection(double dx, double dy) {
+void TDrawingDocument::DuplicateSelection(double dx, double dy) {
     const std::vector<TFigure*> sources = EditableSelection();
     if (sources.empty()) return;
     std::unique_ptr<TUndoAction> step = KeptStep(BeginUndoStep(TUndoKind::Insert));
@@ -542,7 +542,7 @@ void TVXDrawing::DuplicateSelection(double dx, double dy) {
     Refresh();
 }
 
-void TVXDrawing::OffSetSelection(double distance) {
+void TDrawingDocument::OffSetSelection(double distance) {
     const std::vector<TFigure*> sources = EditableSelection();
     if (sources.empty()) return;
     const double d = VerticalZero() == TVertZero::vzBottom ? -distance : distance;
@@ -583,7 +583,7 @@ bool ArrayMayProceed(long long copies) {
 }
 } // namespace
 
-void TVXDrawing::ArrayRectSelection(int columns, int rows, double dx, double dy) {
+void TDrawingDocument::ArrayRectSelection(int columns, int rows, double dx, double dy) {
     const std::vector<TFigure*> sources = EditableSelection();
     if (sources.empty()) return;
     // Cells fit a 64-bit number; copies of many figures may not: they are
@@ -615,7 +615,7 @@ void TVXDrawing::ArrayRectSelection(int columns, int rows, double dx, double dy)
     Refresh();
 }
 
-void TVXDrawing::ArrayPolarSelection(const TDoublePoint& centre, double angle) {
+void TDrawingDocument::ArrayPolarSelection(const TDoublePoint& centre, double angle) {
     const std::vector<TFigure*> sources = EditableSelection();
     if (sources.empty() || !std::isfinite(angle) || angle == 0) return;
     const double steps = std::nearbyint(2 * std::numbers::pi / std::abs(angle));
@@ -642,7 +642,7 @@ void TVXDrawing::ArrayPolarSelection(const TDoublePoint& centre, double angle) {
 
 // --- faces ---
 
-void TVXDrawing::CollectFaces() {
+void TDrawingDocument::CollectFaces() {
     FFaces.clear();
     TBusyGuard guard(*this);
     const std::uint64_t removals = FRemovals;
@@ -660,7 +660,7 @@ void TVXDrawing::CollectFaces() {
 
 // --- per-class operations ---
 
-void TVXDrawing::AddDimensionsToSelection() {
+void TDrawingDocument::AddDimensionsToSelection() {
     const std::vector<TFigure*> figures = EditableSelection();
     if (figures.empty()) return;
     AddUndoAction(ModifyStepFor(figures));
@@ -669,7 +669,7 @@ void TVXDrawing::AddDimensionsToSelection() {
     Refresh();
 }
 
-void TVXDrawing::RemoveDimensionsOfSelection() {
+void TDrawingDocument::RemoveDimensionsOfSelection() {
     const std::vector<TFigure*> figures = EditableSelection();
     if (figures.empty()) return;
     AddUndoAction(ModifyStepFor(figures));
@@ -678,7 +678,7 @@ void TVXDrawing::RemoveDimensionsOfSelection() {
     Refresh();
 }
 
-void TVXDrawing::ChangeSelectedOfClass(const std::function<bool(const TFigure*)>& accepts,
+void TDrawingDocument::ChangeSelectedOfClass(const std::function<bool(const TFigure*)>& accepts,
                                        const std::function<void(TFigure*)>& change) {
     std::vector<TFigure*> figures;
     for (TFigure* figure : EditableSelection())
@@ -693,25 +693,25 @@ void TVXDrawing::ChangeSelectedOfClass(const std::function<bool(const TFigure*)>
     Refresh();
 }
 
-void TVXDrawing::InvertArcsOfSelection() {
+void TDrawingDocument::InvertArcsOfSelection() {
     if (!FHasSelection) return;
     ChangeSelectedOfClass([](const TFigure* f) { return dynamic_cast<const TArc*>(f) != nullptr; },
                           [](TFigure* f) { static_cast<TArc*>(f)->InvertArc(); });
 }
 
-void TVXDrawing::ConvertPLToBezier() {
+void TDrawingDocument::ConvertPLToBezier() {
     ChangeSelectedOfClass([](const TFigure* f) { return dynamic_cast<const TPolyline*>(f) != nullptr; },
                           [](TFigure* f) { static_cast<TPolyline*>(f)->AllBezier(); });
 }
 
-void TVXDrawing::ConvertPLToPolyline() {
+void TDrawingDocument::ConvertPLToPolyline() {
     ChangeSelectedOfClass([](const TFigure* f) { return dynamic_cast<const TPolyline*>(f) != nullptr; },
                           [](TFigure* f) { static_cast<TPolyline*>(f)->AllStraight(); });
 }
 
 // --- binding lines to figures ---
 
-void TVXDrawing::BoundSelectedLine() {
+void TDrawingDocument::BoundSelectedLine() {
     for (TFigure* figure : SelectedFigures()) {
         if (!dynamic_cast<TLine*>(figure) || figure->FPointCount < 2) continue;
         BoundLinePoint(figure, 1, figure->FirstPoint());
@@ -721,7 +721,7 @@ void TVXDrawing::BoundSelectedLine() {
     SetUpdated(true);
 }
 
-void TVXDrawing::BoundLinePoint(TFigure* figure, int index, const TDoublePoint& point) {
+void TDrawingDocument::BoundLinePoint(TFigure* figure, int index, const TDoublePoint& point) {
     if (!figure || IndexOfFigure(figure) < 0 || !dynamic_cast<TLine*>(figure)) return;
     const int last = figure->FPointCount;
     std::vector<TFigure*> all;
@@ -740,7 +740,7 @@ void TVXDrawing::BoundLinePoint(TFigure* figure, int index, const TDoublePoint& 
     SetUpdated(true);
 }
 
-void TVXDrawing::BoundLineToFigures(TFigure* line, TFigure* figure1, TFigure* figure2) {
+void TDrawingDocument::BoundLineToFigures(TFigure* line, TFigure* figure1, TFigure* figure2) {
     if (!line || !dynamic_cast<TLine*>(line) || IndexOfFigure(line) < 0) return;
     // Only figures of this drawing can be bound.
     if (figure1 && IndexOfFigure(figure1) < 0) figure1 = nullptr;
@@ -751,7 +751,7 @@ void TVXDrawing::BoundLineToFigures(TFigure* line, TFigure* figure1, TFigure* fi
     SetUpdated(true);
 }
 
-void TVXDrawing::BoundLineByText(const QString& text, int which) {
+void TDrawingDocument::BoundLineByText(const QString& text, int which) {
     const QStringList names = text.split(QLatin1Char(','));
     if (names.size() != 2) return;
     TFigure* first = FindFigureByName(names[0]);
@@ -764,11 +764,11 @@ void TVXDrawing::BoundLineByText(const QString& text, int which) {
     SetUpdated(true);
 }
 
-void TVXDrawing::BoundPLineByText(const QString& text, int which) {
+void TDrawingDocument::BoundPLineByText(const QString& text, int which) {
     BoundLineByText(text, which);
 }
 
-void TVXDrawing::UnBoundLine() {
+void TDrawingDocument::UnBoundLine() {
     for (TFigure* figure : SelectedFigures())
         if (dynamic_cast<TLine*>(figure)) figure->Unbound();
     Refresh();

@@ -1,46 +1,41 @@
 // Layer operations of the drawing. Layer numbers index the layer list; the
 // base layer 0 is never deleted.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
-void TVXDrawing::KeepLayerCopiesCurrent() {
+void TDrawingDocument::KeepLayerCopiesCurrent() {
     for (const auto& layer : FLayers) {
-        layer->Engine = &DrawEngine();
+        layer->Engine = &DocumentEngine();
         layer->VertZero = static_cast<std::uint8_t>(VerticalZero());
         layer->HorzZero = static_cast<std::uint8_t>(HorizontalZero());
     }
 }
 
-void TVXDrawing::ZeroChanged() {
-    KeepLayerCopiesCurrent();
-    TVXDrawBox::ZeroChanged();
-}
-
-int TVXDrawing::NewLayer(const QString& name) {
-    FLayers.push_back(std::make_unique<TLayer>(name, &DrawEngine()));
+int TDrawingDocument::NewLayer(const QString& name) {
+    FLayers.push_back(std::make_unique<TLayer>(name, &DocumentEngine()));
     KeepLayerCopiesCurrent();
     SetUpdated(true);
     return LayerCount() - 1;
 }
 
-int TVXDrawing::GetLayerNbr(const QString& name) const {
+int TDrawingDocument::GetLayerNbr(const QString& name) const {
     for (int i = 0; i < LayerCount(); ++i)
         if (FLayers[static_cast<std::size_t>(i)]->Name() == name) return i;
     return -1;
 }
 
-bool TVXDrawing::DeleteLayer(const QString& name) {
+bool TDrawingDocument::DeleteLayer(const QString& name) {
     const int index = GetLayerNbr(name);
     return index >= 0 && DeleteLayerWithNbr(index);
 }
 
-void TVXDrawing::RemoveLayerAt(int index) {
+void TDrawingDocument::RemoveLayerAt(int index) {
     TLayer* active = LayerAt(ActiveLayer());
     FLayers.erase(FLayers.begin() + index);
     const int kept = IndexOfLayer(active);
     if (kept != ActiveLayer()) SetActiveLayer(kept >= 0 ? kept : 0);
 }
 
-bool TVXDrawing::DeleteLayerWithNbr(int index) {
+bool TDrawingDocument::DeleteLayerWithNbr(int index) {
     if (index <= 0 || index >= LayerCount()) return false;
     // Figures the history keeps out of the drawing may lie on the layer.
     ClearUndoList();
@@ -67,19 +62,19 @@ bool TVXDrawing::DeleteLayerWithNbr(int index) {
     return true;
 }
 
-void TVXDrawing::DeleteAllUserLayers() {
+void TDrawingDocument::DeleteAllUserLayers() {
     for (int i = LayerCount() - 1; i >= 1; --i)
         DeleteLayerWithNbr(i);
 }
 
-void TVXDrawing::ShowLayer(int index) {
+void TDrawingDocument::ShowLayer(int index) {
     if (!ValidLayer(index)) return;
     FLayers[static_cast<std::size_t>(index)]->State = TLayerState::Visible;
     Refresh();
     SetUpdated(true);
 }
 
-void TVXDrawing::HideLayer(int index) {
+void TDrawingDocument::HideLayer(int index) {
     if (!ValidLayer(index)) return;
     TLayer* layer = FLayers[static_cast<std::size_t>(index)].get();
     for (TFigure* figure : FiguresOnLayer(layer))
@@ -90,7 +85,7 @@ void TVXDrawing::HideLayer(int index) {
     SetUpdated(true);
 }
 
-void TVXDrawing::GrayLayer(int index) {
+void TDrawingDocument::GrayLayer(int index) {
     if (!ValidLayer(index)) return;
     TLayer* layer = FLayers[static_cast<std::size_t>(index)].get();
     if (layer->State == TLayerState::Hidden) return;
@@ -99,14 +94,14 @@ void TVXDrawing::GrayLayer(int index) {
     SetUpdated(true);
 }
 
-void TVXDrawing::ShowAllLayers() {
+void TDrawingDocument::ShowAllLayers() {
     for (const auto& layer : FLayers)
         layer->State = TLayerState::Visible;
     Refresh();
     SetUpdated(true);
 }
 
-void TVXDrawing::HideAllLayers() {
+void TDrawingDocument::HideAllLayers() {
     for (const auto& figure : FFigures)
         figure->Deselect();
     FHasSelection = false;
@@ -116,7 +111,7 @@ void TVXDrawing::HideAllLayers() {
     SetUpdated(true);
 }
 
-void TVXDrawing::ExGrayLayer(int index) {
+void TDrawingDocument::ExGrayLayer(int index) {
     if (!ValidLayer(index)) return;
     for (const auto& layer : FLayers)
         if (layer->State == TLayerState::Visible) layer->State = TLayerState::Grayed;
@@ -125,7 +120,7 @@ void TVXDrawing::ExGrayLayer(int index) {
     SetUpdated(true);
 }
 
-void TVXDrawing::ExHideLayer(int index) {
+void TDrawingDocument::ExHideLayer(int index) {
     if (!ValidLayer(index)) return;
     for (const auto& figure : FFigures)
         if (figure->FLayer != FLayers[static_cast<std::size_t>(index)].get()) figure->Deselect();
@@ -137,7 +132,7 @@ void TVXDrawing::ExHideLayer(int index) {
     SetUpdated(true);
 }
 
-void TVXDrawing::MergeAllLayers() {
+void TDrawingDocument::MergeAllLayers() {
     ClearUndoList();
     TLayer* base = FLayers.front().get();
     for (const auto& figure : FFigures)
@@ -148,7 +143,7 @@ void TVXDrawing::MergeAllLayers() {
     SetUpdated(true);
 }
 
-void TVXDrawing::MergeVisibleLayers() {
+void TDrawingDocument::MergeVisibleLayers() {
     int target = -1;
     for (int i = 0; i < LayerCount() && target < 0; ++i)
         if (FLayers[static_cast<std::size_t>(i)]->IsVisible()) target = i;
@@ -165,21 +160,21 @@ void TVXDrawing::MergeVisibleLayers() {
     SetUpdated(true);
 }
 
-QString TVXDrawing::GetLayerName(int index) const {
+QString TDrawingDocument::GetLayerName(int index) const {
     const TLayer* layer = LayerAt(index);
     return layer ? layer->Name() : QString();
 }
 
-TLayer* TVXDrawing::GetLayerHandle(int index) const {
+TLayer* TDrawingDocument::GetLayerHandle(int index) const {
     return LayerAt(index);
 }
 
-bool TVXDrawing::GetLayerVisible(int index) const {
+bool TDrawingDocument::GetLayerVisible(int index) const {
     const TLayer* layer = LayerAt(index);
     return layer && layer->IsVisible();
 }
 
-bool TVXDrawing::GetLayerGrayed(int index) const {
+bool TDrawingDocument::GetLayerGrayed(int index) const {
     const TLayer* layer = LayerAt(index);
     return layer && layer->IsGrayed();
 }

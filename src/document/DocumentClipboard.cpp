@@ -1,14 +1,14 @@
 // The clipboard: copying the selection as the private figure block beside a
 // metafile and a bitmap for other programs, cutting, and pasting figures or
 // a metafile picture as one insert step.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
 #include "document/ClipboardBlock.h"
 #include "metafile/Metafile.h"
 #include "model/pictures/WMFObject.h"
 #include "platform/Clipboard.h"
 
-std::vector<std::uint8_t> TVXDrawing::SelectionFigureBlock() const {
+std::vector<std::uint8_t> TDrawingDocument::SelectionFigureBlock() const {
     const std::vector<TFigure*> figures = SelectedFigures();
     if (figures.empty()) return {};
     std::vector<std::vector<std::uint8_t>> records;
@@ -22,7 +22,7 @@ std::vector<std::uint8_t> TVXDrawing::SelectionFigureBlock() const {
     return ClipboardBlock::Encode(records);
 }
 
-void TVXDrawing::CopyToClipBoard() {
+void TDrawingDocument::CopyToClipBoard() {
     const std::vector<std::uint8_t> block = SelectionFigureBlock();
     if (block.empty()) return;
     TClipboardFlavours flavours;
@@ -35,13 +35,13 @@ void TVXDrawing::CopyToClipBoard() {
     FlavoursToClipboard(flavours);
 }
 
-void TVXDrawing::CutToClipBoard() {
+void TDrawingDocument::CutToClipBoard() {
     CopyToClipBoard();
     RemoveSelection();
     SetUpdated(true);
 }
 
-void TVXDrawing::PasteFromClipBoard(int layer) {
+void TDrawingDocument::PasteFromClipBoard(int layer) {
     if (const std::optional<QByteArray> block = ClipboardData({kFigureMimeType})) {
         PasteFigureBlock(std::span(reinterpret_cast<const std::uint8_t*>(block->constData()),
                                    static_cast<std::size_t>(block->size())),
@@ -55,14 +55,14 @@ void TVXDrawing::PasteFromClipBoard(int layer) {
     FinishPaste(std::move(step), pasted);
 }
 
-int TVXDrawing::PasteFigureBlock(std::span<const std::uint8_t> block, int layer) {
+int TDrawingDocument::PasteFigureBlock(std::span<const std::uint8_t> block, int layer) {
     std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Insert);
     const int pasted = PasteRecords(block, layer, step.get());
     FinishPaste(std::move(step), pasted);
     return pasted;
 }
 
-int TVXDrawing::PasteRecords(std::span<const std::uint8_t> block, int layer, TUndoAction* step) {
+int TDrawingDocument::PasteRecords(std::span<const std::uint8_t> block, int layer, TUndoAction* step) {
     const ClipboardBlock::TDecodedBlock decoded = ClipboardBlock::Decode(block);
     TLayer* target = ValidLayer(layer) ? LayerAt(layer) : nullptr;
     TBusyGuard guard(*this);
@@ -86,7 +86,7 @@ int TVXDrawing::PasteRecords(std::span<const std::uint8_t> block, int layer, TUn
     return pasted;
 }
 
-int TVXDrawing::PasteMetafilePicture(const QByteArray& bytes, TUndoAction* step) {
+int TDrawingDocument::PasteMetafilePicture(const QByteArray& bytes, TUndoAction* step) {
     TMetafile metafile;
     if (!metafile.LoadFromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()))) return 0;
     std::unique_ptr<TWMFObject> picture =
@@ -99,7 +99,7 @@ int TVXDrawing::PasteMetafilePicture(const QByteArray& bytes, TUndoAction* step)
     return 1;
 }
 
-void TVXDrawing::FinishPaste(std::unique_ptr<TUndoAction> step, int pasted) {
+void TDrawingDocument::FinishPaste(std::unique_ptr<TUndoAction> step, int pasted) {
     AddUndoAction(std::move(step)); // a step without figures is dropped
     RefreshSelection();
     FHasSelection = !Selection().empty();

@@ -1,6 +1,6 @@
 // Creating figures programmatically (plug-ins, scripts, import) and clearing
 // the drawing.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
 #include "model/Arc.h"
 #include "model/Circle.h"
@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-std::intptr_t TVXDrawing::Line(int layer, double x1, double y1, double x2, double y2, int penWidth,
+std::intptr_t TDrawingDocument::Line(int layer, double x1, double y1, double x2, double y2, int penWidth,
                                int penStyle, TColor penColor, int rowStyle, bool select) {
     if (!ValidLayer(layer)) layer = 0;
     std::unique_ptr<TLine> line =
@@ -23,13 +23,13 @@ std::intptr_t TVXDrawing::Line(int layer, double x1, double y1, double x2, doubl
     return AddFigure(std::move(line), select, TInsertReason::irCreate, kOwnUndoStep)->FHandle;
 }
 
-std::intptr_t TVXDrawing::Vertex(int layer, double x, double y, bool select) {
+std::intptr_t TDrawingDocument::Vertex(int layer, double x, double y, bool select) {
     if (!ValidLayer(layer)) layer = 0;
     std::unique_ptr<TVertex> vertex = TVertex::Create(LayerAt(layer), this, true, x, y);
     return AddFigure(std::move(vertex), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
-std::intptr_t TVXDrawing::PolyLine(int layer, std::span<const TDoublePoint> points, int penWidth,
+std::intptr_t TDrawingDocument::PolyLine(int layer, std::span<const TDoublePoint> points, int penWidth,
                                    int penStyle, TColor penColor, int rowStyle, int brushStyle,
                                    TColor brushColor, bool closed, bool select) {
     if (points.size() < 2) return -1;
@@ -41,7 +41,7 @@ std::intptr_t TVXDrawing::PolyLine(int layer, std::span<const TDoublePoint> poin
     return AddFigure(std::move(polyline), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
-std::intptr_t TVXDrawing::DrawCircle(int layer, double cx, double cy, double radius, int penWidth, int penStyle,
+std::intptr_t TDrawingDocument::DrawCircle(int layer, double cx, double cy, double radius, int penWidth, int penStyle,
                                      TColor penColor, int brushStyle, TColor brushColor, bool select) {
     if (!ValidLayer(layer)) layer = 0;
     auto circle = TCircle::Create(LayerAt(layer), this, true, DoublePoint(cx, cy), radius, penWidth, penColor,
@@ -49,7 +49,7 @@ std::intptr_t TVXDrawing::DrawCircle(int layer, double cx, double cy, double rad
     return AddFigure(std::move(circle), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
-std::intptr_t TVXDrawing::Ellipse(int layer, double cx, double cy, double a, double b, double angle, int penWidth,
+std::intptr_t TDrawingDocument::Ellipse(int layer, double cx, double cy, double a, double b, double angle, int penWidth,
                                   int penStyle, TColor penColor, int brushStyle, TColor brushColor, bool select) {
     if (!ValidLayer(layer)) layer = 0;
     auto ellipse = TEllipse::Create(LayerAt(layer), this, true, DoublePoint(cx, cy), a, b, angle, penWidth,
@@ -57,7 +57,7 @@ std::intptr_t TVXDrawing::Ellipse(int layer, double cx, double cy, double a, dou
     return AddFigure(std::move(ellipse), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
-std::intptr_t TVXDrawing::Arc(int layer, double cx, double cy, double radius, double startAngle, double endAngle,
+std::intptr_t TDrawingDocument::Arc(int layer, double cx, double cy, double radius, double startAngle, double endAngle,
                               int penWidth, int penStyle, TColor penColor, int brushStyle, TColor brushColor,
                               int arcStyle, bool select) {
     if (!ValidLayer(layer)) layer = 0;
@@ -66,7 +66,7 @@ std::intptr_t TVXDrawing::Arc(int layer, double cx, double cy, double radius, do
     return AddFigure(std::move(arc), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
-std::intptr_t TVXDrawing::ElpArc(int layer, double cx, double cy, double a, double b, double angle,
+std::intptr_t TDrawingDocument::ElpArc(int layer, double cx, double cy, double a, double b, double angle,
                                  double startAngle, double endAngle, int penWidth, int penStyle, TColor penColor,
                                  int brushStyle, TColor brushColor, int arcStyle, bool select) {
     if (!ValidLayer(layer)) layer = 0;
@@ -76,7 +76,7 @@ std::intptr_t TVXDrawing::ElpArc(int layer, double cx, double cy, double a, doub
     return AddFigure(std::move(arc), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
-std::intptr_t TVXDrawing::Rectangle(int layer, double x1, double y1, double x2, double y2, int penWidth,
+std::intptr_t TDrawingDocument::Rectangle(int layer, double x1, double y1, double x2, double y2, int penWidth,
                                     int penStyle, TColor penColor, int brushStyle, TColor brushColor, bool select) {
     if (!ValidLayer(layer)) layer = 0;
     std::unique_ptr<TRectangle> rectangle = TRectangle::Create(penWidth, penColor, penStyle, brushColor, brushStyle,
@@ -84,7 +84,7 @@ std::intptr_t TVXDrawing::Rectangle(int layer, double x1, double y1, double x2, 
     return AddFigure(std::move(rectangle), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
-std::intptr_t TVXDrawing::TextOut(int layer, double x, double y, double angle, double height, double ratio,
+std::intptr_t TDrawingDocument::TextOut(int layer, double x, double y, double angle, double height, double ratio,
                                   const QString& text, const QString& fontName, int charset, TColor color,
                                   bool select) {
     if (!ValidLayer(layer)) layer = 0;
@@ -95,7 +95,7 @@ std::intptr_t TVXDrawing::TextOut(int layer, double x, double y, double angle, d
     return AddFigure(std::move(figure), select, TInsertReason::irCreate, kNoUndoStep)->FHandle;
 }
 
-void TVXDrawing::Clear(int layer, bool undo) {
+void TDrawingDocument::Clear(int layer, bool undo) {
     Fire(OnBeforeClear, this);
     if (!ValidLayer(layer)) return;
     TBusyGuard guard(*this);
@@ -114,9 +114,7 @@ void TVXDrawing::Clear(int layer, bool undo) {
     if (step) AddUndoAction(std::move(step));
     if (SelectedFigures().empty()) FHasSelection = false;
     // The guide lines go with the figures; removing them repaints.
-    if (GuideCount() > 0)
-        ClearGuides();
-    else
-        Refresh();
+    FSurface.Guides.clear();
+    Refresh();
     SetUpdated(true);
 }

@@ -1,7 +1,7 @@
 // Pictures of the selection for other programs: a metafile at the base
 // factor and a bitmap at 80 dots per inch, each the size of the selection's
 // rectangle with the selection starting at the picture's top-left corner.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
 #include "metafile/Metafile.h"
 #include "metafile/MetafileRecorder.h"
@@ -20,7 +20,7 @@ constexpr std::int64_t kMaxBitmapPixels = 32'000'000;
 
 } // namespace
 
-std::optional<TVXDrawing::TSelectionFrame> TVXDrawing::SelectionFrame(double scale) const {
+std::optional<TDrawingDocument::TSelectionFrame> TDrawingDocument::SelectionFrame(double scale) const {
     // The selection rectangle of the figures marked selected (the selection
     // list may not have caught up with a figure selected as it was made).
     const std::vector<TFigure*> selected = SelectedFigures();
@@ -45,7 +45,7 @@ std::optional<TVXDrawing::TSelectionFrame> TVXDrawing::SelectionFrame(double sca
     return frame;
 }
 
-TMetafile TVXDrawing::SelectionAsMetaFile() {
+TMetafile TDrawingDocument::SelectionAsMetaFile() {
     constexpr double scale = TScreenMapping::BaseFactor;
     const std::optional<TSelectionFrame> frame = SelectionFrame(scale);
     if (!frame) return {};
@@ -56,7 +56,7 @@ TMetafile TVXDrawing::SelectionAsMetaFile() {
     return recorder.Finish();
 }
 
-QImage TVXDrawing::SelectionAsBitmap() {
+QImage TDrawingDocument::SelectionAsBitmap() {
     const std::optional<TSelectionFrame> frame = SelectionFrame(kSelectionBitmapScale);
     if (!frame || static_cast<std::int64_t>(frame->Width) * frame->Height > kMaxBitmapPixels)
         return {};

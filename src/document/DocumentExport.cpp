@@ -1,6 +1,6 @@
 // The page as a metafile or bitmap file, and stretched onto a canvas.
 #include "document/PageExport.h"
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>
@@ -23,11 +23,11 @@ constexpr double kMaxStretchPixels = 64e6;
 
 } // namespace
 
-bool TVXDrawing::ExportAsWmf(const QString& fileName) { return Report(PageExport::WriteMetafile(*this, fileName)); }
+bool TDrawingDocument::ExportAsWmf(const QString& fileName) { return Report(PageExport::WriteMetafile(*this, fileName)); }
 
-bool TVXDrawing::SaveAsBitmap(const QString& fileName) { return Report(PageExport::WriteBitmap(*this, fileName)); }
+bool TDrawingDocument::SaveAsBitmap(const QString& fileName) { return Report(PageExport::WriteBitmap(*this, fileName)); }
 
-void TVXDrawing::StretchToDC(TCanvas& canvas, int x1, int y1, int x2, int y2) {
+void TDrawingDocument::StretchToDC(TCanvas& canvas, int x1, int y1, int x2, int y2) {
     if (x1 == x2 || y1 == y2) return;
     const double pixels = WorkWidth() * kStretchScale * WorkHeight() * kStretchScale;
     const double scale = pixels > kMaxStretchPixels ? kStretchScale * std::sqrt(kMaxStretchPixels / pixels) : kStretchScale;

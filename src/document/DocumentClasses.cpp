@@ -1,6 +1,6 @@
 // The figure classes a drawing registers so that files, the clipboard and the
 // tools can create figures by class name.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
 #include "model/Arc.h"
 #include "model/Circle.h"
@@ -25,7 +25,7 @@
 #include "model/tools/MoveTools.h"
 #include "model/tools/RotateTools.h"
 
-const QStringList& TVXDrawing::DocumentClassNames() {
+const QStringList& TDrawingDocument::DocumentClassNames() {
     static const QStringList names = {
         QStringLiteral("TLine"),
         QStringLiteral("THellical"),
@@ -70,7 +70,7 @@ const QStringList& TVXDrawing::DocumentClassNames() {
     return names;
 }
 
-void TVXDrawing::RegisterDocumentClasses() {
+void TDrawingDocument::RegisterDocumentClasses() {
     // In the order of DocumentClassNames (classes this program does not have
     // are left out).
     const TFigureClass* classes[] = {
@@ -96,6 +96,6 @@ void TVXDrawing::RegisterDocumentClasses() {
     SetMetafilePictureFactory(&TWMFObject::CreateForTool);
 }
 
-void TVXDrawing::RegisterFigureClass(const TFigureClass& cls) {
+void TDrawingDocument::RegisterFigureClass(const TFigureClass& cls) {
     ::RegisterFigureClass(cls);
 }

@@ -1,7 +1,7 @@
 // Document properties whose writing does more than store: the default
 // attributes (which change the selection instead when there is one), the map
 // scale and the switches that repaint.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
 #include "model/Arc.h"
 #include "model/Polyline.h"
@@ -9,11 +9,11 @@
 
 #include <limits>
 
-void TVXDrawing::ModifyAttribute(int kind, int value, const std::function<void()>& storeDefault, int channel,
+void TDrawingDocument::ModifyAttribute(int kind, int value, const std::function<void()>& storeDefault, int channel,
                                  int channelValue) {
     if (SelectedFigures().empty()) {
         storeDefault();
-        if (TEventEngine* engine = Channel(channel)) engine->SetValue(channelValue);
+        PublishChannel(channel, channelValue);
         SetUpdated(true);
         return;
     }
@@ -32,42 +32,42 @@ void TVXDrawing::ModifyAttribute(int kind, int value, const std::function<void()
     SetUpdated(true);
 }
 
-void TVXDrawing::SetDefaultPenColor(TColor value) {
+void TDrawingDocument::SetDefaultPenColor(TColor value) {
     ModifyAttribute(
         0, value, [&] { FDefaults.PenColor = value; }, DocChannel::PenColor, value);
 }
 
-void TVXDrawing::SetDefaultPenWidth(int value) {
+void TDrawingDocument::SetDefaultPenWidth(int value) {
     ModifyAttribute(
         1, value, [&] { FDefaults.PenWidth = value; }, DocChannel::PenWidth,
         // The channel counts from 0; the smallest int has no predecessor.
         value == std::numeric_limits<int>::min() ? value : value - 1);
 }
 
-void TVXDrawing::SetDefaultBrushColor(TColor value) {
+void TDrawingDocument::SetDefaultBrushColor(TColor value) {
     ModifyAttribute(
         2, value, [&] { FDefaults.BrushColor = value; }, DocChannel::BrushColor, value);
 }
 
-void TVXDrawing::SetDefaultPenStyle(TPenStyle value) {
+void TDrawingDocument::SetDefaultPenStyle(TPenStyle value) {
     ModifyAttribute(
         3, static_cast<int>(value), [&] { FDefaults.PenStyle = value; }, DocChannel::PenStyle,
         static_cast<int>(value));
 }
 
-void TVXDrawing::SetDefaultBrushStyle(TBrushStyle value) {
+void TDrawingDocument::SetDefaultBrushStyle(TBrushStyle value) {
     ModifyAttribute(
         4, static_cast<int>(value), [&] { FDefaults.BrushStyle = value; }, DocChannel::BrushStyle,
         static_cast<int>(value));
 }
 
-void TVXDrawing::SetDefaultRowStyle(TRowStyle value) {
+void TDrawingDocument::SetDefaultRowStyle(TRowStyle value) {
     ModifyAttribute(
         5, static_cast<int>(value), [&] { FDefaults.RowStyle = value; }, DocChannel::RowStyle,
         static_cast<int>(value));
 }
 
-void TVXDrawing::SetDefaultTextHeight(double value) {
+void TDrawingDocument::SetDefaultTextHeight(double value) {
     FDefaults.TextHeight = value;
     const std::vector<TFigure*> selected = SelectedFigures();
     if (FHasSelection && !selected.empty()) {
@@ -79,13 +79,13 @@ void TVXDrawing::SetDefaultTextHeight(double value) {
             Fire(OnFigureModify, this, figure);
         }
         Refresh();
-    } else if (TEventEngine* channel = Channel(DocChannel::TextSize)) {
-        channel->SetDouble(value > 0 ? value : 80.0);
+    } else {
+        PublishChannelNumber(DocChannel::TextSize, value > 0 ? value : 80.0);
     }
     SetUpdated(true);
 }
 
-void TVXDrawing::CloseSelectedPolyline() {
+void TDrawingDocument::CloseSelectedPolyline() {
     std::vector<TFigure*> polylines;
     for (TFigure* figure : EditableSelection())
         if (dynamic_cast<TPolyline*>(figure)) polylines.push_back(figure);
@@ -101,7 +101,7 @@ void TVXDrawing::CloseSelectedPolyline() {
     SetUpdated(true);
 }
 
-void TVXDrawing::OpenSelectedPolyline() {
+void TDrawingDocument::OpenSelectedPolyline() {
     std::vector<TFigure*> polylines;
     for (TFigure* figure : EditableSelection())
         if (dynamic_cast<TPolyline*>(figure)) polylines.push_back(figure);
@@ -117,14 +117,14 @@ void TVXDrawing::OpenSelectedPolyline() {
     SetUpdated(true);
 }
 
-void TVXDrawing::SetDefaultPLineClosed(bool value) {
+void TDrawingDocument::SetDefaultPLineClosed(bool value) {
     if (value)
         CloseSelectedPolyline();
     else
         OpenSelectedPolyline();
 }
 
-void TVXDrawing::ArrangeArcStyleOfSelection(TArcStyle style) {
+void TDrawingDocument::ArrangeArcStyleOfSelection(TArcStyle style) {
     std::vector<TFigure*> arcs;
     for (TFigure* figure : EditableSelection())
         if (dynamic_cast<TRoundArc*>(figure)) arcs.push_back(figure);
@@ -135,16 +135,16 @@ void TVXDrawing::ArrangeArcStyleOfSelection(TArcStyle style) {
         static_cast<TRoundArc*>(figure)->SetArcStyle(style);
         figure->FreeRegion();
     }
-    if (TEventEngine* channel = Channel(DocChannel::ArcStyle)) channel->SetValue(static_cast<int>(style));
+    PublishChannel(DocChannel::ArcStyle, static_cast<int>(style));
     SetUpdated(true);
     Refresh();
 }
 
-void TVXDrawing::SetDefaultArcStyle(TArcStyle value) {
+void TDrawingDocument::SetDefaultArcStyle(TArcStyle value) {
     ArrangeArcStyleOfSelection(value);
 }
 
-void TVXDrawing::ScaleDrawing(double sx, double sy) {
+void TDrawingDocument::ScaleDrawing(double sx, double sy) {
     double maxX = 0, maxY = 0, minX = 0, minY = 0;
     if (!GetDrawingBounds(maxX, maxY, minX, minY)) return;
     const TDoublePoint origin = DoublePoint(minX, minY);
@@ -161,7 +161,7 @@ void TVXDrawing::ScaleDrawing(double sx, double sy) {
     SetUpdated(true);
 }
 
-void TVXDrawing::SetMapScale(int value) {
+void TDrawingDocument::SetMapScale(int value) {
     // A scale is a positive denominator: 0 (and anything below) means 1:1.
     if (value < 1) value = 1;
     if (value == FMapScale) return;
@@ -187,18 +187,18 @@ void TVXDrawing::SetMapScale(int value) {
     SetUpdated(true);
 }
 
-void TVXDrawing::SetRulerMode(TRulerMode value) {
+void TDrawingDocument::SetRulerMode(TRulerMode value) {
     FRulerMode = value;
-    if (TEventEngine* channel = Channel(DocChannel::RulerMode)) channel->SetValue(static_cast<int>(value));
+    PublishChannel(DocChannel::RulerMode, static_cast<int>(value));
     Refresh();
 }
 
-void TVXDrawing::SetRangeCheck(bool value) {
+void TDrawingDocument::SetRangeCheck(bool value) {
     FRangeCheck = value;
     Refresh();
 }
 
-void TVXDrawing::SetFigureGuides(bool value) {
+void TDrawingDocument::SetFigureGuides(bool value) {
     FFigureGuides = value;
     Refresh();
 }

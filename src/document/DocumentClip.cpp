@@ -1,7 +1,7 @@
 // The picture operations of the selection: clipping a picture to another
 // figure of the drawing and giving the clip figure back, mirroring and
 // transparency; each as an undo step.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
 #include "model/PictureFeatures.h"
 #include "platform/DeviceRegion.h"
@@ -23,7 +23,7 @@ bool HasHitRegion(const TFigure* figure) {
 
 } // namespace
 
-void TVXDrawing::ClipSelBitmapToSelFigure() {
+void TDrawingDocument::ClipSelBitmapToSelFigure() {
     const std::vector<TFigure*> selected = EditableSelection();
     TFigure* picture = nullptr;
     TFigure* clip = nullptr;
@@ -56,7 +56,7 @@ void TVXDrawing::ClipSelBitmapToSelFigure() {
     FinishPictureStep(std::move(step));
 }
 
-void TVXDrawing::UnClipSelBitmap() {
+void TDrawingDocument::UnClipSelBitmap() {
     std::unique_ptr<TUndoAction> step = BeginUndoStep(TUndoKind::Unclip);
     TUndoAction local(TUndoKind::Unclip);
     TUndoAction& work = step ? *step : local;
@@ -74,7 +74,7 @@ void TVXDrawing::UnClipSelBitmap() {
     FinishPictureStep(std::move(step));
 }
 
-void TVXDrawing::FinishPictureStep(std::unique_ptr<TUndoAction> step) {
+void TDrawingDocument::FinishPictureStep(std::unique_ptr<TUndoAction> step) {
     if (step) {
         for (TFigure* figure : step->Figures)
             ++figure->FUndoRefs;
@@ -87,7 +87,7 @@ void TVXDrawing::FinishPictureStep(std::unique_ptr<TUndoAction> step) {
     Refresh();
 }
 
-void TVXDrawing::ClipStepPut(TUndoAction& step) {
+void TDrawingDocument::ClipStepPut(TUndoAction& step) {
     for (std::size_t k = 0; k < step.Figures.size() && k < step.Extra.size(); ++k) {
         TPictureFeatures* holder = AsPicture(step.Figures[k]);
         TFigure* clip = step.Extra[k];
@@ -100,7 +100,7 @@ void TVXDrawing::ClipStepPut(TUndoAction& step) {
     }
 }
 
-void TVXDrawing::ClipStepTake(TUndoAction& step, bool atFormerIndex) {
+void TDrawingDocument::ClipStepTake(TUndoAction& step, bool atFormerIndex) {
     // Back to front, so that figures taken out in list order come back at
     // their own places.
     for (std::size_t k = std::min(step.Figures.size(), step.Extra.size()); k-- > 0;) {
@@ -113,7 +113,7 @@ void TVXDrawing::ClipStepTake(TUndoAction& step, bool atFormerIndex) {
     RestoreJoins(step);
 }
 
-void TVXDrawing::KeepClipFigureAlive(TFigure* figure) {
+void TDrawingDocument::KeepClipFigureAlive(TFigure* figure) {
     TPictureFeatures* holder = AsPicture(figure);
     if (!holder || !holder->ClipFigure() || holder->ClipFigure()->FUndoRefs <= 0) return;
     std::unique_ptr<TFigure> owner = holder->TakeClipFigure();
@@ -122,7 +122,7 @@ void TVXDrawing::KeepClipFigureAlive(TFigure* figure) {
     FHeld[key] = std::move(owner);
 }
 
-void TVXDrawing::FlipImagesOfSelection(int mode) {
+void TDrawingDocument::FlipImagesOfSelection(int mode) {
     if (!FHasSelection) return;
     ChangeSelectedOfClass(IsPicture, [mode](TFigure* figure) {
         TPictureFeatures* picture = AsPicture(figure);
@@ -134,7 +134,7 @@ void TVXDrawing::FlipImagesOfSelection(int mode) {
     });
 }
 
-void TVXDrawing::setTransparentOfSelection(bool transparent) {
+void TDrawingDocument::setTransparentOfSelection(bool transparent) {
     if (!FHasSelection) return;
     ChangeSelectedOfClass(IsPicture, [transparent](TFigure* figure) {
         if (TPictureFeatures* picture = AsPicture(figure)) picture->SetTransparent(transparent);
