@@ -182,6 +182,10 @@ public:
     // Applies stored settings as a file gives them (values out of range keep
     // the current ones); a view applies them through its own setters.
     virtual void ApplySurfaceSetting(const TDocumentItem& item);
+    // The page size in millimetres: either side makes the layout custom and
+    // the orientation follow; a value that is not a positive number is ignored.
+    virtual void SetWorkWidth(double value) { FSurface.SetWorkWidth(value); }
+    virtual void SetWorkHeight(double value) { FSurface.SetWorkHeight(value); }
     // The layer new figures go to; a view keeps its own.
     virtual int ActiveLayer() const { return FActiveLayer; }
     virtual void SetActiveLayer(int value);

@@ -25,6 +25,8 @@ public:
     double WorkHeight() const override { return TDrawingDocument::WorkHeight(); }
     int LayerCount() const override { return TDrawingDocument::LayerCount(); }
     TRulerSystem RulerSystem() const override { return TDrawingDocument::RulerSystem(); }
+    void SetWorkWidth(double value) override { TVXDrawBox::SetWorkWidth(value); }
+    void SetWorkHeight(double value) override { TVXDrawBox::SetWorkHeight(value); }
     int ActiveLayer() const override { return TVXDrawBox::ActiveLayer(); }
     void SetActiveLayer(int value) override { TVXDrawBox::SetActiveLayer(value); }
     void ApplySurfaceSetting(const TDocumentItem& item) override;
