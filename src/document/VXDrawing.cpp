@@ -1,8 +1,8 @@
 #include "document/VXDrawing.h"
 
 #include "document/PrintJob.h"
-#include "model/FigureClass.h"
-#include "model/FigureEngine.h"
+#include "model/figures/FigureClass.h"
+#include "model/figures/FigureEngine.h"
 #include "model/pictures/WMFObject.h"
 
 #include <QTimer>
