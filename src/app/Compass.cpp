@@ -3,9 +3,9 @@
 #include "app/Compass.h"
 
 #include "document/VXDrawing.h"
-#include "model/Circle.h"
-#include "model/FigureEngine.h"
-#include "model/RoundGeometry.h"
+#include "model/figures/Circle.h"
+#include "model/figures/FigureEngine.h"
+#include "model/figures/RoundAttributes.h"
 
 #include <array>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "document/BlockFile.h"
 
 #include "document/DrawingDocument.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 #include "platform/UiServices.h"
 
 #include <QFile>

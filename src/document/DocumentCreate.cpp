@@ -2,15 +2,15 @@
 // the drawing.
 #include "document/DrawingDocument.h"
 
-#include "model/Arc.h"
-#include "model/Circle.h"
-#include "model/Ellipse.h"
-#include "model/ElpArc.h"
-#include "model/Line.h"
-#include "model/Polyline.h"
-#include "model/Rectangle.h"
-#include "model/Text.h"
-#include "model/Vertex.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Ellipse.h"
+#include "model/figures/ElpArc.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
+#include "model/figures/Rectangle.h"
+#include "model/figures/Text.h"
+#include "model/figures/Vertex.h"
 
 #include <cmath>
 

@@ -4,13 +4,13 @@
 // form. Figures on hidden layers are left alone.
 #include "document/DrawingDocument.h"
 
-#include "model/Arc.h"
-#include "model/ElpArc.h"
-#include "model/Geometry.h"
-#include "model/Group.h"
-#include "model/Line.h"
-#include "model/Polyline.h"
-#include "model/Text.h"
+#include "model/figures/Arc.h"
+#include "model/figures/ElpArc.h"
+#include "model/figures/Group.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
+#include "model/figures/Text.h"
+#include "model/geometry/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

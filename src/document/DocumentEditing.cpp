@@ -5,11 +5,11 @@
 
 #include "document/LayerState.h"
 
-#include "model/Arc.h"
-#include "model/Group.h"
-#include "model/Line.h"
-#include "model/Polyline.h"
-#include "model/Text.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Group.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
+#include "model/figures/Text.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Groups and the drawing: dissolving a group into the figure list.
 #include "document/DrawingDocument.h"
 
-#include "model/Group.h"
+#include "model/figures/Group.h"
 
 bool TDrawingDocument::DissolveGroup(TFigureGrp* group) {
     const int index = IndexOfFigure(group);

@@ -5,9 +5,9 @@
 #include "document/MetafileImport.h"
 #include "document/DrawingDocument.h"
 
-#include "model/Group.h"
-#include "model/Polyline.h"
-#include "model/Text.h"
+#include "model/figures/Group.h"
+#include "model/figures/Polyline.h"
+#include "model/figures/Text.h"
 #include "model/pictures/WMFObject.h"
 #include "platform/UiServices.h"
 

@@ -4,7 +4,7 @@
 
 #include "document/LayerState.h"
 
-#include "model/FigureEngine.h"
+#include "model/figures/FigureEngine.h"
 #include "platform/QtCanvas.h"
 #include "render/ScreenMapping.h"
 

@@ -3,8 +3,8 @@
 // scale and the switches that repaint.
 #include "document/DrawingDocument.h"
 
-#include "model/Arc.h"
-#include "model/Polyline.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Polyline.h"
 #include "platform/UiServices.h"
 
 #include <limits>

@@ -5,7 +5,7 @@
 
 #include "document/DrawingDocument.h"
 #include "model/Enums.h"
-#include "model/TaggedStream.h"
+#include "model/io/TaggedStream.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,9 +3,9 @@
 
 #include "document/LayerState.h"
 
-#include "model/Text.h"
+#include "model/figures/Text.h"
 
-#include "model/FigureEngine.h"
+#include "model/figures/FigureEngine.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,11 +4,11 @@
 
 #include <unordered_set>
 
-#include "model/Group.h"
-#include "model/LiveFigures.h"
-#include "model/Polyline.h"
-#include "model/TaggedStream.h"
-#include "model/Text.h"
+#include "model/figures/Group.h"
+#include "model/figures/LiveFigures.h"
+#include "model/figures/Polyline.h"
+#include "model/figures/Text.h"
+#include "model/io/TaggedStream.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "document/DrawingDocument.h"
 
 #include "document/PrintJob.h"
-#include "model/FigureClass.h"
-#include "model/FigureEngine.h"
+#include "model/figures/FigureClass.h"
+#include "model/figures/FigureEngine.h"
 #include "model/pictures/WMFObject.h"
 
 #include <algorithm>

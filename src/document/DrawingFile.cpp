@@ -2,8 +2,8 @@
 
 #include "document/DocumentSection.h"
 #include "document/DrawingDocument.h"
-#include "model/FigureClass.h"
-#include "model/TaggedStream.h"
+#include "model/figures/FigureClass.h"
+#include "model/io/TaggedStream.h"
 #include "platform/Bmp.h"
 #include "platform/QtCanvas.h"
 #include "render/ScreenMapping.h"

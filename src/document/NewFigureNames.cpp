@@ -4,7 +4,7 @@
 // undo and redo, and figures read from files, keep theirs.
 #include "document/DrawingDocument.h"
 
-#include "model/Group.h"
+#include "model/figures/Group.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "document/LayerState.h"
 
-#include "model/FigureEngine.h"
-#include "model/Geometry.h"
+#include "model/figures/FigureEngine.h"
+#include "model/geometry/Geometry.h"
 #include "platform/QtCanvas.h"
 #include "render/ScreenMapping.h"
 

@@ -3,8 +3,8 @@
 // ghost; a creation feeds the rubber band. Every move updates the status texts.
 #include "document/Vexal.h"
 
-#include "model/Group.h"
-#include "model/Rectangle.h"
+#include "model/figures/Group.h"
+#include "model/figures/Rectangle.h"
 #include "render/ToolCursors.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 // the zoom and detail tools start their rectangle.
 #include "document/Vexal.h"
 
-#include "model/Rectangle.h"
+#include "model/figures/Rectangle.h"
 
 namespace {
 constexpr TColor kRectanglePen = 0xFFFFFF;

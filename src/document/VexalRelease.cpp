@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "model/Geometry.h"
+#include "model/geometry/Geometry.h"
 #include "model/pictures/BMPObject.h"
 #include "platform/PictureLoader.h"
 #include "platform/Settings.h"

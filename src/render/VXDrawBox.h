@@ -9,7 +9,7 @@
 // handed on in world millimetres after snapping.
 
 #include "model/Enums.h"
-#include "model/GeometryTypes.h"
+#include "model/geometry/GeometryTypes.h"
 #include "platform/Canvas.h"
 #include "render/DrawEngine.h"
 #include "render/ScreenMapping.h"

@@ -4,7 +4,7 @@
 #include "DrawingFileTestSupport.h"
 
 #include "document/BlockFile.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 #include "platform/UiServices.h"
 
 #include <gtest/gtest.h>

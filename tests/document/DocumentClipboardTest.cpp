@@ -5,7 +5,7 @@
 
 #include "document/ClipboardBlock.h"
 #include "metafile/Metafile.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 #include "model/pictures/WMFObject.h"
 #include "platform/Bmp.h"
 

@@ -1,6 +1,6 @@
 #include "DocumentFixture.h"
 
-#include "model/Layer.h"
+#include "model/figures/Layer.h"
 
 TEST_F(DocumentTest, CreationOperations) {
     Doc.NewLayer(QStringLiteral("A"));

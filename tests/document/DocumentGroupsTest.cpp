@@ -2,8 +2,8 @@
 // the figure list, the drawing taking the members over.
 #include "DocumentFixture.h"
 
-#include "model/Group.h"
 #include "model/PopupMenu.h"
+#include "model/figures/Group.h"
 
 #include <vector>
 

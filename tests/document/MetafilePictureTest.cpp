@@ -5,12 +5,12 @@
 #include "MouseToolsSupport.h"
 
 #include "metafile/MetafileRecorder.h"
-#include "model/FigureClass.h"
-#include "model/Geometry.h"
-#include "model/Layer.h"
-#include "model/ModPoint.h"
 #include "model/PopupMenu.h"
-#include "model/TaggedStream.h"
+#include "model/figures/FigureClass.h"
+#include "model/figures/Layer.h"
+#include "model/figures/ModPoint.h"
+#include "model/geometry/Geometry.h"
+#include "model/io/TaggedStream.h"
 #include "model/pictures/WMFObject.h"
 
 #include <QFile>

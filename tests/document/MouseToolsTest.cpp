@@ -4,12 +4,12 @@
 #include "MouseToolsSupport.h"
 
 #include "document/StatusTexts.h"
-#include "model/Arc.h"
-#include "model/Circle.h"
-#include "model/Line.h"
-#include "model/Polyline.h"
-#include "model/Rectangle.h"
-#include "model/Text.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
+#include "model/figures/Rectangle.h"
+#include "model/figures/Text.h"
 
 #include <QCoreApplication>
 #include <QFile>

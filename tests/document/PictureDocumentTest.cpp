@@ -4,7 +4,7 @@
 #include "DocumentFixture.h"
 #include "MouseToolsSupport.h"
 
-#include "model/Rectangle.h"
+#include "model/figures/Rectangle.h"
 #include "model/pictures/BMPObject.h"
 #include "platform/Bmp.h"
 

@@ -2,7 +2,7 @@
 #include "UndoTestSupport.h"
 
 #include "document/DrawingFile.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 
 #include <QTemporaryDir>
 #include <functional>

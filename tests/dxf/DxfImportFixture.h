@@ -6,8 +6,8 @@
 #include "document/DocumentFixture.h"
 
 #include "dxf/reader/DxfImport.h"
-#include "model/Group.h"
-#include "model/Layer.h"
+#include "model/figures/Group.h"
+#include "model/figures/Layer.h"
 #include "platform/UiServices.h"
 
 #include <QTemporaryDir>

@@ -5,10 +5,10 @@
 #include "VxSupport.h"
 
 #include "metafile/MetafileRecorder.h"
-#include "model/Group.h"
-#include "model/Layer.h"
 #include "model/PictureFeatures.h"
-#include "model/Text.h"
+#include "model/figures/Group.h"
+#include "model/figures/Layer.h"
+#include "model/figures/Text.h"
 #include "model/pictures/BMPObject.h"
 #include "model/pictures/WMFObject.h"
 #include "platform/Stream.h"

@@ -11,7 +11,7 @@
 #include "document/PrinterDevice.h"
 #include "dxf/DxfExchange.h"
 #include "metafile/Metafile.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 #include "platform/QtCanvas.h"
 #include "plugins/PluginEvents.h"
 #include "render/PaintBoxExt.h"

@@ -7,7 +7,7 @@
 #include "dxf/reader/DxfConvert.h"
 #include "dxf/reader/DxfFigures.h"
 #include "dxf/reader/DxfReader.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 #include "platform/UiServices.h"
 
 #include <map>

@@ -5,7 +5,7 @@
 // from P1 with a tick at every column and row; committing appends the moved
 // copies of the selection.
 
-#include "model/DrawObjects.h"
+#include "model/figures/DrawObjects.h"
 
 #include <memory>
 

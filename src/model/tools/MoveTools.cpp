@@ -1,6 +1,6 @@
 #include "model/tools/MoveTools.h"
 
-#include "model/FigureDocument.h"
+#include "model/figures/FigureDocument.h"
 #include "model/tools/ToolRubber.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "model/tools/RotateTools.h"
 
-#include "model/FigureDocument.h"
-#include "model/Geometry.h"
+#include "model/figures/FigureDocument.h"
+#include "model/geometry/Geometry.h"
 #include "model/tools/ToolRubber.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 // P1–P3; committing turns the selection (TRotate) or appends turned copies
 // round the full circle (TArrayPol) by GetAngle.
 
-#include "model/DrawObjects.h"
+#include "model/figures/DrawObjects.h"
 
 #include <memory>
 
