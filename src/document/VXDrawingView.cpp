@@ -1,4 +1,5 @@
-// What the surface asks of the document for zooming and the extra views.
+// What the surface asks of the document for zooming and the extra views, its
+// zero corners, and the print preview the program installs.
 #include "document/VXDrawing.h"
 
 namespace {
