@@ -99,6 +99,9 @@ TEST_F(MouseToolStates, SelectToolDragsAControlPoint) {
     A->FLockModify = true;
     Walk({{TAct::Press, 35, 20, "Idle"}, {TAct::DragMove, 40, 20, "Idle"}, {TAct::Release, 40, 20, "Idle"}});
     EXPECT_EQ(A->GetPoint(2), DoublePoint(35, 20));
+    // Nothing keeps a control point that may be made anew: a later drag of
+    // the selection shows no centre of rotation of it.
+    EXPECT_EQ(Doc.HitHandle(), nullptr);
 }
 
 TEST_F(MouseToolStates, SelectToolSpansARectangleAndEndsUnappliedWhenTheMouseIsLost) {
@@ -270,7 +273,7 @@ TEST_F(MouseToolStates, PlacingToolsWaitForTheirPointUntilARightClick) {
 // --- the transform tools' commit ---
 
 // The figures' classes and points, to compare the drawing before and after.
-std::vector<std::pair<QString, std::vector<TDoublePoint>>> FiguresOf(const TVexal& doc) {
+std::vector<std::pair<QString, std::vector<TDoublePoint>>> FigurePointsOf(const TVexal& doc) {
     std::vector<std::pair<QString, std::vector<TDoublePoint>>> figures;
     for (int i = 0; i < doc.FigureCount(); ++i) {
         const TFigure* figure = doc.GetFigure(i);
@@ -304,7 +307,7 @@ TEST_F(MouseToolStates, ATransformIsOneUndoStepOfTheDrawingsOperation) {
         SCOPED_TRACE(c.ClassName);
         Doc.DeselectAll(0);
         Doc.SelectFigure(c.CutsPolyline ? polyline : A);
-        const auto before = FiguresOf(Doc);
+        const auto before = FigurePointsOf(Doc);
         Doc.ClearUndoList();
         int moves = 0;
         Doc.OnBeforeMove = [&moves](TVXDrawing*, TFigure*) { ++moves; };
@@ -312,12 +315,12 @@ TEST_F(MouseToolStates, ATransformIsOneUndoStepOfTheDrawingsOperation) {
         for (const TDoublePoint& p : c.Clicks)
             Click(p.X, p.Y);
         EXPECT_EQ(Doc.ToolIdx(), ToolKind::Select);
-        EXPECT_NE(FiguresOf(Doc), before);
+        EXPECT_NE(FigurePointsOf(Doc), before);
         EXPECT_EQ(Doc.UndoStepCount(), 1);
         EXPECT_EQ(moves, 0); // the tool moves through the operation, not as a drag
         Doc.OnBeforeMove = nullptr;
         Doc.UnDo();
-        EXPECT_EQ(FiguresOf(Doc), before);
+        EXPECT_EQ(FigurePointsOf(Doc), before);
         if (c.CutsPolyline) polyline = Doc.GetFigure(Doc.FigureCount() - 1);
         A = Doc.GetFigure(0);
     }
