@@ -12,6 +12,8 @@
 
 #include "document/tools/MouseTool.h"
 
+#include <exception>
+
 struct TFigureClass;
 
 class TFigureTool : public TMouseTool {

@@ -6,15 +6,15 @@
 // band, a selection rectangle, a drag ghost) over the screen image.
 // MakeMouseTool picks the tool of a tool kind (ToolKind) and class name.
 
-#include "render/SurfaceTypes.h"
+#include "model/DrawObjects.h"
 #include "model/GeometryTypes.h"
+#include "render/SurfaceTypes.h"
 
 #include <QString>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class TFigure;
 class TFigureEngine;
 class TModPoint;
 class TVexal;
