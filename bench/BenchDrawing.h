@@ -5,7 +5,7 @@
 // the document's creation operations. KELDRA_BENCH_FIGURES changes the count
 // (a multiple of 1,000).
 #include "document/VXDrawing.h"
-#include "model/Polyline.h"
+#include "model/figures/Polyline.h"
 
 #include <QString>
 #include <algorithm>

@@ -5,7 +5,7 @@
 // searched by a point hit test.
 #include "document/DrawingFile.h"
 #include "document/VXDrawing.h"
-#include "model/Polyline.h"
+#include "model/figures/Polyline.h"
 #include "platform/IniFile.h"
 #include "platform/MemoryPolicy.h"
 

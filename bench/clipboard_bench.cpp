@@ -4,7 +4,7 @@
 // the paste of the block into an empty drawing.
 #include "document/VXDrawing.h"
 #include "metafile/Metafile.h"
-#include "model/Polyline.h"
+#include "model/figures/Polyline.h"
 #include "platform/Clipboard.h"
 #include "platform/MemoryPolicy.h"
 

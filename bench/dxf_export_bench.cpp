@@ -13,7 +13,7 @@
 #include "document/VXDrawing.h"
 #include "dxf/writer/DxfExport.h"
 #include "dxf/writer/DxfExportFile.h"
-#include "model/Polyline.h"
+#include "model/figures/Polyline.h"
 #include "platform/MemoryPolicy.h"
 #include "platform/UiServices.h"
 

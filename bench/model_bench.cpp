@@ -1,7 +1,7 @@
 // Costs of the drawing model's hot paths: curve hit tests and figure records.
-#include "model/Bezier.h"
-#include "model/DrawObjects.h"
-#include "model/FigureClass.h"
+#include "model/figures/DrawObjects.h"
+#include "model/figures/FigureClass.h"
+#include "model/geometry/Bezier.h"
 
 #include <benchmark/benchmark.h>
 

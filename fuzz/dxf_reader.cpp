@@ -4,7 +4,7 @@
 // again. The entity warnings are answered "OK" for inputs of even length and
 // "Cancel" for the others, so both ways are taken.
 #include "FuzzApplication.h"
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 #include "dxf/reader/DxfImport.h"
 #include "platform/UiServices.h"
 
@@ -13,13 +13,13 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QApplication& app = FuzzApplication("fuzz_dxf_reader");
+    static QGuiApplication& app = FuzzGuiApplication("fuzz_dxf_reader");
     (void)app;
     TScriptedUiServices ui;
     const bool goOn = size % 2 == 0;
     for (int i = 0; i < 64; ++i) ui.Answer(goOn ? TAnswer::Yes : TAnswer::No);
     TUiServicesScope scope(ui);
-    TVXDrawing drawing;
+    TDrawingDocument drawing;
     const int layers = drawing.LayerCount();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const bool imported = DxfImportBytes(drawing, bytes, size % 3 == 0, size % 5 == 0);

@@ -3,7 +3,7 @@
 // that one undo takes back and one redo brings again, or it adds nothing and
 // records no step.
 #include "FuzzApplication.h"
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 #include "metafile/Metafile.h"
 #include "platform/UiServices.h"
 
@@ -11,14 +11,14 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QApplication& app = FuzzApplication("fuzz_metafile_import");
+    static QGuiApplication& app = FuzzGuiApplication("fuzz_metafile_import");
     (void)app;
     TMetafile metafile;
     if (!metafile.LoadFromBytes(std::vector<std::uint8_t>(data, data + size))) return 0;
     // Refusals are message boxes; they are only recorded here.
     TScriptedUiServices ui;
     TUiServicesScope scope(ui);
-    TVXDrawing drawing;
+    TDrawingDocument drawing;
     TFigure* group = drawing.ImportWMF(0, metafile, true);
     if (!group) {
         if (drawing.FigureCount() != 0 || drawing.UndoStepCount() != 0) std::abort();

@@ -9,12 +9,12 @@
 #   asan     the sanitizer and fuzz tree of KELDRA_SANITIZE=1 scripts/test.sh
 #   release  the plain Release build (cmake -DCMAKE_BUILD_TYPE=Release) with its tests
 # BUILD_DIR defaults to a new folder under build/times/; it is emptied first.
-# KELDRA_TOUCH names the file touched for the rebuild (default src/model/Line.cpp).
+# KELDRA_TOUCH names the file touched for the rebuild (default src/model/figures/Line.cpp).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-tests}"
 build="${2:-$top/build/times/$kind}"
-touched="${KELDRA_TOUCH:-src/model/Line.cpp}"
+touched="${KELDRA_TOUCH:-src/model/figures/Line.cpp}"
 "$top/scripts/install-deps.sh"
 # shellcheck source=scripts/trees.sh
 . "$top/scripts/trees.sh"

@@ -4,10 +4,10 @@
 #include "app/DocumentIO.h"
 #include "app/NumberFormat.h"
 #include "document/PageExport.h"
-#include "document/VXDrawing.h"
-#include "model/FigureClass.h"
-#include "model/Layer.h"
-#include "model/UnknownFigure.h"
+#include "document/DrawingDocument.h"
+#include "model/figures/FigureClass.h"
+#include "model/figures/Layer.h"
+#include "model/figures/UnknownFigure.h"
 #include "model/dimensions/ArcDimLine.h"
 #include "model/dimensions/DimLine.h"
 #include "model/dimensions/OwnedDimensions.h"
@@ -78,7 +78,7 @@ int Fail(QTextStream& err, const QString& message) {
 
 } // namespace
 
-void ListDrawing(const TVXDrawing& drawing, QTextStream& out) {
+void ListDrawing(const TDrawingDocument& drawing, QTextStream& out) {
     out << "page " << FormatNumber(drawing.WorkWidth()) << " x " << FormatNumber(drawing.WorkHeight())
         << " mm\n";
     for (int i = 0; i < drawing.LayerCount(); ++i) {
@@ -123,11 +123,11 @@ void ListDrawing(const TVXDrawing& drawing, QTextStream& out) {
     out.flush();
 }
 
-QImage RenderPage(TVXDrawing& drawing) {
+QImage RenderPage(TDrawingDocument& drawing) {
     return drawing.RenderPageImage(TScreenMapping::BaseFactor);
 }
 
-QString ExportDrawing(TVXDrawing& drawing, const QString& path) {
+QString ExportDrawing(TDrawingDocument& drawing, const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("qld")) return WriteDrawingFile(drawing, path);
     if (suffix == QLatin1String("qlb")) return WriteBlockFile(drawing, path);
@@ -141,8 +141,7 @@ QString ExportDrawing(TVXDrawing& drawing, const QString& path) {
 }
 
 int ListDrawingFile(const QString& path, QTextStream& out, QTextStream& err) {
-    TVXDrawing drawing;
-    drawing.setObjectName(QStringLiteral("Vexal1"));
+    TDrawingDocument drawing;
     if (const QString error = ReadDrawingFile(drawing, path); !error.isEmpty()) return Fail(err, error);
     ListDrawing(drawing, out);
     return 0;
@@ -153,7 +152,7 @@ namespace {
 // A new drawing made from a file of another program gets a page that holds
 // it: the page grows (in whole centimetres, with a centimetre of margin all
 // round) and the figures are moved together to its middle.
-void FitPageToDrawing(TVXDrawing& drawing) {
+void FitPageToDrawing(TDrawingDocument& drawing) {
     double maxX = 0, maxY = 0, minX = 0, minY = 0;
     if (drawing.FigureCount() == 0 || !drawing.GetDrawingBounds(maxX, maxY, minX, minY)) return;
     const double width = maxX - minX, height = maxY - minY;
@@ -172,8 +171,7 @@ void FitPageToDrawing(TVXDrawing& drawing) {
 
 int ConvertDrawingFile(const QString& input, const QString& output, QTextStream& err,
                        const TConvertOptions& options) {
-    TVXDrawing drawing;
-    drawing.setObjectName(QStringLiteral("Vexal1"));
+    TDrawingDocument drawing;
     const QString suffix = QFileInfo(output).suffix().toLower();
     static const QStringList kFormats{QStringLiteral("qld"), QStringLiteral("qlb"), QStringLiteral("png"),
                                       QStringLiteral("bmp"), QStringLiteral("emf"), QStringLiteral("wmf"),

@@ -12,7 +12,7 @@
 #include <QStringList>
 
 class QTextStream;
-class TVXDrawing;
+class TDrawingDocument;
 
 // How --convert reads a DXF file: with the file's own layers (--dxf-layers)
 // instead of one group on a new layer, and with its points (--dxf-points).
@@ -27,15 +27,15 @@ int ConvertDrawingFile(const QString& input, const QString& output, QTextStream&
                        const TConvertOptions& options = {});
 
 // The listing of --list.
-void ListDrawing(const TVXDrawing& drawing, QTextStream& out);
+void ListDrawing(const TDrawingDocument& drawing, QTextStream& out);
 
 // The whole page as a bitmap at 4 pixels per millimetre (100 % zoom):
 // nearest(4 × WorkWidth) × nearest(4 × WorkHeight) pixels in the page colour
 // with every figure that is not on a hidden layer (grayed layers gray). Only
 // the drawing itself: no page frame or shadow, grid, guide lines, rulers,
 // selection marks or figure guides. The drawing's view is left as it was.
-QImage RenderPage(TVXDrawing& drawing);
+QImage RenderPage(TDrawingDocument& drawing);
 
 // Writes the drawing to `path` in the format its extension names; an empty
 // text on success, else the German message.
-QString ExportDrawing(TVXDrawing& drawing, const QString& path);
+QString ExportDrawing(TDrawingDocument& drawing, const QString& path);

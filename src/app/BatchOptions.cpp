@@ -6,7 +6,7 @@
 #include "app/MacroBatch.h"
 #include "app/MetafileImportBatch.h"
 #include "app/PrintBatch.h"
-#include "model/DimensionSettings.h"
+#include "model/dimensions/DimensionSettings.h"
 
 #include <QDir>
 #include <QTextStream>

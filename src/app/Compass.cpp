@@ -3,9 +3,9 @@
 #include "app/Compass.h"
 
 #include "document/VXDrawing.h"
-#include "model/Circle.h"
-#include "model/FigureEngine.h"
-#include "model/RoundGeometry.h"
+#include "model/figures/Circle.h"
+#include "model/figures/FigureEngine.h"
+#include "model/figures/RoundAttributes.h"
 
 #include <array>
 #include <cmath>
@@ -66,12 +66,12 @@ void HitTestCompass(TFigure& figure, TFigureEngine& engine, double x, double y, 
     tested = true;
 }
 
-void InstallCompass(TVXDrawing& drawing) {
-    drawing.OnUserDraw = [](TVXDrawing*, const QString& name, TFigureEngine& engine, TFigure* figure, bool grayed,
+void InstallCompass(TDrawingDocument& drawing) {
+    drawing.OnUserDraw = [](TDrawingDocument*, const QString& name, TFigureEngine& engine, TFigure* figure, bool grayed,
                             bool& drawn) {
         if (figure && name == kCompassName) DrawCompass(*figure, engine, grayed, drawn);
     };
-    drawing.OnUserHitTest = [](TVXDrawing* sender, const QString& name, TFigure* figure, double x, double y,
+    drawing.OnUserHitTest = [](TDrawingDocument* sender, const QString& name, TFigure* figure, double x, double y,
                                bool& hit, bool& tested) {
         TFigureEngine* engine = sender ? sender->Engine() : nullptr;
         if (figure && engine && name == kCompassName) HitTestCompass(*figure, *engine, x, y, hit, tested);

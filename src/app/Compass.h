@@ -6,7 +6,7 @@
 
 class TFigure;
 class TFigureEngine;
-class TVXDrawing;
+class TDrawingDocument;
 
 inline const QString kCompassName = QStringLiteral("Compass");
 
@@ -16,4 +16,4 @@ void DrawCompass(TFigure& figure, TFigureEngine& engine, bool grayed, bool& draw
 // Whether a world point lies in the rose's region; `tested` set for "Compass".
 void HitTestCompass(TFigure& figure, TFigureEngine& engine, double x, double y, bool& hit, bool& tested);
 // The user-draw and hit-test handlers of the control, for "Compass" figures.
-void InstallCompass(TVXDrawing& drawing);
+void InstallCompass(TDrawingDocument& drawing);

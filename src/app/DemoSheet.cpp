@@ -1,7 +1,7 @@
 #include "app/DemoSheet.h"
 
-#include "model/Bezier.h"
-#include "model/Geometry.h"
+#include "model/geometry/Bezier.h"
+#include "model/geometry/Geometry.h"
 #include "platform/QtCanvas.h"
 
 #include <cmath>

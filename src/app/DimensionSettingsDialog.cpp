@@ -1,7 +1,7 @@
 #include "app/DimensionSettingsDialog.h"
 
 #include "document/VXDrawing.h"
-#include "model/DimensionSettings.h"
+#include "model/dimensions/DimensionSettings.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

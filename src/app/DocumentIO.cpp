@@ -1,7 +1,7 @@
 #include "app/DocumentIO.h"
 
 #include "document/DrawingFile.h"
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
 
@@ -39,7 +39,7 @@ template <typename TOperation> QString Captured(const QString& fallback, TOperat
 
 } // namespace
 
-QString ReadDrawingFile(TVXDrawing& drawing, const QString& path) {
+QString ReadDrawingFile(TDrawingDocument& drawing, const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         return QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(path);
@@ -73,12 +73,12 @@ QString ReadDrawingFile(TVXDrawing& drawing, const QString& path) {
     return {};
 }
 
-QString WriteDrawingFile(TVXDrawing& drawing, const QString& path) {
+QString WriteDrawingFile(TDrawingDocument& drawing, const QString& path) {
     return Captured(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path),
                     [&] { return drawing.SaveToFile(path); });
 }
 
-QString WriteBlockFile(TVXDrawing& drawing, const QString& path) {
+QString WriteBlockFile(TDrawingDocument& drawing, const QString& path) {
     if (drawing.FigureCount() == 0)
         return QStringLiteral("Die Zeichnung enthält keine Figuren; es wurde kein Block geschrieben.");
     drawing.SelectAll(0);
@@ -86,7 +86,7 @@ QString WriteBlockFile(TVXDrawing& drawing, const QString& path) {
                     [&] { return drawing.MakeSelectionBlock(path); });
 }
 
-QString WriteDxfFile(TVXDrawing& drawing, const QString& path) {
+QString WriteDxfFile(TDrawingDocument& drawing, const QString& path) {
     return Captured(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path),
                     [&] { return drawing.ExportDXF(path); });
 }

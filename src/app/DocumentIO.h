@@ -6,13 +6,13 @@
 
 #include <QString>
 
-class TVXDrawing;
+class TDrawingDocument;
 
 // Reads a ".qld" drawing into `drawing` (which is cleared first).
-QString ReadDrawingFile(TVXDrawing& drawing, const QString& path);
+QString ReadDrawingFile(TDrawingDocument& drawing, const QString& path);
 // Writes `drawing` as a ".qld" drawing.
-QString WriteDrawingFile(TVXDrawing& drawing, const QString& path);
+QString WriteDrawingFile(TDrawingDocument& drawing, const QString& path);
 // Writes all figures of `drawing` as a ".qlb" block file (one block holding them).
-QString WriteBlockFile(TVXDrawing& drawing, const QString& path);
+QString WriteBlockFile(TDrawingDocument& drawing, const QString& path);
 // Writes `drawing` as a DXF file.
-QString WriteDxfFile(TVXDrawing& drawing, const QString& path);
+QString WriteDxfFile(TDrawingDocument& drawing, const QString& path);

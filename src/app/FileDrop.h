@@ -4,7 +4,7 @@
 // (.dxf, .emf, .wmf) is imported, a picture (BMP, JPEG, PNG, GIF) becomes a
 // picture figure and a block file (.qlb) a block at the drop point.
 
-#include "model/GeometryTypes.h"
+#include "model/geometry/GeometryTypes.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "app/MetafileImportBatch.h"
 
 #include "app/BatchCommands.h"
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 #include "platform/UiServices.h"
 
 #include <QFileInfo>
@@ -18,8 +18,7 @@ int FailInOneLine(QTextStream& err, QString message) {
 } // namespace
 
 int ImportMetafileFile(const QString& input, const QString& output, QTextStream& err) {
-    TVXDrawing drawing;
-    drawing.setObjectName(QStringLiteral("Vexal1"));
+    TDrawingDocument drawing;
     static const QStringList kFormats{QStringLiteral("qld"), QStringLiteral("qlb"), QStringLiteral("png"),
                                       QStringLiteral("bmp"), QStringLiteral("dxf")};
     // An output format that cannot be written is told before anything is read.

@@ -3,7 +3,7 @@
 #include "app/BatchOptions.h"
 #include "app/DocumentIO.h"
 #include "document/PrinterDevice.h"
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 #include "platform/UiServices.h"
 
 #include <QDir>
@@ -25,8 +25,7 @@ int PrintDrawingFile(const TBatchCall& call, QTextStream& out, QTextStream& err)
     // The parser let only the names PaperSizeByName knows through.
     if (call.Has(QStringLiteral("--paper"))) PaperSizeByName(call.Value(QStringLiteral("--paper")), settings.Paper);
 
-    TVXDrawing drawing;
-    drawing.setObjectName(QStringLiteral("Vexal1"));
+    TDrawingDocument drawing;
     if (const QString error = ReadDrawingFile(drawing, input); !error.isEmpty()) {
         err << error << Qt::endl;
         return 1;
@@ -34,7 +33,7 @@ int PrintDrawingFile(const TBatchCall& call, QTextStream& out, QTextStream& err)
     drawing.SetAutoTilePrint(!call.Has(QStringLiteral("--no-tiling")));
     drawing.SetPrintCropMarks(call.Has(QStringLiteral("--crop-marks")));
     int sheets = 0;
-    drawing.OnPrintProgress = [&sheets](TVXDrawing*, int, int count, bool&) { sheets = count; };
+    drawing.OnPrintProgress = [&sheets](TDrawingDocument*, int, int count, bool&) { sheets = count; };
 
     const std::unique_ptr<QPrinter> printer = MakePdfPrinter(settings);
     TPrinterScope printerScope(*printer);

@@ -56,7 +56,7 @@ bool PrintWithDialog(TVXDrawing& drawing, QWidget* parent) {
     // A print of several sheets shows how far it got and can be cancelled.
     std::unique_ptr<QProgressDialog> progress;
     const auto previous = drawing.OnPrintProgress;
-    drawing.OnPrintProgress = [&](TVXDrawing* sender, int sheet, int sheets, bool& cancel) {
+    drawing.OnPrintProgress = [&](TDrawingDocument* sender, int sheet, int sheets, bool& cancel) {
         if (previous) previous(sender, sheet, sheets, cancel);
         if (sheets < 2 || cancel) return;
         if (!progress) {

@@ -1,7 +1,7 @@
 #include "app/ProgramFigures.h"
 
-#include "model/FigureClass.h"
-#include "model/Text.h"
+#include "model/figures/FigureClass.h"
+#include "model/figures/Text.h"
 
 void RegisterProgramFigureClasses() {
     // The striped text: a text drawn with a stripe through it.

@@ -13,7 +13,7 @@ constexpr qlonglong kLargestScanDpi = 32767;
 
 } // namespace
 
-bool ScanPageIntoDrawing(TVXDrawing& drawing, const TBatchCall& call, QTextStream& err) {
+bool ScanPageIntoDrawing(TDrawingDocument& drawing, const TBatchCall& call, QTextStream& err) {
     TScanRequest request;
     request.Source = call.Value(QStringLiteral("--source"));
     const qlonglong dpi = call.Count(QStringLiteral("--dpi"));

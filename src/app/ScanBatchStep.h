@@ -5,8 +5,8 @@
 // window "Scannen" writes them.
 
 class QTextStream;
-class TVXDrawing;
+class TDrawingDocument;
 struct TBatchCall;
 
 // False (and one German line on err) when nothing was scanned.
-bool ScanPageIntoDrawing(TVXDrawing& drawing, const TBatchCall& call, QTextStream& err);
+bool ScanPageIntoDrawing(TDrawingDocument& drawing, const TBatchCall& call, QTextStream& err);

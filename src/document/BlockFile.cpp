@@ -3,8 +3,8 @@
 
 #include "document/BlockFile.h"
 
-#include "document/VXDrawing.h"
-#include "model/Group.h"
+#include "document/DrawingDocument.h"
+#include "model/figures/Group.h"
 #include "platform/UiServices.h"
 
 #include <QFile>
@@ -33,7 +33,7 @@ bool IsValidBlockName(const QString& name) {
 
 } // namespace BlockFile
 
-bool TVXDrawing::MakeSelectionBlock(const QString& fileName) {
+bool TDrawingDocument::MakeSelectionBlock(const QString& fileName) {
     const std::vector<TFigure*> selected = SelectedFigures();
     if (selected.empty()) return false;
     const QString blockName = BlockFile::BlockNameOfFile(fileName);
@@ -71,7 +71,7 @@ bool TVXDrawing::MakeSelectionBlock(const QString& fileName) {
     return true;
 }
 
-TFigure* TVXDrawing::InsertBlockwithFileName(int layer, const QString& fileName, double x, double y,
+TFigure* TDrawingDocument::InsertBlockwithFileName(int layer, const QString& fileName, double x, double y,
                                              TUndoStep undo) {
     if (!ValidLayer(layer)) layer = 0;
     std::unique_ptr<TBlock> block = BlockFile::ReadBlockFile(fileName, LayerAt(layer), this);
@@ -101,7 +101,7 @@ TFigure* TVXDrawing::InsertBlockwithFileName(int layer, const QString& fileName,
     return added;
 }
 
-int TVXDrawing::CountBlock(const QString& name) const {
+int TDrawingDocument::CountBlock(const QString& name) const {
     int count = 0;
     for (const auto& figure : FFigures) {
         if (const auto* block = dynamic_cast<const TBlock*>(figure.get())) {
@@ -113,7 +113,7 @@ int TVXDrawing::CountBlock(const QString& name) const {
     return count;
 }
 
-void TVXDrawing::SetBlockInfo(TFigure* figure, const QString& text) {
+void TDrawingDocument::SetBlockInfo(TFigure* figure, const QString& text) {
     if (figure) figure->FInfo = text;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 #include "model/Enums.h"
-#include "model/TaggedStream.h"
+#include "model/io/TaggedStream.h"
 
 #include <cmath>
 #include <cstring>
@@ -57,27 +57,28 @@ void AddGuides(const TTaggedItem& item, std::size_t recordSize, std::vector<TDoc
 
 namespace DocumentSection {
 
-std::vector<std::uint8_t> Write(const TVXDrawing& d) {
+std::vector<std::uint8_t> Write(const TDrawingDocument& drawing) {
+    const TSurfaceSettings& d = drawing.Surface();
     TMemoryStream s;
-    WriteTaggedInt(kTagBackGround, s, d.BackGround());
-    WriteTaggedInt(kTagGridColor, s, d.GridColor());
-    WriteTaggedDouble(kTagGridStep, s, d.GridStep());
-    WriteTaggedInt(kTagGuideColor, s, d.GuideColor());
-    WriteTaggedDouble(kTagWorkWidth, s, d.WorkWidth());
-    WriteTaggedDouble(kTagWorkHeight, s, d.WorkHeight());
-    WriteTaggedInt(kTagZoomScale, s, d.ZoomScale());
-    WriteTaggedInt(kTagMapScale, s, d.MapScale());
-    WriteTaggedInt(kTagPageColor, s, d.PageColor());
-    WriteTaggedByte(kTagPageLayout, s, static_cast<std::uint8_t>(d.PageLayout()));
-    WriteTaggedByte(kTagPageOrient, s, static_cast<std::uint8_t>(d.PageOrient()));
-    WriteTaggedByte(kTagVerticalZero, s, static_cast<std::uint8_t>(d.VerticalZero()));
-    WriteTaggedByte(kTagHorizontalZero, s, static_cast<std::uint8_t>(d.HorizontalZero()));
-    WriteTaggedByte(kTagRulerSystem, s, static_cast<std::uint8_t>(d.RulerSystem()));
-    if (d.GuideCount() > 0) {
+    WriteTaggedInt(kTagBackGround, s, d.BackGround);
+    WriteTaggedInt(kTagGridColor, s, d.GridColor);
+    WriteTaggedDouble(kTagGridStep, s, d.GridStep);
+    WriteTaggedInt(kTagGuideColor, s, d.GuideColor);
+    WriteTaggedDouble(kTagWorkWidth, s, d.WorkWidth);
+    WriteTaggedDouble(kTagWorkHeight, s, d.WorkHeight);
+    WriteTaggedInt(kTagZoomScale, s, d.ZoomScale);
+    WriteTaggedInt(kTagMapScale, s, drawing.MapScale());
+    WriteTaggedInt(kTagPageColor, s, d.PageColor);
+    WriteTaggedByte(kTagPageLayout, s, static_cast<std::uint8_t>(d.PageLayout));
+    WriteTaggedByte(kTagPageOrient, s, static_cast<std::uint8_t>(d.PageOrient));
+    WriteTaggedByte(kTagVerticalZero, s, static_cast<std::uint8_t>(d.VerticalZero));
+    WriteTaggedByte(kTagHorizontalZero, s, static_cast<std::uint8_t>(d.HorizontalZero));
+    WriteTaggedByte(kTagRulerSystem, s, static_cast<std::uint8_t>(d.RulerSystem));
+    if (!d.Guides.empty()) {
         TMemoryStream guides;
-        for (int i = 0; i < d.GuideCount(); ++i) {
-            guides.WriteU8(d.GuideAt(i).Kind);
-            guides.WriteDouble(d.GuideAt(i).Position);
+        for (const auto& guide : d.Guides) {
+            guides.WriteU8(guide->Kind);
+            guides.WriteDouble(guide->Position);
         }
         WriteTaggedBlob(kTagGuides, s, guides.Data().data(), static_cast<std::int32_t>(guides.Size()));
     }
@@ -102,7 +103,7 @@ std::vector<TDocumentItem> Read(TStream& section, bool& damaged) {
             case kTagGuideColor: add(TDocumentProperty::GuideColor, item.AsInt()); break;
             case kTagPageColor: add(TDocumentProperty::PageColor, item.AsInt()); break;
             case kTagZoomScale:
-                if (item.AsInt() >= TVXDrawBox::kMinZoom && item.AsInt() <= TVXDrawBox::kMaxZoom)
+                if (item.AsInt() >= TSurfaceSettings::kMinZoom && item.AsInt() <= TSurfaceSettings::kMaxZoom)
                     add(TDocumentProperty::ZoomScale, item.AsInt());
                 break;
             case kTagMapScale:
@@ -130,33 +131,20 @@ std::vector<TDocumentItem> Read(TStream& section, bool& damaged) {
     return items;
 }
 
-void Apply(TVXDrawing& d, const std::vector<TDocumentItem>& items) {
-    for (const TDocumentItem& item : items) {
-        // Values come from the file: convert only what fits (doubles outside the
-        // range of the target type are undefined to cast).
-        const double clamped = std::isfinite(item.Value) ? std::clamp(item.Value, -2147483648.0, 2147483647.0) : 0.0;
-        const auto asInt = static_cast<std::int32_t>(clamped);
-        const auto asByte = static_cast<std::uint8_t>(std::clamp(asInt, 0, 255));
-        switch (item.Property) {
-        case TDocumentProperty::BackGround: d.SetBackGround(asInt); break;
-        case TDocumentProperty::GridColor: d.SetGridColor(asInt); break;
-        case TDocumentProperty::GridStep: d.SetGridStep(item.Value); break;
-        case TDocumentProperty::GuideColor: d.SetGuideColor(asInt); break;
-        case TDocumentProperty::WorkWidth: d.SetWorkWidth(item.Value); break;
-        case TDocumentProperty::WorkHeight: d.SetWorkHeight(item.Value); break;
-        case TDocumentProperty::ZoomScale: d.SetZoomScale(asInt); break;
-        case TDocumentProperty::MapScale: d.SetMapScale(asInt); break;
-        case TDocumentProperty::PageColor: d.SetPageColor(asInt); break;
-        case TDocumentProperty::PageLayout: d.SetPageLayout(static_cast<TPageLayout>(asByte)); break;
-        case TDocumentProperty::PageOrient: d.SetPageOrient(static_cast<TPageOrient>(asByte)); break;
-        case TDocumentProperty::VerticalZero: d.SetVerticalZero(static_cast<TVertZero>(asByte)); break;
-        case TDocumentProperty::HorizontalZero: d.SetHorizontalZero(static_cast<THorzZero>(asByte)); break;
-        // The stored grid step is already in the stored system's unit: switching
-        // the system must not convert it again.
-        case TDocumentProperty::RulerSystem: d.SetRulerSystemKeepStep(static_cast<TRulerSystem>(asByte)); break;
-        case TDocumentProperty::Guide: d.AddGuide(item.GuideKind, item.Value); break;
-        }
-    }
+std::int32_t ItemInt(const TDocumentItem& item) {
+    // Values come from the file: convert only what fits (doubles outside the
+    // range of the target type are undefined to cast).
+    const double clamped = std::isfinite(item.Value) ? std::clamp(item.Value, -2147483648.0, 2147483647.0) : 0.0;
+    return static_cast<std::int32_t>(clamped);
+}
+
+std::uint8_t ItemByte(const TDocumentItem& item) {
+    return static_cast<std::uint8_t>(std::clamp(ItemInt(item), 0, 255));
+}
+
+void Apply(TDrawingDocument& d, const std::vector<TDocumentItem>& items) {
+    for (const TDocumentItem& item : items)
+        d.ApplySurfaceSetting(item);
 }
 
 } // namespace DocumentSection

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-class TVXDrawing;
+class TDrawingDocument;
 
 enum class TDocumentProperty : std::uint8_t {
     BackGround, GridColor, GridStep, GuideColor, WorkWidth, WorkHeight, ZoomScale, MapScale, PageColor,
@@ -30,11 +30,14 @@ namespace DocumentSection {
 constexpr double kMaxPageSide = 100'000.0;
 
 // The section data for the drawing's current settings.
-std::vector<std::uint8_t> Write(const TVXDrawing& drawing);
+std::vector<std::uint8_t> Write(const TDrawingDocument& drawing);
 // Reads items to the end of the section. Values out of range are dropped (the
 // drawing keeps its default); `damaged` is set when an item runs past the end.
 std::vector<TDocumentItem> Read(TStream& section, bool& damaged);
 // Applies the items in order through the drawing's setters.
-void Apply(TVXDrawing& drawing, const std::vector<TDocumentItem>& items);
+void Apply(TDrawingDocument& drawing, const std::vector<TDocumentItem>& items);
+// An item's value as a 32-bit number (clamped; 0 when not finite) and as a byte.
+std::int32_t ItemInt(const TDocumentItem& item);
+std::uint8_t ItemByte(const TDocumentItem& item);
 
 } // namespace DocumentSection

@@ -1,9 +1,9 @@
 #include "document/DrawingFile.h"
 
 #include "document/DocumentSection.h"
-#include "document/VXDrawing.h"
-#include "model/FigureClass.h"
-#include "model/TaggedStream.h"
+#include "document/DrawingDocument.h"
+#include "model/figures/FigureClass.h"
+#include "model/io/TaggedStream.h"
 #include "platform/Bmp.h"
 #include "platform/QtCanvas.h"
 #include "render/ScreenMapping.h"
@@ -178,17 +178,17 @@ std::optional<TMemoryStream> NextRecord(TMemoryStream& in, bool& damaged) {
 // Reads into and writes from the drawing's private lists.
 class TDrawingFileAccess {
 public:
-    static DrawingFile::TEncodedDrawing Encode(TVXDrawing& d);
-    static DrawingFile::TLoadResult Decode(TVXDrawing& d, const std::vector<std::uint8_t>& bytes,
+    static DrawingFile::TEncodedDrawing Encode(TDrawingDocument& d);
+    static DrawingFile::TLoadResult Decode(TDrawingDocument& d, const std::vector<std::uint8_t>& bytes,
                                            const DrawingFile::TPinProvider& pinProvider);
-    static QImage RenderPreview(TVXDrawing& d);
+    static QImage RenderPreview(TDrawingDocument& d);
 
 private:
     // Swaps a list of layers into the drawing for as long as it lives, so that
     // figure records resolve their layer numbers against the layers being read.
     class TLayerSwap {
     public:
-        TLayerSwap(TVXDrawing& d, std::vector<std::unique_ptr<TLayer>>& layers) : FD(d), FLayers(layers) {
+        TLayerSwap(TDrawingDocument& d, std::vector<std::unique_ptr<TLayer>>& layers) : FD(d), FLayers(layers) {
             std::swap(FD.FLayers, FLayers);
         }
         ~TLayerSwap() { std::swap(FD.FLayers, FLayers); }
@@ -196,12 +196,12 @@ private:
         TLayerSwap& operator=(const TLayerSwap&) = delete;
 
     private:
-        TVXDrawing& FD;
+        TDrawingDocument& FD;
         std::vector<std::unique_ptr<TLayer>>& FLayers;
     };
 };
 
-DrawingFile::TEncodedDrawing TDrawingFileAccess::Encode(TVXDrawing& d) {
+DrawingFile::TEncodedDrawing TDrawingFileAccess::Encode(TDrawingDocument& d) {
     DrawingFile::TEncodedDrawing result;
     const std::optional<QByteArray> custom = d.GetCustomStream();
     // The sidecar needs only names, classes and attributes: for a large
@@ -275,7 +275,7 @@ DrawingFile::TEncodedDrawing TDrawingFileAccess::Encode(TVXDrawing& d) {
     return result;
 }
 
-DrawingFile::TLoadResult TDrawingFileAccess::Decode(TVXDrawing& d, const std::vector<std::uint8_t>& bytes,
+DrawingFile::TLoadResult TDrawingFileAccess::Decode(TDrawingDocument& d, const std::vector<std::uint8_t>& bytes,
                                                     const DrawingFile::TPinProvider& pinProvider) {
     bool damaged = false;
     std::vector<TSection> sections;
@@ -287,7 +287,7 @@ DrawingFile::TLoadResult TDrawingFileAccess::Decode(TVXDrawing& d, const std::ve
     std::vector<std::pair<std::uint8_t, QString>> joins;
     std::optional<QByteArray> custom;
     auto ensureBaseLayer = [&] {
-        if (layers.empty()) layers.push_back(std::make_unique<TLayer>(QStringLiteral("Base Layer"), &d.DrawEngine()));
+        if (layers.empty()) layers.push_back(std::make_unique<TLayer>(QStringLiteral("Base Layer"), &d.DocumentEngine()));
     };
 
     for (const TSection& section : sections) {
@@ -300,7 +300,7 @@ DrawingFile::TLoadResult TDrawingFileAccess::Decode(TVXDrawing& d, const std::ve
             for (int i = 0; i < count; ++i) {
                 std::optional<TMemoryStream> record = NextRecord(in, damaged);
                 if (!record) break;
-                auto layer = std::make_unique<TLayer>(QString(), &d.DrawEngine());
+                auto layer = std::make_unique<TLayer>(QString(), &d.DocumentEngine());
                 try {
                     layer->LoadFromStream(*record);
                 } catch (const EReadError&) {
@@ -341,7 +341,7 @@ DrawingFile::TLoadResult TDrawingFileAccess::Decode(TVXDrawing& d, const std::ve
 
     // The file is a drawing: replace the document's content.
     d.Clear(0, false);
-    d.ClearGuides();
+    d.FSurface.Guides.clear();
     d.FLayers = std::move(layers);
     if (d.ActiveLayer() >= d.LayerCount()) d.SetActiveLayer(0);
     DocumentSection::Apply(d, settings);
@@ -409,14 +409,14 @@ DrawingFile::TLoadResult TDrawingFileAccess::Decode(TVXDrawing& d, const std::ve
     return damaged ? DrawingFile::TLoadResult::Damaged : DrawingFile::TLoadResult::Loaded;
 }
 
-QImage TDrawingFileAccess::RenderPreview(TVXDrawing& d) {
+QImage TDrawingFileAccess::RenderPreview(TDrawingDocument& d) {
     return d.RenderPageImage(
         std::min(DrawingFile::kPreviewWidth / d.WorkWidth(), DrawingFile::kPreviewHeight / d.WorkHeight()));
 }
 
 namespace DrawingFile {
 
-QImage RenderPreview(TVXDrawing& drawing) {
+QImage RenderPreview(TDrawingDocument& drawing) {
     return TDrawingFileAccess::RenderPreview(drawing);
 }
 
@@ -429,15 +429,15 @@ QString PinFileName(const QString& drawingFileName) {
     return base + QStringLiteral(".pin");
 }
 
-TEncodedDrawing Encode(TVXDrawing& drawing) {
+TEncodedDrawing Encode(TDrawingDocument& drawing) {
     return TDrawingFileAccess::Encode(drawing);
 }
 
-TLoadResult Decode(TVXDrawing& drawing, const std::vector<std::uint8_t>& bytes, const TIniFile& pin) {
+TLoadResult Decode(TDrawingDocument& drawing, const std::vector<std::uint8_t>& bytes, const TIniFile& pin) {
     return TDrawingFileAccess::Decode(drawing, bytes, [&pin]() -> const TIniFile& { return pin; });
 }
 
-TLoadResult DecodeWithPinProvider(TVXDrawing& drawing, const std::vector<std::uint8_t>& bytes,
+TLoadResult DecodeWithPinProvider(TDrawingDocument& drawing, const std::vector<std::uint8_t>& bytes,
                                   const TPinProvider& pin) {
     return TDrawingFileAccess::Decode(drawing, bytes, pin);
 }

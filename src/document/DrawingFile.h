@@ -1,7 +1,7 @@
 #pragma once
 // The drawing file (".qld"): magic, version and named sections ("Preview",
 // "Document", "Layers", "Figures", "Joins", "Custom Stream"), and its ".pin"
-// sidecar with the figures' attribute lines. TVXDrawing::SaveToFile and
+// sidecar with the figures' attribute lines. TDrawingDocument::SaveToFile and
 // LoadFromFile use these; the open dialog uses ReadPreview.
 
 #include "platform/IniFile.h"
@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-class TVXDrawing;
+class TDrawingDocument;
 class TStream;
 
 namespace DrawingFile {
@@ -35,10 +35,10 @@ struct TEncodedDrawing {
     TIniFile Pin;
 };
 // Builds the file and its sidecar in memory; fires OnObjectSaved per figure.
-TEncodedDrawing Encode(TVXDrawing& drawing);
+TEncodedDrawing Encode(TDrawingDocument& drawing);
 
 // The page drawn at s = min(85 / WorkWidth, 100 / WorkHeight) pixels per mm.
-QImage RenderPreview(TVXDrawing& drawing);
+QImage RenderPreview(TDrawingDocument& drawing);
 
 // The preview of a drawing file: a null image unless the first section is "Preview".
 QImage ReadPreview(const std::vector<std::uint8_t>& bytes);
@@ -49,11 +49,11 @@ enum class TLoadResult { Loaded, Damaged, NotADrawing };
 // Reads a drawing from bytes into the drawing (the sidecar supplies the
 // attributes). NotADrawing leaves the drawing untouched; Damaged loads what
 // could be read. No message is shown.
-TLoadResult Decode(TVXDrawing& drawing, const std::vector<std::uint8_t>& bytes, const TIniFile& pin);
+TLoadResult Decode(TDrawingDocument& drawing, const std::vector<std::uint8_t>& bytes, const TIniFile& pin);
 // The same with the sidecar asked for only when the figures need it (so it
 // can be read meanwhile).
 using TPinProvider = std::function<const TIniFile&()>;
-TLoadResult DecodeWithPinProvider(TVXDrawing& drawing, const std::vector<std::uint8_t>& bytes,
+TLoadResult DecodeWithPinProvider(TDrawingDocument& drawing, const std::vector<std::uint8_t>& bytes,
                                   const TPinProvider& pin);
 
 } // namespace DrawingFile

@@ -3,7 +3,7 @@
 // the drawing only once the file has turned out to be one.
 
 #include "document/DrawingFile.h"
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 #include "platform/UiServices.h"
 
 #include <future>
@@ -23,7 +23,7 @@ enum class TWriteResult { Written, DrawingFailed, SidecarFailed };
 // Both files through temporary files: the drawing first, then its sidecar
 // (an old sidecar is removed where the drawing has none, or where the new
 // one fails, since it would give the figures wrong attributes).
-TWriteResult WriteDrawingFiles(TVXDrawing& drawing, const QString& fileName, QString& error) {
+TWriteResult WriteDrawingFiles(TDrawingDocument& drawing, const QString& fileName, QString& error) {
     DrawingFile::TEncodedDrawing encoded = DrawingFile::Encode(drawing);
     TMemoryStream stream(std::move(encoded.Bytes));
     const QString pinName = DrawingFile::PinFileName(fileName);
@@ -48,7 +48,7 @@ TWriteResult WriteDrawingFiles(TVXDrawing& drawing, const QString& fileName, QSt
 
 } // namespace
 
-bool TVXDrawing::SaveToFile(const QString& fileName) {
+bool TDrawingDocument::SaveToFile(const QString& fileName) {
     QString error;
     switch (WriteDrawingFiles(*this, fileName, error)) {
     case TWriteResult::DrawingFailed:
@@ -67,11 +67,11 @@ bool TVXDrawing::SaveToFile(const QString& fileName) {
     return true;
 }
 
-bool TVXDrawing::WriteCopyTo(const QString& fileName, QString& error) {
+bool TDrawingDocument::WriteCopyTo(const QString& fileName, QString& error) {
     return WriteDrawingFiles(*this, fileName, error) == TWriteResult::Written;
 }
 
-bool TVXDrawing::LoadFromFile(const QString& fileName) {
+bool TDrawingDocument::LoadFromFile(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         UiServices().MessageBox(

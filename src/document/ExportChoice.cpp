@@ -1,6 +1,6 @@
 #include "document/ExportChoice.h"
 
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 #include "platform/UiServices.h"
 
 #include <QFileInfo>
@@ -26,7 +26,7 @@ std::optional<TExportTarget> AskExportTarget(std::span<const TExportFormat> form
     return TExportTarget{fileName, format->Kind};
 }
 
-bool ExportToTarget(TVXDrawing& drawing, const TExportTarget& target) {
+bool ExportToTarget(TDrawingDocument& drawing, const TExportTarget& target) {
     switch (target.Kind) {
     case TExportKind::Metafile: return drawing.ExportAsWmf(target.FileName);
     case TExportKind::Bitmap: return drawing.SaveAsBitmap(target.FileName);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-class TVXDrawing;
+class TDrawingDocument;
 
 enum class TExportKind { Metafile, Bitmap, Dxf };
 
@@ -31,4 +31,4 @@ std::optional<TExportTarget> AskExportTarget(std::span<const TExportFormat> form
 
 // Writes the drawing as the target says (a metafile is old-style for a
 // ".wmf" name, enhanced otherwise); failures are reported by the export.
-bool ExportToTarget(TVXDrawing& drawing, const TExportTarget& target);
+bool ExportToTarget(TDrawingDocument& drawing, const TExportTarget& target);

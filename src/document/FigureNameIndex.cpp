@@ -1,6 +1,6 @@
 #include "document/FigureNameIndex.h"
 
-#include "model/DrawObjects.h"
+#include "model/figures/DrawObjects.h"
 
 namespace {
 bool SameName(const QString& a, const QString& b) {

@@ -1,8 +1,8 @@
 #include "document/HitIndex.h"
 
-#include "model/DrawObjects.h"
-#include "model/Group.h"
-#include "model/Line.h"
+#include "model/figures/DrawObjects.h"
+#include "model/figures/Group.h"
+#include "model/figures/Line.h"
 
 #include <algorithm>
 #include <cmath>

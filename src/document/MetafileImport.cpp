@@ -2,7 +2,7 @@
 
 #include "metafile/EmfRecords.h"
 #include "metafile/MetafileWalker.h"
-#include "model/Geometry.h"
+#include "model/geometry/Geometry.h"
 
 #include <QTransform>
 #include <algorithm>

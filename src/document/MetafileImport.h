@@ -9,7 +9,7 @@
 
 #include "metafile/Metafile.h"
 #include "model/Enums.h"
-#include "model/GeometryTypes.h"
+#include "model/geometry/GeometryTypes.h"
 #include "platform/Canvas.h"
 
 #include <QString>

@@ -2,9 +2,9 @@
 // arrays, Bézier forms, pieces): plug-ins and macros find figures by name, so
 // a copy must not answer to its source's name. Figures coming back through
 // undo and redo, and figures read from files, keep theirs.
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 
-#include "model/Group.h"
+#include "model/figures/Group.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void CollectMemberNames(const TFigureGrp& group, QSet<TNoCaseKey>& names) {
 
 } // namespace
 
-void TVXDrawing::GatherMemberNames() {
+void TDrawingDocument::GatherMemberNames() {
     if (FMemberNames && FMemberNames->ListVersion == FListVersion && FMemberNames->Removals == FRemovals)
         return;
     FMemberNames = TMemberNames{};
@@ -54,7 +54,7 @@ void TVXDrawing::GatherMemberNames() {
             CollectMemberNames(*group, FMemberNames->Names);
 }
 
-void TVXDrawing::NameNewFigure(TFigure& figure) {
+void TDrawingDocument::NameNewFigure(TFigure& figure) {
     auto* group = dynamic_cast<TFigureGrp*>(&figure);
     const bool hasMembers = group && group->Count() > 0;
     // The names inside groups are gathered only for a new group; while one

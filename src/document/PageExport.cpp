@@ -1,6 +1,7 @@
 #include "document/PageExport.h"
 
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
+#include "render/ScreenMapping.h"
 #include "metafile/MetafileRecorder.h"
 #include "platform/Bmp.h"
 #include "platform/Stream.h"
@@ -20,7 +21,7 @@ constexpr double kMaxBitmapFileBytes = 4294967295.0;
 
 double Units(double millimetres) { return std::nearbyint(millimetres * kScale); }
 
-QString PageSize(const TVXDrawing& drawing) {
+QString PageSize(const TDrawingDocument& drawing) {
     return QStringLiteral("%1 × %2 mm").arg(drawing.WorkWidth(), 0, 'g', 10).arg(drawing.WorkHeight(), 0, 'g', 10);
 }
 
@@ -35,7 +36,7 @@ QString WriteBytes(std::vector<std::uint8_t> bytes, const QString& fileName) {
 
 } // namespace
 
-bool EnhancedMetafile(TVXDrawing& drawing, std::vector<std::uint8_t>& bytes, QString* error) {
+bool EnhancedMetafile(TDrawingDocument& drawing, std::vector<std::uint8_t>& bytes, QString* error) {
     const double width = Units(drawing.WorkWidth());
     const double height = Units(drawing.WorkHeight());
     if (!(width >= 1 && height >= 1 && width <= kMaxMetafileUnits && height <= kMaxMetafileUnits)) {
@@ -51,7 +52,7 @@ bool EnhancedMetafile(TVXDrawing& drawing, std::vector<std::uint8_t>& bytes, QSt
     return true;
 }
 
-bool OldStyleMetafile(TVXDrawing& drawing, Wmf::TOldStyleFile& file, QString* error) {
+bool OldStyleMetafile(TDrawingDocument& drawing, Wmf::TOldStyleFile& file, QString* error) {
     std::vector<std::uint8_t> enhanced;
     if (!EnhancedMetafile(drawing, enhanced, error)) return false;
     TMetafile picture;
@@ -63,7 +64,7 @@ bool OldStyleMetafile(TVXDrawing& drawing, Wmf::TOldStyleFile& file, QString* er
     return true;
 }
 
-bool PageBitmap(TVXDrawing& drawing, QImage& image, QString* error) {
+bool PageBitmap(TDrawingDocument& drawing, QImage& image, QString* error) {
     const double width = Units(drawing.WorkWidth());
     const double height = Units(drawing.WorkHeight());
     const double fileBytes = 54 + std::ceil(width * 3 / 4) * 4 * height;
@@ -85,7 +86,7 @@ bool PageBitmap(TVXDrawing& drawing, QImage& image, QString* error) {
     return true;
 }
 
-QString WriteMetafile(TVXDrawing& drawing, const QString& fileName) {
+QString WriteMetafile(TDrawingDocument& drawing, const QString& fileName) {
     QString error;
     if (QFileInfo(fileName).suffix().compare(QLatin1String("wmf"), Qt::CaseInsensitive) == 0) {
         Wmf::TOldStyleFile file;
@@ -97,7 +98,7 @@ QString WriteMetafile(TVXDrawing& drawing, const QString& fileName) {
     return WriteBytes(std::move(bytes), fileName);
 }
 
-QString WriteBitmap(TVXDrawing& drawing, const QString& fileName) {
+QString WriteBitmap(TDrawingDocument& drawing, const QString& fileName) {
     QImage image;
     QString error;
     if (!PageBitmap(drawing, image, &error)) return error;

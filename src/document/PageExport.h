@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-class TVXDrawing;
+class TDrawingDocument;
 
 namespace PageExport {
 
@@ -22,16 +22,16 @@ constexpr double kScale = 4.0;
 // The figures of the page's visible layers as an enhanced metafile of
 // nearest(4 × width) × nearest(4 × height) units whose bounds and frame are
 // the page.
-bool EnhancedMetafile(TVXDrawing& drawing, std::vector<std::uint8_t>& bytes, QString* error);
+bool EnhancedMetafile(TDrawingDocument& drawing, std::vector<std::uint8_t>& bytes, QString* error);
 // The same picture as an old-style placeable metafile.
-bool OldStyleMetafile(TVXDrawing& drawing, Wmf::TOldStyleFile& file, QString* error);
+bool OldStyleMetafile(TDrawingDocument& drawing, Wmf::TOldStyleFile& file, QString* error);
 // The page with its colour and the figures as a bitmap of nearest(4 × width)
 // × nearest(4 × height) pixels (4,000 pixels per metre).
-bool PageBitmap(TVXDrawing& drawing, QImage& image, QString* error);
+bool PageBitmap(TDrawingDocument& drawing, QImage& image, QString* error);
 
 // By the file's extension: ".wmf" writes an old-style metafile, any other an
 // enhanced one. Empty on success, else the message.
-QString WriteMetafile(TVXDrawing& drawing, const QString& fileName);
-QString WriteBitmap(TVXDrawing& drawing, const QString& fileName);
+QString WriteMetafile(TDrawingDocument& drawing, const QString& fileName);
+QString WriteBitmap(TDrawingDocument& drawing, const QString& fileName);
 
 } // namespace PageExport

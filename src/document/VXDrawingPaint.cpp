@@ -1,11 +1,12 @@
-// The document's part of the paint: figures into the working bitmap, the
-// background copy, the selection overlay and the figures' extras.
+// The surface's part of the paint: the document's figures into the working
+// bitmap, the background copy, the selection marks, the figures' extras and
+// the blinking handles.
 #include "document/VXDrawing.h"
 
 #include "document/LayerState.h"
 
-#include "model/FigureEngine.h"
-#include "model/Geometry.h"
+#include "model/figures/FigureEngine.h"
+#include "model/geometry/Geometry.h"
 #include "platform/QtCanvas.h"
 #include "render/ScreenMapping.h"
 
@@ -20,68 +21,6 @@ void TVXDrawing::PaintDocument() {
     BackgroundBitmap() = WorkBitmap().copy();
     RefreshSelection();
     DrawFigureGuides();
-}
-
-QImage TVXDrawing::RenderPageImage(double pixelsPerMm) {
-    const int width = std::max(1, static_cast<int>(std::nearbyint(WorkWidth() * pixelsPerMm)));
-    const int height = std::max(1, static_cast<int>(std::nearbyint(WorkHeight() * pixelsPerMm)));
-    QImage image(width, height, QImage::Format_RGB32);
-    const TColor page = PageColor();
-    image.fill(QColor(page & 0xFF, (page >> 8) & 0xFF, (page >> 16) & 0xFF));
-
-    TQtCanvas canvas(&image);
-    DrawPass(canvas, OutputMapping(pixelsPerMm));
-    return image;
-}
-
-TOutputMapping TVXDrawing::OutputMapping(double scale, double dx, double dy) const {
-    TOutputMapping mapping;
-    mapping.Scale = scale;
-    mapping.DeviceX = dx;
-    mapping.DeviceY = dy;
-    mapping.WorkWidth = WorkWidth();
-    mapping.WorkHeight = WorkHeight();
-    mapping.VerticalZero = VerticalZero();
-    mapping.HorizontalZero = HorizontalZero();
-    return mapping;
-}
-
-void TVXDrawing::DrawPass(TCanvas& canvas, const TOutputMapping& mapping, const std::vector<TFigure*>* only) {
-    TVXDrawEngine& engine = DrawEngine();
-    // Whatever happens while drawing, the engine goes back to the screen and
-    // no figure keeps a region measured in the pass's pixels.
-    struct TRestore {
-        TVXDrawing& Drawing;
-        TCanvas* Canvas;
-        ~TRestore() {
-            Drawing.DrawEngine().SetSkipRegions(false);
-            Drawing.DrawEngine().SetCanvas(Canvas);
-            Drawing.FreeAllRegions();
-            Drawing.InstallPageMapping();
-        }
-    } restore{*this, engine.Canvas()};
-    FreeAllRegions();
-    mapping.InstallInto(engine);
-    engine.SetCanvas(&canvas);
-    engine.SetSkipRegions(true); // the output is not hit-tested
-    TBusyGuard guard(*this);
-    std::vector<TFigure*> figures;
-    if (only) {
-        figures = *only;
-    } else {
-        figures.reserve(FFigures.size());
-        for (const auto& figure : FFigures) figures.push_back(figure.get());
-    }
-    const std::uint64_t removals = FRemovals;
-    for (TFigure* figure : figures) {
-        if (!StillOwned(figure, removals) || OnHiddenLayer(figure)) continue;
-        DrawFigure(*figure, engine, OnGrayedLayer(figure));
-    }
-    engine.SetCanvas(nullptr); // before the canvas's painter ends
-}
-
-void TVXDrawing::DrawToCanvas(TCanvas& canvas, double dx, double zoom, double dy) {
-    DrawPass(canvas, OutputMapping(TScreenMapping::BaseFactor * zoom, dx, dy));
 }
 
 void TVXDrawing::PaintPutOff() {
@@ -102,11 +41,6 @@ TDoubleRect TVXDrawing::VisibleWorldRect() const {
     const TDoublePoint a = DrawEngine().ToWorld(0, 0);
     const TDoublePoint b = DrawEngine().ToWorld(SurfaceWidth(), SurfaceHeight());
     return RectOfPoints(a, b);
-}
-
-void TVXDrawing::DrawFigure(TFigure& figure, TFigureEngine& engine, bool grayed) {
-    figure.Draw(engine, grayed);
-    figure.DrawDimensions(engine, grayed);
 }
 
 void TVXDrawing::DrawFigures(bool rangeCheck) {
@@ -197,10 +131,7 @@ void TVXDrawing::ManualRefresh() {
 }
 
 void TVXDrawing::FreeAllRegions() {
-    // The mapping moved, not the figures: extents cached in world units stay.
-    TRegionResetScope mappingOnly;
-    for (const auto& figure : FFigures)
-        figure->FreeRegion();
+    FreeFigureRegions();
 }
 
 void TVXDrawing::SetHandleBlinking(TModPoint* handle, bool blinking) {
@@ -222,4 +153,12 @@ void TVXDrawing::BlinkTick() {
     FBlinkRepaint = true;
     RedrawHandles();
     FBlinkRepaint = false;
+}
+
+void TVXDrawing::NotifySelectionChange() {
+    // A blink repaint changes no selection.
+    if (FBlinkRepaint) return;
+    SuspendPainting();
+    TDrawingDocument::NotifySelectionChange();
+    ResumePainting();
 }

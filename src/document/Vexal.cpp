@@ -2,8 +2,8 @@
 // the near-point snap and the overlay of the tool's rubber bands and ghosts.
 #include "document/Vexal.h"
 
-#include "model/FigureEngine.h"
-#include "model/Geometry.h"
+#include "model/figures/FigureEngine.h"
+#include "model/geometry/Geometry.h"
 #include "platform/QtCanvas.h"
 #include "render/PaintBoxExt.h"
 #include "render/ToolCursors.h"

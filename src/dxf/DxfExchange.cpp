@@ -1,7 +1,7 @@
 #include "dxf/DxfExchange.h"
 
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 #include "dxf/reader/DxfImport.h"
 #include "dxf/writer/DxfExport.h"
 
-void InstallDxfExchange() { TVXDrawing::SetDxfExchange(&DxfImport, &DxfExport); }
+void InstallDxfExchange() { TDrawingDocument::SetDxfExchange(&DxfImport, &DxfExport); }

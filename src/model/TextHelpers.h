@@ -3,7 +3,7 @@
 // the verbal command line, code pages of locales, figure tags and the
 // resolution of bitmap files.
 
-#include "model/GeometryTypes.h"
+#include "model/geometry/GeometryTypes.h"
 
 #include <QByteArray>
 #include <QLocale>

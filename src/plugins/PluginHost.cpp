@@ -1,9 +1,9 @@
 #include "plugins/PluginHost.h"
 
 #include "document/Vexal.h"
-#include "model/DrawObjects.h"
-#include "model/Layer.h"
-#include "model/LiveFigures.h"
+#include "model/figures/DrawObjects.h"
+#include "model/figures/Layer.h"
+#include "model/figures/LiveFigures.h"
 
 #include <QPointer>
 

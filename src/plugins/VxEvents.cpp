@@ -118,7 +118,7 @@ void DeliverStatusMessages(TVexal* sender, const QString& s1, const QString& s2,
 }
 
 // Events of the drawing or of the surface that hand over nothing.
-template <auto Slot> void DeliverDrawingPlain(TVXDrawing* sender) {
+template <auto Slot> void DeliverDrawingPlain(TDrawingDocument* sender) {
     if (auto callback = EventTarget(EventCallbacks().*Slot, sender)) callback();
 }
 template <auto Slot> void DeliverBoxPlain(TVXDrawBox* sender) {
@@ -126,25 +126,25 @@ template <auto Slot> void DeliverBoxPlain(TVXDrawBox* sender) {
 }
 
 // The figure inserted last is the drawing's topmost one.
-void DeliverObjectInserted(TVXDrawing* sender, TInsertReason reason) {
+void DeliverObjectInserted(TDrawingDocument* sender, TInsertReason reason) {
     if (auto callback = EventTarget(EventCallbacks().ObjectInserted, sender))
         callback(HandleOf(sender->GetFigure(sender->FigureCount() - 1)), static_cast<int32_t>(reason));
 }
 
-void DeliverFigureMoved(TVXDrawing* sender, TFigure* figure, double, double) {
+void DeliverFigureMoved(TDrawingDocument* sender, TFigure* figure, double, double) {
     if (auto callback = EventTarget(EventCallbacks().FigureMoved, sender)) callback(HandleOf(figure));
 }
 
-template <auto Slot> void DeliverFigure(TVXDrawing* sender, TFigure* figure) {
+template <auto Slot> void DeliverFigure(TDrawingDocument* sender, TFigure* figure) {
     if (auto callback = EventTarget(EventCallbacks().*Slot, sender)) callback(HandleOf(figure));
 }
 
-void DeliverBeforeDelete(TVXDrawing* sender, TFigure* figure, bool& canDelete) {
+void DeliverBeforeDelete(TDrawingDocument* sender, TFigure* figure, bool& canDelete) {
     if (auto callback = EventTarget(EventCallbacks().BeforeDelete, sender))
         if (callback(HandleOf(figure)) == 0) canDelete = false;
 }
 
-void DeliverMapScaleChanged(TVXDrawing* sender) {
+void DeliverMapScaleChanged(TDrawingDocument* sender) {
     if (auto callback = EventTarget(EventCallbacks().MapScaleChanged, sender)) callback(sender->MapScale());
 }
 
@@ -177,12 +177,12 @@ void DeliverSurfaceDragOver(TVXDrawBox* sender, int sourceKind, double x, double
         accept = callback(sourceKind, x, y, static_cast<int32_t>(state)) != 0;
 }
 
-void DeliverUserDraw(TVXDrawing* sender, const QString&, TFigureEngine&, TFigure* figure, bool, bool& drawed) {
+void DeliverUserDraw(TDrawingDocument* sender, const QString&, TFigureEngine&, TFigure* figure, bool, bool& drawed) {
     if (auto callback = EventTarget(EventCallbacks().UserDraw, sender))
         if (callback(HandleOf(figure)) != 0) drawed = true;
 }
 
-void DeliverUserHitTest(TVXDrawing* sender, const QString&, TFigure* figure, double x, double y, bool& test,
+void DeliverUserHitTest(TDrawingDocument* sender, const QString&, TFigure* figure, double x, double y, bool& test,
                         bool& tested) {
     if (auto callback = EventTarget(EventCallbacks().UserHitTest, sender)) {
         test = callback(HandleOf(figure), x, y) != 0;

@@ -5,8 +5,8 @@
 // An operation that changes a figure runs as one modify step of the drawing
 // (kept only when the figure's record changed), and the drawing repaints.
 #include "document/Vexal.h"
-#include "model/Arc.h"
-#include "model/Polyline.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Polyline.h"
 #include "model/pictures/BMPObject.h"
 #include "plugins/PluginHost.h"
 

@@ -9,7 +9,7 @@
 #include "document/Vexal.h"
 #include "metafile/Metafile.h"
 #include "metafile/MetafileRecorder.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 #include "platform/QtCanvas.h"
 #include "plugins/PluginHost.h"
 #include "render/DrawEngine.h"

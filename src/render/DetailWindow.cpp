@@ -21,18 +21,18 @@ bool TVXDrawBox::PointInDetail(int x, int y) const {
 }
 
 TDoublePoint TVXDrawBox::ProjectOblique(double x, double y, double z) const {
-    if (HorizontalZero() == THorzZero::vzRight) x = FWorkWidth - x;
-    if (VerticalZero() == TVertZero::vzBottom) y = FWorkHeight - y;
-    const double h = FWorkHeight;
+    if (HorizontalZero() == THorzZero::vzRight) x = Settings().WorkWidth - x;
+    if (VerticalZero() == TVertZero::vzBottom) y = Settings().WorkHeight - y;
+    const double h = Settings().WorkHeight;
     return {x + std::cos(kObliqueAngle) * (h - y), h - (z + std::sin(kObliqueAngle) * (h - y))};
 }
 
 TDoublePoint TVXDrawBox::UnprojectOblique(double px, double py, double z) const {
-    const double h = FWorkHeight;
+    const double h = Settings().WorkHeight;
     double y = h - (h - py - z) / std::sin(kObliqueAngle);
     double x = px - std::cos(kObliqueAngle) * (h - y);
-    if (HorizontalZero() == THorzZero::vzRight) x = FWorkWidth - x;
-    if (VerticalZero() == TVertZero::vzBottom) y = FWorkHeight - y;
+    if (HorizontalZero() == THorzZero::vzRight) x = Settings().WorkWidth - x;
+    if (VerticalZero() == TVertZero::vzBottom) y = Settings().WorkHeight - y;
     return {x, y};
 }
 
@@ -47,8 +47,8 @@ TDoublePoint TVXDrawBox::DetailToDevice(double x, double y, double z) const {
     if (FDetailStyle == TDetailStyle::dsIsometry) {
         p = ProjectOblique(x, y, z);
     } else {
-        p = {HorizontalZero() == THorzZero::vzRight ? FWorkWidth - x : x,
-             VerticalZero() == TVertZero::vzBottom ? FWorkHeight - y : y};
+        p = {HorizontalZero() == THorzZero::vzRight ? Settings().WorkWidth - x : x,
+             VerticalZero() == TVertZero::vzBottom ? Settings().WorkHeight - y : y};
     }
     const double f = DetailFactor(FDetailScale);
     const QRect r = DetailRect();
@@ -61,8 +61,8 @@ TDoublePoint TVXDrawBox::DetailToWorld(double px, double py, double z) const {
     const double x = (px - r.left()) / f + FDetailOffset.X;
     const double y = (py - r.top()) / f + FDetailOffset.Y;
     if (FDetailStyle == TDetailStyle::dsIsometry) return UnprojectOblique(x, y, z);
-    return {HorizontalZero() == THorzZero::vzRight ? FWorkWidth - x : x,
-            VerticalZero() == TVertZero::vzBottom ? FWorkHeight - y : y};
+    return {HorizontalZero() == THorzZero::vzRight ? Settings().WorkWidth - x : x,
+            VerticalZero() == TVertZero::vzBottom ? Settings().WorkHeight - y : y};
 }
 
 void TVXDrawBox::InstallDetailMapping(QPoint origin) const {
@@ -86,7 +86,7 @@ void TVXDrawBox::PaintDetail() {
     if (!FDetailWindow || FWorkBitmap.isNull()) return;
     const QRect r = DetailRect();
     QImage inset(r.size(), QImage::Format_RGB32);
-    inset.fill(ColorToQColor(FPageColor));
+    inset.fill(ColorToQColor(Settings().PageColor));
     {
         TQtCanvas canvas(&inset);
         InstallDetailMapping(r.topLeft());
@@ -110,7 +110,7 @@ void TVXDrawBox::PaintDetail() {
 void TVXDrawBox::PaintIsometric() {
     // The projected page is centred on the page: the projection widens the
     // page by cos a × H and lifts its far edge by sin a × H.
-    const double h = FWorkHeight;
+    const double h = Settings().WorkHeight;
     const double dx = -std::cos(kObliqueAngle) * h / 2;
     const double dy = -(1 - std::sin(kObliqueAngle)) * h / 2;
     const TScreenMapping page = PageMapping();
@@ -119,8 +119,8 @@ void TVXDrawBox::PaintIsometric() {
         p.X += dx;
         p.Y += dy;
         // Back to the document's orientation, then the page mapping.
-        if (HorizontalZero() == THorzZero::vzRight) p.X = FWorkWidth - p.X;
-        if (VerticalZero() == TVertZero::vzBottom) p.Y = FWorkHeight - p.Y;
+        if (HorizontalZero() == THorzZero::vzRight) p.X = Settings().WorkWidth - p.X;
+        if (VerticalZero() == TVertZero::vzBottom) p.Y = Settings().WorkHeight - p.Y;
         double pz = 0;
         page.ConvertXY(p.X, p.Y, pz);
         x = std::nearbyint(p.X);
@@ -129,8 +129,8 @@ void TVXDrawBox::PaintIsometric() {
     const auto fromDevice = [this, page, dx, dy](double& x, double& y, double& z) {
         double pz = 0;
         page.DeConvertXY(x, y, pz);
-        if (HorizontalZero() == THorzZero::vzRight) x = FWorkWidth - x;
-        if (VerticalZero() == TVertZero::vzBottom) y = FWorkHeight - y;
+        if (HorizontalZero() == THorzZero::vzRight) x = Settings().WorkWidth - x;
+        if (VerticalZero() == TVertZero::vzBottom) y = Settings().WorkHeight - y;
         const TDoublePoint w = UnprojectOblique(x - dx, y - dy, z);
         x = w.X;
         y = w.Y;

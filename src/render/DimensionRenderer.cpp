@@ -7,8 +7,8 @@
 // arrowheads, the dots and the text's box.
 #include "render/DrawEngine.h"
 
-#include "model/Geometry.h"
-#include "model/RoundGeometry.h"
+#include "model/geometry/Geometry.h"
+#include "model/geometry/RoundGeometry.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // DrawEngineText.cpp.
 #include "render/DrawEngine.h"
 
-#include "model/Geometry.h"
+#include "model/geometry/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

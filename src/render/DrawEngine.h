@@ -9,7 +9,7 @@
 // store the device region of what they drew there; a filled slot is left as
 // it is, so a steady repaint builds no regions.
 
-#include "model/FigureEngine.h"
+#include "model/figures/FigureEngine.h"
 
 #include <array>
 #include <optional>

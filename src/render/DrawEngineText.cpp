@@ -1,7 +1,7 @@
 // Text primitives of the draw engine: figure texts and info texts.
 #include "render/DrawEngine.h"
 
-#include "model/Geometry.h"
+#include "model/geometry/Geometry.h"
 #include "platform/QtCanvas.h"
 
 #include <QImage>

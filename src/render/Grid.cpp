@@ -57,8 +57,8 @@ bool NearestGridPosition(double value, double extentMm, double gridStep, TRulerS
 }
 
 void TVXDrawBox::PaintGrid(TCanvas& canvas) {
-    const std::vector<double> xs = GridLinePositions(FWorkWidth, FGridStep, FRulerSystem);
-    const std::vector<double> ys = GridLinePositions(FWorkHeight, FGridStep, FRulerSystem);
+    const std::vector<double> xs = GridLinePositions(Settings().WorkWidth, Settings().GridStep, Settings().RulerSystem);
+    const std::vector<double> ys = GridLinePositions(Settings().WorkHeight, Settings().GridStep, Settings().RulerSystem);
     const int surfaceWidth = SurfaceWidth();
     const int surfaceHeight = SurfaceHeight();
     // Device columns and rows of the lines that can be seen.
@@ -73,7 +73,7 @@ void TVXDrawBox::PaintGrid(TCanvas& canvas) {
         if (py > FOriginY && py < FOriginY + FPageHeight && py >= 0 && py < surfaceHeight) rows.push_back(py);
     }
     canvas.SetPenMode(TPenMode::pmCopy);
-    canvas.SetPen({FGridColor, 1, TPenStyle::psSolid});
+    canvas.SetPen({Settings().GridColor, 1, TPenStyle::psSolid});
     const int top = std::max(FOriginY + 1, 0);
     const int bottom = std::min(FOriginY + FPageHeight, surfaceHeight);
     const int left = std::max(FOriginX + 1, 0);
@@ -90,7 +90,7 @@ void TVXDrawBox::PaintGrid(TCanvas& canvas) {
         }
         break;
     case TGridType::grtPoint:
-        canvas.SetBrush({FGridColor, TBrushStyle::bsSolid});
+        canvas.SetBrush({Settings().GridColor, TBrushStyle::bsSolid});
         for (int px : columns)
             for (int py : rows)
                 canvas.Ellipse(px - 1, py - 1, px + 2, py + 2);

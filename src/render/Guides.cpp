@@ -11,24 +11,22 @@ constexpr double kPickPixels = 6.0;
 } // namespace
 
 TGuideLine* TVXDrawBox::AddGuide(std::uint8_t kind, double position) {
-    if (!std::isfinite(position)) return nullptr;
-    FGuides.push_back(std::make_unique<TGuideLine>(kind ? TGuideLine::kHorizontal : TGuideLine::kVertical, position));
-    return FGuides.back().get();
+    return Settings().AddGuide(kind, position);
 }
 
 void TVXDrawBox::ClearGuides() {
-    FGuides.clear();
+    Settings().Guides.clear();
     Refresh();
 }
 
 void TVXDrawBox::PaintGuides(TCanvas& canvas) {
-    if (FGuides.empty()) return;
+    if (Settings().Guides.empty()) return;
     // The canvas is clipped to the area between the rulers and the scroll bars.
     canvas.SetPenMode(TPenMode::pmXor);
-    canvas.SetPen({FGuideColor ^ FBackGround, 1, TPenStyle::psSolid});
+    canvas.SetPen({Settings().GuideColor ^ Settings().BackGround, 1, TPenStyle::psSolid});
     const int width = SurfaceWidth();
     const int height = SurfaceHeight();
-    for (const auto& guide : FGuides) {
+    for (const auto& guide : Settings().Guides) {
         if (guide->Kind == TGuideLine::kHorizontal) {
             const int y = static_cast<int>(std::nearbyint(WorldToDevice(0, guide->Position).Y));
             canvas.MoveTo(0, y);
@@ -57,7 +55,7 @@ bool TVXDrawBox::CheckGuideLine(double x, double y) {
     const int index = GuideNear(x, y);
     if (index < 0) return false;
     const bool horizontal = GuideAt(index).Kind == TGuideLine::kHorizontal;
-    FGuides.erase(FGuides.begin() + index);
+    Settings().Guides.erase(Settings().Guides.begin() + index);
     FMouseMode = horizontal ? SurfaceMode::HorizontalGuide : SurfaceMode::VerticalGuide;
     FDragging = true;
     Refresh();
@@ -69,7 +67,7 @@ bool TVXDrawBox::CheckGuideLine(double x, double y) {
 bool TVXDrawBox::DeleteGuideAt(double x, double y) {
     const int index = GuideNear(x, y);
     if (index < 0) return false;
-    FGuides.erase(FGuides.begin() + index);
+    Settings().Guides.erase(Settings().Guides.begin() + index);
     Refresh();
     return true;
 }

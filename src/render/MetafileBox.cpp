@@ -1,7 +1,7 @@
 #include "render/MetafileBox.h"
 
-#include "model/DeviceShapes.h"
-#include "model/Geometry.h"
+#include "model/geometry/DeviceShapes.h"
+#include "model/geometry/Geometry.h"
 #include "render/DrawEngine.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // objects.
 
 #include "metafile/MetafilePlayer.h"
-#include "model/FigureEngine.h"
+#include "model/figures/FigureEngine.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "render/PatternLayout.h"
 
-#include "model/Bezier.h"
+#include "model/geometry/Bezier.h"
 
 #include <algorithm>
 #include <cmath>

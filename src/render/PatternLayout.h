@@ -5,8 +5,8 @@
 // through the engine's installed conversions, so one layout serves the
 // screen, page images, metafiles and printers at every zoom.
 
-#include "model/FigureEngine.h"
-#include "model/Pattern.h"
+#include "model/figures/FigureEngine.h"
+#include "model/figures/Pattern.h"
 
 #include <cstddef>
 #include <optional>

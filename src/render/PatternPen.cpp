@@ -3,8 +3,8 @@
 #include "render/DrawEngine.h"
 #include "render/PatternLayout.h"
 
-#include "model/Bezier.h"
-#include "model/Geometry.h"
+#include "model/geometry/Bezier.h"
+#include "model/geometry/Geometry.h"
 
 #include <cmath>
 #include <numbers>

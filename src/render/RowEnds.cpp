@@ -2,7 +2,7 @@
 // Bézier path primitive itself (pen patterns are in PatternPen.cpp).
 #include "render/DrawEngine.h"
 
-#include "model/Bezier.h"
+#include "model/geometry/Bezier.h"
 
 #include <cmath>
 

@@ -102,7 +102,7 @@ void TVXDrawBox::PaintRulers(TCanvas& canvas) {
     canvas.SetFont(font);
     canvas.SetBackgroundTransparent(true);
 
-    const TRulerScale scale = RulerScaleFor(RulerTickLevel(), FRulerSystem, RulerWorldMode(), RulerMapScale());
+    const TRulerScale scale = RulerScaleFor(RulerTickLevel(), Settings().RulerSystem, RulerWorldMode(), RulerMapScale());
     const double step = scale.TickMm * Factor();
     const auto label = [&](int index, int sign) {
         if (index == 0) return QStringLiteral("0");

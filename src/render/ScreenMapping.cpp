@@ -1,6 +1,6 @@
 #include "render/ScreenMapping.h"
 
-#include "model/FigureEngine.h"
+#include "model/figures/FigureEngine.h"
 
 #include <cmath>
 

@@ -28,8 +28,8 @@ void TVXDrawBox::Snap(double& x, double& y) {
     bool haveGridX = false;
     bool haveGridY = false;
     if (FSnapToGrids) {
-        haveGridX = NearestGridPosition(x, FWorkWidth, FGridStep, FRulerSystem, gridBestX, gridX);
-        haveGridY = NearestGridPosition(y, FWorkHeight, FGridStep, FRulerSystem, gridBestY, gridY);
+        haveGridX = NearestGridPosition(x, Settings().WorkWidth, Settings().GridStep, Settings().RulerSystem, gridBestX, gridX);
+        haveGridY = NearestGridPosition(y, Settings().WorkHeight, Settings().GridStep, Settings().RulerSystem, gridBestY, gridY);
     }
     double guideBestX = tolerance;
     double guideBestY = tolerance;
@@ -38,7 +38,7 @@ void TVXDrawBox::Snap(double& x, double& y) {
     bool haveGuideX = false;
     bool haveGuideY = false;
     if (FSnapToGuides) {
-        for (const auto& guide : FGuides) {
+        for (const auto& guide : Settings().Guides) {
             if (guide->Kind == TGuideLine::kVertical) {
                 const double d = std::abs(guide->Position - x);
                 if (d < guideBestX) {

@@ -30,8 +30,8 @@ void TVXDrawBox::Layout(bool force) {
     if (Locked()) return;
     const int oldValues[4] = {FOriginX, FOriginY, FPageWidth, FPageHeight};
     const double f = Factor();
-    FPageWidth = NearestInRange(f * FWorkWidth);
-    FPageHeight = NearestInRange(f * FWorkHeight);
+    FPageWidth = NearestInRange(f * Settings().WorkWidth);
+    FPageHeight = NearestInRange(f * Settings().WorkHeight);
     const bool rulers = RulerVisible();
     const int corner = rulers ? kPageCornerWithRulers : kPageCornerWithoutRulers;
     const int offset = rulers ? kRulerSize : 0;
@@ -57,13 +57,13 @@ void TVXDrawBox::Layout(bool force) {
     };
     axis(FPageWidth, usableWidth, FHScroll, FHRange, FHPage, FHPos, FOriginX);
     axis(FPageHeight, usableHeight, FVScroll, FVRange, FVPage, FVPos, FOriginY);
-    SetRulerTickLevel(RulerTickLevelFor(f, FRulerSystem));
+    SetRulerTickLevel(RulerTickLevelFor(f, Settings().RulerSystem));
 
     const int newValues[4] = {FOriginX, FOriginY, FPageWidth, FPageHeight};
     // Regions hold device pixels: they go whenever the mapping may have moved.
     if (force || !std::equal(std::begin(oldValues), std::end(oldValues), std::begin(newValues)) ||
-        FLayoutZoom != FZoomScale) {
-        FLayoutZoom = FZoomScale;
+        FLayoutZoom != Settings().ZoomScale) {
+        FLayoutZoom = Settings().ZoomScale;
         FreeAllRegions();
     }
     InstallPageMapping();
@@ -77,7 +77,7 @@ void TVXDrawBox::FireScrollValues() {
 }
 
 TDoubleRect TVXDrawBox::ZoomFocusRect() const {
-    return {0, 0, FWorkWidth, FWorkHeight};
+    return {0, 0, Settings().WorkWidth, Settings().WorkHeight};
 }
 
 void TVXDrawBox::ApplyZoomFocus() {
@@ -87,8 +87,8 @@ void TVXDrawBox::ApplyZoomFocus() {
     const double maxX = std::max(r.Left, r.Right);
     const double minY = std::min(r.Top, r.Bottom);
     const double maxY = std::max(r.Top, r.Bottom);
-    const double left = HorizontalZero() == THorzZero::vzRight ? FWorkWidth - maxX : minX;
-    const double top = VerticalZero() == TVertZero::vzBottom ? FWorkHeight - maxY : minY;
+    const double left = HorizontalZero() == THorzZero::vzRight ? Settings().WorkWidth - maxX : minX;
+    const double top = VerticalZero() == TVertZero::vzBottom ? Settings().WorkHeight - maxY : minY;
     if (FHScroll)
         FHPos = std::clamp(NearestInRange(f * left - (SurfaceWidth() - f * (maxX - minX)) / 2), 0,
                            std::max(0, FHRange - FHPage));
@@ -99,8 +99,8 @@ void TVXDrawBox::ApplyZoomFocus() {
 }
 
 void TVXDrawBox::SetZoomScale(int value) {
-    if (value < kMinZoom || value > kMaxZoom || value == FZoomScale) return;
-    FZoomScale = value;
+    if (value < kMinZoom || value > kMaxZoom || value == Settings().ZoomScale) return;
+    Settings().ZoomScale = value;
     SuspendPainting();
     ++FScrollEventsSuspended;
     try {
@@ -117,12 +117,12 @@ void TVXDrawBox::SetZoomScale(int value) {
 }
 
 void TVXDrawBox::ZoomIn() {
-    SetZoomScale(FZoomScale + kZoomStep);
+    SetZoomScale(Settings().ZoomScale + kZoomStep);
     if (OnZoomIn) OnZoomIn(this);
 }
 
 void TVXDrawBox::ZoomOut() {
-    SetZoomScale(FZoomScale - kZoomStep);
+    SetZoomScale(Settings().ZoomScale - kZoomStep);
     if (OnZoomOut) OnZoomOut(this);
 }
 
@@ -135,8 +135,8 @@ void TVXDrawBox::FitToWindow() {
     const int offset = RulerVisible() ? kRulerSize : 0;
     const double usableWidth = SurfaceWidth() - offset;
     const double usableHeight = SurfaceHeight() - offset;
-    const int zx = NearestInRange(usableWidth / (TScreenMapping::BaseFactor * FWorkWidth) * 100) - 1;
-    const int zy = NearestInRange(usableHeight / (TScreenMapping::BaseFactor * FWorkHeight) * 100) - 1;
+    const int zx = NearestInRange(usableWidth / (TScreenMapping::BaseFactor * Settings().WorkWidth) * 100) - 1;
+    const int zy = NearestInRange(usableHeight / (TScreenMapping::BaseFactor * Settings().WorkHeight) * 100) - 1;
     SetZoomScale(std::min(zx, zy));
     if (OnZoomFitToWindow) OnZoomFitToWindow(this);
 }
@@ -157,8 +157,8 @@ void TVXDrawBox::ZoomArea(const TDoubleRect& rect) {
     const double maxX = std::max(rect.Left, rect.Right);
     const double minY = std::min(rect.Top, rect.Bottom);
     const double maxY = std::max(rect.Top, rect.Bottom);
-    const double left = HorizontalZero() == THorzZero::vzRight ? FWorkWidth - maxX : minX;
-    const double top = VerticalZero() == TVertZero::vzBottom ? FWorkHeight - maxY : minY;
+    const double left = HorizontalZero() == THorzZero::vzRight ? Settings().WorkWidth - maxX : minX;
+    const double top = VerticalZero() == TVertZero::vzBottom ? Settings().WorkHeight - maxY : minY;
     SetScrollPositions(NearestInRange(f * left - (SurfaceWidth() - width * f) / 2),
                        NearestInRange(f * top - (SurfaceHeight() - height * f) / 2));
     ResumePainting();

@@ -8,65 +8,53 @@
 #include <utility>
 
 namespace {
-bool ValidSize(double value) {
+bool ValidGridStep(double value) {
     return std::isfinite(value) && value > 0;
 }
 } // namespace
 
-void TVXDrawBox::ApplyWorkSize(double width, double height) {
-    FWorkWidth = width;
-    FWorkHeight = height;
+void TVXDrawBox::PublishPageState() {
+    Publish(SurfaceChannel::PageLayout, static_cast<int>(Settings().PageLayout));
+    Publish(SurfaceChannel::PageOrient, static_cast<int>(Settings().PageOrient));
+}
+
+void TVXDrawBox::PageSizeChanged() {
     ReLocate();
     RefreshIfShown();
 }
 
-void TVXDrawBox::PublishPageState() {
-    Publish(SurfaceChannel::PageLayout, static_cast<int>(FPageLayout));
-    Publish(SurfaceChannel::PageOrient, static_cast<int>(FPageOrient));
-}
-
 void TVXDrawBox::SetWorkWidth(double value) {
-    if (!ValidSize(value)) return;
-    FPageLayout = TPageLayout::plCustom;
-    FPageOrient = FWorkHeight > value ? TPageOrient::poPortrait : TPageOrient::poLandscape;
+    if (!Settings().SetWorkWidth(value)) return;
     PublishPageState();
-    ApplyWorkSize(value, FWorkHeight);
+    PageSizeChanged();
 }
 
 void TVXDrawBox::SetWorkHeight(double value) {
-    if (!ValidSize(value)) return;
-    FPageLayout = TPageLayout::plCustom;
-    FPageOrient = value > FWorkWidth ? TPageOrient::poPortrait : TPageOrient::poLandscape;
+    if (!Settings().SetWorkHeight(value)) return;
     PublishPageState();
-    ApplyWorkSize(FWorkWidth, value);
+    PageSizeChanged();
 }
 
 void TVXDrawBox::SetPageLayout(TPageLayout value) {
-    FPageLayout = value;
+    const bool sized = Settings().SetPageLayout(value);
     Publish(SurfaceChannel::PageLayout, static_cast<int>(value));
-    const TPageSize size = PageLayoutSize(value);
-    if (size.Short <= 0) return;
-    if (FPageOrient == TPageOrient::poPortrait)
-        ApplyWorkSize(size.Short, size.Long);
-    else
-        ApplyWorkSize(size.Long, size.Short);
+    if (sized) PageSizeChanged();
 }
 
 void TVXDrawBox::SetPageOrient(TPageOrient value) {
-    FPageOrient = value;
+    const bool swapped = Settings().SetPageOrient(value);
     Publish(SurfaceChannel::PageOrient, static_cast<int>(value));
-    const bool mismatch = value == TPageOrient::poPortrait ? FWorkWidth > FWorkHeight : FWorkWidth < FWorkHeight;
-    if (mismatch) ApplyWorkSize(FWorkHeight, FWorkWidth);
+    if (swapped) PageSizeChanged();
 }
 
 void TVXDrawBox::SetPageColor(TColor value) {
-    FPageColor = value;
+    Settings().PageColor = value;
     Publish(SurfaceChannel::PageColor, value);
     RefreshIfShown();
 }
 
 void TVXDrawBox::SetBackGround(TColor value) {
-    FBackGround = value;
+    Settings().BackGround = value;
     Publish(SurfaceChannel::BackGround, value);
     RefreshIfShown();
 }
@@ -89,13 +77,13 @@ void TVXDrawBox::SetGridType(TGridType value) {
 }
 
 void TVXDrawBox::SetGridStep(double value) {
-    if (!ValidSize(value)) return;
-    FGridStep = value;
+    if (!ValidGridStep(value)) return;
+    Settings().GridStep = value;
     RefreshIfShown();
 }
 
 void TVXDrawBox::SetGridColor(TColor value) {
-    FGridColor = value;
+    Settings().GridColor = value;
     Publish(SurfaceChannel::GridColor, value);
     RefreshIfShown();
 }
@@ -107,7 +95,7 @@ void TVXDrawBox::SetGuidesVisible(bool value) {
 }
 
 void TVXDrawBox::SetGuideColor(TColor value) {
-    FGuideColor = value;
+    Settings().GuideColor = value;
     Publish(SurfaceChannel::GuideColor, value);
     RefreshIfShown();
 }
@@ -130,13 +118,12 @@ void TVXDrawBox::SetRulerColor(TColor value) {
 }
 
 void TVXDrawBox::SetRulerSystem(TRulerSystem value) {
-    if (value == FRulerSystem) return;
-    FGridStep = value == TRulerSystem::rsWhitworth ? FGridStep * 8.0 / 10.0 : FGridStep * 10.0 / 8.0;
+    if (!Settings().SetRulerSystem(value)) return;
     SetRulerSystemKeepStep(value);
 }
 
 void TVXDrawBox::SetRulerSystemKeepStep(TRulerSystem value) {
-    FRulerSystem = value;
+    Settings().RulerSystem = value;
     Publish(SurfaceChannel::RulerSystem, static_cast<int>(value));
     ReLocate();
     RefreshIfShown();

@@ -50,7 +50,7 @@ QImage TVXDrawBox::ShownImage() {
         const int width = image.width();
         const int height = image.height();
         if (FGuideDragPos) {
-            canvas.SetPen({FGuideColor ^ FBackGround, 1, TPenStyle::psSolid});
+            canvas.SetPen({Settings().GuideColor ^ Settings().BackGround, 1, TPenStyle::psSolid});
             if (FMouseMode == SurfaceMode::HorizontalGuide) {
                 canvas.MoveTo(0, FGuideDragPos->y());
                 canvas.LineTo(width, FGuideDragPos->y());

@@ -35,7 +35,9 @@ TPageSize PageLayoutSize(TPageLayout layout) {
     return {};
 }
 
-TVXDrawBox::TVXDrawBox(QWidget* parent) : TVXPanel(parent), FEngine(std::make_unique<TVXDrawEngine>()) {
+TVXDrawBox::TVXDrawBox(QWidget* parent, TSurfaceSettings* settings, TVXDrawEngine* engine)
+    : TVXPanel(parent, settings), FOwnEngine(engine ? nullptr : std::make_unique<TVXDrawEngine>()),
+      FEngine(engine ? engine : FOwnEngine.get()) {
     FPaintBox = new TPaintBoxExt(this);
     FPaintBox->Source = [this] { return ShownImage(); };
     FPaintBox->setGeometry(0, 0, width(), height());
@@ -76,14 +78,14 @@ void TVXDrawBox::CreateSurfaceChannels() {
     AddEventEngine(SurfaceChannel::SnapToGrids, flag(FSnapToGrids), 0, noText);
     AddEventEngine(SurfaceChannel::SnapToGuides, flag(FSnapToGuides), 0, noText);
     AddEventEngine(SurfaceChannel::SnapToNearPoint, flag(FSnapToNearPoint), 0, noText);
-    AddEventEngine(SurfaceChannel::GridColor, FGridColor, 0, noText);
-    AddEventEngine(SurfaceChannel::GuideColor, FGuideColor, 0, noText);
-    AddEventEngine(SurfaceChannel::BackGround, FBackGround, 0, noText);
-    AddEventEngine(SurfaceChannel::PageColor, FPageColor, 0, noText);
+    AddEventEngine(SurfaceChannel::GridColor, Settings().GridColor, 0, noText);
+    AddEventEngine(SurfaceChannel::GuideColor, Settings().GuideColor, 0, noText);
+    AddEventEngine(SurfaceChannel::BackGround, Settings().BackGround, 0, noText);
+    AddEventEngine(SurfaceChannel::PageColor, Settings().PageColor, 0, noText);
     AddEventEngine(SurfaceChannel::GuideTrace, static_cast<int>(FGuideTrace), 0, noText);
-    AddEventEngine(SurfaceChannel::PageLayout, static_cast<int>(FPageLayout), 0, noText);
-    AddEventEngine(SurfaceChannel::PageOrient, static_cast<int>(FPageOrient), 0, noText);
-    AddEventEngine(SurfaceChannel::RulerSystem, static_cast<int>(FRulerSystem), 0, noText);
+    AddEventEngine(SurfaceChannel::PageLayout, static_cast<int>(Settings().PageLayout), 0, noText);
+    AddEventEngine(SurfaceChannel::PageOrient, static_cast<int>(Settings().PageOrient), 0, noText);
+    AddEventEngine(SurfaceChannel::RulerSystem, static_cast<int>(Settings().RulerSystem), 0, noText);
 }
 
 void TVXDrawBox::Publish(int channel, int value) {
@@ -127,9 +129,9 @@ void TVXDrawBox::SetToolState(int kind, const QString& className) {
 
 TScreenMapping TVXDrawBox::PageMapping() const {
     TScreenMapping mapping;
-    mapping.ZoomScale = FZoomScale;
-    mapping.WorkWidth = FWorkWidth;
-    mapping.WorkHeight = FWorkHeight;
+    mapping.ZoomScale = Settings().ZoomScale;
+    mapping.WorkWidth = Settings().WorkWidth;
+    mapping.WorkHeight = Settings().WorkHeight;
     mapping.OriginX = FOriginX;
     mapping.OriginY = FOriginY;
     mapping.VerticalZero = VerticalZero();
@@ -218,7 +220,7 @@ void TVXDrawBox::EnsureWorkBitmap() {
     const QSize size(SurfaceWidth(), SurfaceHeight());
     if (FWorkBitmap.size() != size || FWorkBitmap.format() != QImage::Format_RGB32) {
         FWorkBitmap = QImage(size, QImage::Format_RGB32);
-        FWorkBitmap.fill(ColorToQColor(FBackGround));
+        FWorkBitmap.fill(ColorToQColor(Settings().BackGround));
     }
 }
 
@@ -269,7 +271,7 @@ void TVXDrawBox::PaintNow() {
     if (Locked()) return;
     LayoutAndRulerOrigin();
     FWorkBitmap = QImage(SurfaceWidth(), SurfaceHeight(), QImage::Format_RGB32);
-    FWorkBitmap.fill(ColorToQColor(FBackGround));
+    FWorkBitmap.fill(ColorToQColor(Settings().BackGround));
     FTracePos.reset();
     {
         TQtCanvas canvas(&FWorkBitmap);
@@ -302,8 +304,8 @@ void TVXDrawBox::PaintPage() {
     const int top = FOriginY;
     const int right = FOriginX + FPageWidth;
     const int bottom = FOriginY + FPageHeight;
-    canvas.SetPen({FBackGround == 0 ? 0xFFFFFF : 0, 1, TPenStyle::psSolid});
-    canvas.SetBrush({FPageColor, TBrushStyle::bsSolid});
+    canvas.SetPen({Settings().BackGround == 0 ? 0xFFFFFF : 0, 1, TPenStyle::psSolid});
+    canvas.SetBrush({Settings().PageColor, TBrushStyle::bsSolid});
     canvas.Rectangle(left, top, right, bottom);
     if (OnBeforePaint) OnBeforePaint(this);
     if (FDrawShadow) {

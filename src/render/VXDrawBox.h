@@ -9,7 +9,7 @@
 // handed on in world millimetres after snapping.
 
 #include "model/Enums.h"
-#include "model/GeometryTypes.h"
+#include "model/geometry/GeometryTypes.h"
 #include "platform/Canvas.h"
 #include "render/DrawEngine.h"
 #include "render/ScreenMapping.h"
@@ -31,30 +31,33 @@ class QWheelEvent;
 
 class TVXDrawBox : public TVXPanel {
 public:
-    static constexpr int kMinZoom = 1;
-    static constexpr int kMaxZoom = 3000;
+    static constexpr int kMinZoom = TSurfaceSettings::kMinZoom;
+    static constexpr int kMaxZoom = TSurfaceSettings::kMaxZoom;
     static constexpr int kRulerSize = 30;
     static constexpr int kScrollBarSize = 15;
 
-    explicit TVXDrawBox(QWidget* parent = nullptr);
+    // With settings and an engine (owned by the caller, alive longer than the
+    // surface) the surface shows and draws through those; else its own.
+    explicit TVXDrawBox(QWidget* parent = nullptr, TSurfaceSettings* settings = nullptr,
+                        TVXDrawEngine* engine = nullptr);
     ~TVXDrawBox() override;
 
     // --- page and zoom ---
     // Zoom in percent, 1..3000; other values are ignored.
-    int ZoomScale() const { return FZoomScale; }
+    int ZoomScale() const { return Settings().ZoomScale; }
     void SetZoomScale(int value);
     // Page size in millimetres; writing one sets plCustom and the orientation.
-    virtual double WorkWidth() const { return FWorkWidth; }
-    virtual double WorkHeight() const { return FWorkHeight; }
+    virtual double WorkWidth() const { return Settings().WorkWidth; }
+    virtual double WorkHeight() const { return Settings().WorkHeight; }
     void SetWorkWidth(double value);
     void SetWorkHeight(double value);
-    TPageLayout PageLayout() const { return FPageLayout; }
+    TPageLayout PageLayout() const { return Settings().PageLayout; }
     void SetPageLayout(TPageLayout value);
-    TPageOrient PageOrient() const { return FPageOrient; }
+    TPageOrient PageOrient() const { return Settings().PageOrient; }
     void SetPageOrient(TPageOrient value);
-    TColor PageColor() const { return FPageColor; }
+    TColor PageColor() const { return Settings().PageColor; }
     void SetPageColor(TColor value);
-    TColor BackGround() const { return FBackGround; }
+    TColor BackGround() const { return Settings().BackGround; }
     void SetBackGround(TColor value);
     bool DrawShadow() const { return FDrawShadow; }
     void SetDrawShadow(bool value);
@@ -65,13 +68,13 @@ public:
     TGridType GridType() const { return FGridType; }
     void SetGridType(TGridType value);
     // Millimetres (metric) or sixteenths of an inch (inch).
-    double GridStep() const { return FGridStep; }
+    double GridStep() const { return Settings().GridStep; }
     void SetGridStep(double value);
-    TColor GridColor() const { return FGridColor; }
+    TColor GridColor() const { return Settings().GridColor; }
     void SetGridColor(TColor value);
     bool GuidesVisible() const { return FGuidesVisible; }
     void SetGuidesVisible(bool value);
-    TColor GuideColor() const { return FGuideColor; }
+    TColor GuideColor() const { return Settings().GuideColor; }
     void SetGuideColor(TColor value);
     TGuideTraces GuideTrace() const { return FGuideTrace; }
     void SetGuideTrace(TGuideTraces value);
@@ -79,7 +82,7 @@ public:
     void SetCenterGuide(bool value);
     TColor RulerColor() const { return FRulerColor; }
     void SetRulerColor(TColor value);
-    TRulerSystem RulerSystem() const { return FRulerSystem; }
+    TRulerSystem RulerSystem() const { return Settings().RulerSystem; }
     // Converts the grid step to the new system.
     void SetRulerSystem(TRulerSystem value);
     // Sets the system and keeps the grid step as it is (a loaded drawing
@@ -128,8 +131,8 @@ public:
     TDoublePoint UnprojectOblique(double px, double py, double z) const;
 
     // --- guides ---
-    int GuideCount() const { return static_cast<int>(FGuides.size()); }
-    const TGuideLine& GuideAt(int index) const { return *FGuides[static_cast<std::size_t>(index)]; }
+    int GuideCount() const { return static_cast<int>(Settings().Guides.size()); }
+    const TGuideLine& GuideAt(int index) const { return *Settings().Guides[static_cast<std::size_t>(index)]; }
     TGuideLine* AddGuide(std::uint8_t kind, double position);
     // Destroys all guide lines and repaints.
     void ClearGuides();
@@ -154,7 +157,7 @@ public:
 
     // --- layout ---
     // Pixels per millimetre at the current zoom.
-    double Factor() const { return TScreenMapping::BaseFactor * FZoomScale / 100.0; }
+    double Factor() const { return TScreenMapping::BaseFactor * Settings().ZoomScale / 100.0; }
     // Pixel position of the page's top-left corner and the page size in pixels.
     int OriginX() const { return FOriginX; }
     int OriginY() const { return FOriginY; }
@@ -375,8 +378,8 @@ protected:
 private:
     friend class TPaintBoxExt;
 
-    // Page size table and orientation rules.
-    void ApplyWorkSize(double width, double height);
+    // The page changed size: layout and repaint.
+    void PageSizeChanged();
     void PublishPageState();
     void CreateSurfaceChannels();
     void Publish(int channel, int value);
@@ -409,26 +412,16 @@ private:
     // Input (SurfaceInput.cpp).
     TDoublePoint InputToWorld(int x, int y) const;
 
-    std::unique_ptr<TVXDrawEngine> FEngine;
+    std::unique_ptr<TVXDrawEngine> FOwnEngine;
+    TVXDrawEngine* FEngine = nullptr;
     TPaintBoxExt* FPaintBox = nullptr;
-    int FZoomScale = 100;
-    double FWorkWidth = 100.0;
-    double FWorkHeight = 100.0;
-    TPageLayout FPageLayout = TPageLayout::plCustom;
-    TPageOrient FPageOrient = TPageOrient::poPortrait;
-    TColor FPageColor = 0xFFFFFF;
-    TColor FBackGround = 0xFFFFFF;
     bool FDrawShadow = true;
     bool FGrids = true;
     TGridType FGridType = TGridType::grtLine;
-    double FGridStep = 5.0;
-    TColor FGridColor = 0xC0C0C0;
     bool FGuidesVisible = true;
-    TColor FGuideColor = 0x008000;
     TGuideTraces FGuideTrace = TGuideTraces::gtNone;
     bool FCenterGuide = false;
     TColor FRulerColor = 0xC0C0C0;
-    TRulerSystem FRulerSystem = TRulerSystem::rsMetric;
     bool FSnapToGrids = false;
     bool FSnapToGuides = false;
     bool FSnapToNearPoint = false;
@@ -441,7 +434,6 @@ private:
     bool FIsometric = false;
     double FIsoCoordZ = 0;
     TDoublePoint FDetailOffset{0, 0};
-    std::vector<std::unique_ptr<TGuideLine>> FGuides;
 
     int FActiveLayer = 0;
     int FToolIdx = 0;

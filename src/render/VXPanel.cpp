@@ -9,21 +9,23 @@ int NextControlId() {
 }
 } // namespace
 
-TVXPanel::TVXPanel(QWidget* parent) : QWidget(parent), FControlId(NextControlId()) {
+TVXPanel::TVXPanel(QWidget* parent, TSurfaceSettings* settings)
+    : QWidget(parent), FOwnSettings(settings ? nullptr : std::make_unique<TSurfaceSettings>()),
+      FSettings(settings ? settings : FOwnSettings.get()), FControlId(NextControlId()) {
     AddEventEngine(kRulerChannel, FRulerVisible ? 1 : 0, 0, QString());
 }
 
 TVXPanel::~TVXPanel() = default;
 
 void TVXPanel::SetVerticalZero(TVertZero value) {
-    if (value == FVerticalZero) return;
-    FVerticalZero = value;
+    if (value == FSettings->VerticalZero) return;
+    FSettings->VerticalZero = value;
     ZeroChanged();
 }
 
 void TVXPanel::SetHorizontalZero(THorzZero value) {
-    if (value == FHorizontalZero) return;
-    FHorizontalZero = value;
+    if (value == FSettings->HorizontalZero) return;
+    FSettings->HorizontalZero = value;
     ZeroChanged();
 }
 

@@ -5,32 +5,36 @@
 
 #include "model/Enums.h"
 #include "render/EventEngine.h"
+#include "render/SurfaceSettings.h"
 
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class TVXPanel : public QWidget {
 public:
     // Command number of the ruler switch channel and of the control itself.
     static constexpr int kRulerChannel = 135;
 
-    explicit TVXPanel(QWidget* parent = nullptr);
+    // With settings, the panel shows those (owned by the caller, who keeps
+    // them alive longer than the panel); else settings of its own.
+    explicit TVXPanel(QWidget* parent = nullptr, TSurfaceSettings* settings = nullptr);
     ~TVXPanel() override;
 
     // Where world y = 0 lies (top or bottom edge) and world x = 0 (left or right).
-    virtual TVertZero VerticalZero() const { return FVerticalZero; }
-    virtual THorzZero HorizontalZero() const { return FHorizontalZero; }
+    virtual TVertZero VerticalZero() const { return FSettings->VerticalZero; }
+    virtual THorzZero HorizontalZero() const { return FSettings->HorizontalZero; }
     void SetVerticalZero(TVertZero value);
     void SetHorizontalZero(THorzZero value);
 
     // While locked, layout and painting are skipped.
     bool Locked() const { return FLocked; }
     void SetLocked(bool value) { FLocked = value; }
-    // The document was modified since it was last loaded or saved.
-    bool Updated() const { return FUpdated; }
-    void SetUpdated(bool value) { FUpdated = value; }
+    // The shown document was modified since it was last loaded or saved.
+    virtual bool Updated() const { return FUpdated; }
+    virtual void SetUpdated(bool value) { FUpdated = value; }
 
     bool RulerVisible() const { return FRulerVisible; }
     void SetRulerVisible(bool value);
@@ -56,6 +60,10 @@ public:
     void SetCustomSurface(QWidget* window);
     QWidget* CustomSurface() const { return FCustomSurface.data(); }
 
+    // The stored page and surface settings the control shows.
+    TSurfaceSettings& Settings() { return *FSettings; }
+    const TSurfaceSettings& Settings() const { return *FSettings; }
+
     // Repaints the whole surface.
     virtual void Refresh() { update(); }
 
@@ -78,8 +86,8 @@ protected:
     void SetRulerTickLevel(int level) { FRulerTickLevel = level; }
 
 private:
-    TVertZero FVerticalZero = TVertZero::vzTop;
-    THorzZero FHorizontalZero = THorzZero::vzLeft;
+    std::unique_ptr<TSurfaceSettings> FOwnSettings;
+    TSurfaceSettings* FSettings = nullptr;
     bool FLocked = false;
     bool FUpdated = false;
     bool FRulerVisible = true;

@@ -45,11 +45,11 @@ QString ScanFailed(const QString& why) { return QStringLiteral("Scannen fehlgesc
 
 } // namespace
 
-QString ScanIntoDrawing(TVXDrawing& drawing, const TScanRequest& request) {
+QString ScanIntoDrawing(TDrawingDocument& drawing, const TScanRequest& request) {
     return ScanIntoDrawing(drawing, request, Twain());
 }
 
-QString ScanIntoDrawing(TVXDrawing& drawing, const TScanRequest& request, TTwain& twain) {
+QString ScanIntoDrawing(TDrawingDocument& drawing, const TScanRequest& request, TTwain& twain) {
     QEventLoop loop;
     TScanBatchReceiver receiver(twain, loop);
     TScanPostTarget target(&receiver);

@@ -9,7 +9,7 @@
 #include <QString>
 
 class TTwain;
-class TVXDrawing;
+class TDrawingDocument;
 
 struct TScanRequest {
     // The source's product name; empty: the default source.
@@ -23,5 +23,5 @@ struct TScanRequest {
 };
 
 // An empty text on success, else the German message (one line).
-QString ScanIntoDrawing(TVXDrawing& drawing, const TScanRequest& request, TTwain& twain);
-QString ScanIntoDrawing(TVXDrawing& drawing, const TScanRequest& request);
+QString ScanIntoDrawing(TDrawingDocument& drawing, const TScanRequest& request, TTwain& twain);
+QString ScanIntoDrawing(TDrawingDocument& drawing, const TScanRequest& request);

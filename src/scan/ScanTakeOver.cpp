@@ -1,6 +1,6 @@
 #include "scan/ScanTakeOver.h"
 
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 #include "metafile/MetafileRecorder.h"
 #include "model/PictureFeatures.h"
 #include "platform/Bmp.h"
@@ -27,7 +27,7 @@ void WriteScanFile(const QString& path, const std::vector<std::uint8_t>& bytes) 
 
 } // namespace
 
-TFigure* TakeScanIntoDrawing(TVXDrawing& drawing, const QImage& picture, int dpi, const QString& workFolder) {
+TFigure* TakeScanIntoDrawing(TDrawingDocument& drawing, const QImage& picture, int dpi, const QString& workFolder) {
     if (picture.isNull()) throw ETwainError(QStringLiteral("Es wurde noch kein Bild gescannt."));
     if (dpi <= 0) dpi = kScanDefaultDpi;
     if (!QDir().mkpath(workFolder))

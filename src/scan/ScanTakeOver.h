@@ -11,7 +11,7 @@
 #include <QString>
 
 class TFigure;
-class TVXDrawing;
+class TDrawingDocument;
 
 // The files' names in the work folder.
 inline constexpr const char* kScanBitmapName = "0001.bmp";
@@ -21,4 +21,4 @@ inline constexpr const char* kScanMetafileName = "0001.emf";
 // drawing; null when the insertion failed (it has shown its message). A
 // picture that is empty, or files that cannot be written, raise ETwainError
 // with the German message.
-TFigure* TakeScanIntoDrawing(TVXDrawing& drawing, const QImage& picture, int dpi, const QString& workFolder);
+TFigure* TakeScanIntoDrawing(TDrawingDocument& drawing, const QImage& picture, int dpi, const QString& workFolder);

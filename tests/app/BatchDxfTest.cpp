@@ -4,9 +4,9 @@
 #include "app/DocumentIO.h"
 #include "app/QuellinProcess.h"
 #include "document/VXDrawing.h"
-#include "model/Circle.h"
-#include "model/Group.h"
-#include "model/Line.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Group.h"
+#include "model/figures/Line.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,10 +5,10 @@
 #include "app/ProgramFigures.h"
 #include "app/QuellinProcess.h"
 #include "document/VXDrawing.h"
-#include "model/FigureClass.h"
-#include "model/Geometry.h"
-#include "model/Text.h"
 #include "model/dimensions/LinearDimLines.h"
+#include "model/figures/FigureClass.h"
+#include "model/figures/Text.h"
+#include "model/geometry/Geometry.h"
 #include "platform/Bmp.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "app/windows/BlockLibrary.h"
 #include "app/windows/BlockWindow.h"
 #include "document/VXDrawing.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 #include "platform/Settings.h"
 #include "platform/UiServices.h"
 

@@ -3,7 +3,7 @@
 #include "app/DimensionSettingsDialog.h"
 #include "app/MainWindow.h"
 #include "document/Vexal.h"
-#include "model/DimensionSettings.h"
+#include "model/dimensions/DimensionSettings.h"
 #include "platform/UiServices.h"
 
 #include <QAbstractButton>

@@ -5,7 +5,7 @@
 #include "document/VXDrawing.h"
 #include "document/Vexal.h"
 #include "gui/CadInterface.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 #include "platform/UiServices.h"
 
 #include <QAction>

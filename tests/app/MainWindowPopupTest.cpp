@@ -8,7 +8,7 @@
 #include "document/VXDrawing.h"
 #include "document/Vexal.h"
 #include "gui/CadInterface.h"
-#include "model/Circle.h"
+#include "model/figures/Circle.h"
 #include "platform/UiServices.h"
 
 #include "support/ScopedEnv.h"

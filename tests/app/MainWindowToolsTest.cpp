@@ -6,7 +6,7 @@
 #include "document/Vexal.h"
 #include "gui/CadInterface.h"
 #include "gui/bars/CommandButton.h"
-#include "model/Text.h"
+#include "model/figures/Text.h"
 #include "platform/UiServices.h"
 
 #include <QAction>

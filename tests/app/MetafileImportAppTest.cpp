@@ -3,7 +3,7 @@
 #include "app/MainWindow.h"
 #include "document/ImportTestSupport.h"
 #include "document/Vexal.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 #include "platform/UiServices.h"
 
 #include "QuellinProcess.h"

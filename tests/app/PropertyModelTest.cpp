@@ -3,10 +3,10 @@
 // German messages of values that are not taken, and the drawing's unit.
 #include "app/properties/PropertyModel.h"
 #include "document/VXDrawing.h"
-#include "model/Arc.h"
-#include "model/Circle.h"
-#include "model/Text.h"
 #include "model/dimensions/LinearDimLines.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Text.h"
 #include "model/pictures/BMPObject.h"
 #include "model/pictures/MathGraph.h"
 

@@ -4,7 +4,7 @@
 #include "app/QuellinProcess.h"
 #include "app/RichTextEditor.h"
 #include "document/VXDrawing.h"
-#include "model/FigureClass.h"
+#include "model/figures/FigureClass.h"
 #include "model/pictures/OLEObject.h"
 #include "model/pictures/RichText.h"
 

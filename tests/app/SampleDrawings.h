@@ -5,7 +5,7 @@
 
 #include "document/VXDrawing.h"
 #include "metafile/MetafileRecorder.h"
-#include "model/FigureClass.h"
+#include "model/figures/FigureClass.h"
 #include "model/pictures/BMPObject.h"
 #include "model/pictures/MathGraph.h"
 #include "model/pictures/RichText.h"

@@ -8,7 +8,7 @@
 #include "app/properties/PropertyFields.h"
 #include "app/properties/PropertyPanel.h"
 #include "document/Vexal.h"
-#include "model/Text.h"
+#include "model/figures/Text.h"
 #include "render/PaintBoxExt.h"
 
 #include "support/ScopedEnv.h"

@@ -4,7 +4,7 @@
 #include "DrawingFileTestSupport.h"
 
 #include "document/BlockFile.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 #include "platform/UiServices.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST_F(BlockFileTest, SelectionBlockRoundTripsAndIsCentredOnThePage) {
     target.SetPageOrient(TPageOrient::poPortrait);
     target.NewLayer("Zwei");
     int inserted = 0;
-    target.OnObjectInserted = [&](TVXDrawing*, TInsertReason reason) {
+    target.OnObjectInserted = [&](TDrawingDocument*, TInsertReason reason) {
         EXPECT_EQ(reason, TInsertReason::irCreate);
         ++inserted;
     };

@@ -4,7 +4,7 @@
 #include "UndoTestSupport.h"
 
 #include "model/PictureFeatures.h"
-#include "model/Rectangle.h"
+#include "model/figures/Rectangle.h"
 #include "model/pictures/BMPObject.h"
 #include "platform/UiServices.h"
 

@@ -3,7 +3,7 @@
 #include "DocumentFixture.h"
 
 #include "document/ClipboardBlock.h"
-#include "model/UnknownFigure.h"
+#include "model/figures/UnknownFigure.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,13 +4,13 @@
 #include "UndoTestSupport.h"
 
 #include "document/DrawingFile.h"
-#include "model/Arc.h"
-#include "model/Bezier.h"
-#include "model/Circle.h"
-#include "model/ElpArc.h"
-#include "model/Geometry.h"
-#include "model/Group.h"
-#include "model/Rectangle.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Circle.h"
+#include "model/figures/ElpArc.h"
+#include "model/figures/Group.h"
+#include "model/figures/Rectangle.h"
+#include "model/geometry/Bezier.h"
+#include "model/geometry/Geometry.h"
 
 #include <array>
 #include <chrono>

@@ -5,12 +5,12 @@
 #include "DocumentFixture.h"
 
 #include "document/Vexal.h"
-#include "model/Circle.h"
-#include "model/DimensionSettings.h"
-#include "model/Rectangle.h"
 #include "model/dimensions/ArcDimLine.h"
+#include "model/dimensions/DimensionSettings.h"
 #include "model/dimensions/LinearDimLines.h"
 #include "model/dimensions/OwnedDimensions.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Rectangle.h"
 
 #include <QTemporaryDir>
 #include <numbers>

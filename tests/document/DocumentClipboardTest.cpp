@@ -5,7 +5,7 @@
 
 #include "document/ClipboardBlock.h"
 #include "metafile/Metafile.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 #include "model/pictures/WMFObject.h"
 #include "platform/Bmp.h"
 
@@ -180,7 +180,7 @@ TEST_F(ClipboardDocTest, EachPastedFigureIsAnnouncedAsPasted) {
     AddLine(0, 10, 10, 20, 0, 0, true);
     Doc.CopyToClipBoard();
     std::vector<TInsertReason> reasons;
-    Doc.OnObjectInserted = [&](TVXDrawing*, TInsertReason reason) { reasons.push_back(reason); };
+    Doc.OnObjectInserted = [&](TDrawingDocument*, TInsertReason reason) { reasons.push_back(reason); };
     Doc.PasteFromClipBoard(-1);
     EXPECT_EQ(reasons, (std::vector<TInsertReason>{TInsertReason::irPaste, TInsertReason::irPaste}));
 }

@@ -1,11 +1,11 @@
 #include "DocumentFixture.h"
 
-#include "model/Layer.h"
+#include "model/figures/Layer.h"
 
 TEST_F(DocumentTest, CreationOperations) {
     Doc.NewLayer(QStringLiteral("A"));
     std::vector<TInsertReason> inserted;
-    Doc.OnObjectInserted = [&](TVXDrawing*, TInsertReason reason) { inserted.push_back(reason); };
+    Doc.OnObjectInserted = [&](TDrawingDocument*, TInsertReason reason) { inserted.push_back(reason); };
     Doc.SetUpdated(false);
 
     const std::intptr_t handle = Doc.Line(Doc.LayerCount(), 1, 2, 3, 4, 2, 1, 0x0000FF, 1, true);
@@ -84,15 +84,15 @@ TEST_F(DocumentTest, FigureDocumentServices) {
 
     std::vector<TFigure*> modified;
     std::vector<TFigure*> edited;
-    Doc.OnFigureModify = [&](TVXDrawing*, TFigure* f) { modified.push_back(f); };
-    Doc.OnFigureEdit = [&](TVXDrawing*, TFigure* f) { edited.push_back(f); };
+    Doc.OnFigureModify = [&](TDrawingDocument*, TFigure* f) { modified.push_back(f); };
+    Doc.OnFigureEdit = [&](TDrawingDocument*, TFigure* f) { edited.push_back(f); };
     back->Modified();
     back->Edit();
     EXPECT_EQ(modified, std::vector<TFigure*>{back});
     EXPECT_EQ(edited, std::vector<TFigure*>{back});
 
     EXPECT_FALSE(Doc.UserHitTest(back, "X", 0, 0).has_value());
-    Doc.OnUserHitTest = [](TVXDrawing*, const QString& name, TFigure*, double, double, bool& test,
+    Doc.OnUserHitTest = [](TDrawingDocument*, const QString& name, TFigure*, double, double, bool& test,
                            bool& tested) {
         tested = name == QLatin1String("Mine");
         test = true;
@@ -100,7 +100,7 @@ TEST_F(DocumentTest, FigureDocumentServices) {
     EXPECT_EQ(Doc.UserHitTest(back, "Mine", 0, 0), std::optional<bool>(true));
     EXPECT_FALSE(Doc.UserHitTest(back, "Other", 0, 0).has_value());
     EXPECT_FALSE(Doc.UserDraw(back, "Mine", Doc.DrawEngine(), false));
-    Doc.OnUserDraw = [](TVXDrawing*, const QString&, TFigureEngine&, TFigure*, bool grayed, bool& drawed) {
+    Doc.OnUserDraw = [](TDrawingDocument*, const QString&, TFigureEngine&, TFigure*, bool grayed, bool& drawed) {
         drawed = grayed;
     };
     EXPECT_TRUE(Doc.UserDraw(back, "Mine", Doc.DrawEngine(), true));

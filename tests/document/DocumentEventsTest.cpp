@@ -10,15 +10,15 @@ TEST_F(DocumentTest, EventsFireOnceAndOnlyWhenAssigned) {
     Doc.Clear(0, false);
 
     int inserted = 0, selected = 0, changes = 0, beforeClear = 0, afterDelete = 0, painted = 0;
-    Doc.OnObjectInserted = [&](TVXDrawing* sender, TInsertReason) {
+    Doc.OnObjectInserted = [&](TDrawingDocument* sender, TInsertReason) {
         EXPECT_EQ(sender, &Doc);
         ++inserted;
     };
-    Doc.OnFigureSelect = [&](TVXDrawing*, TFigure*) { ++selected; };
-    Doc.OnSelectionChange = [&](TVXDrawing*) { ++changes; };
-    Doc.OnBeforeClear = [&](TVXDrawing*) { ++beforeClear; };
-    Doc.OnAfterDelete = [&](TVXDrawing*) { ++afterDelete; };
-    Doc.OnSurfacePaint = [&](TVXDrawing*) { ++painted; };
+    Doc.OnFigureSelect = [&](TDrawingDocument*, TFigure*) { ++selected; };
+    Doc.OnSelectionChange = [&](TDrawingDocument*) { ++changes; };
+    Doc.OnBeforeClear = [&](TDrawingDocument*) { ++beforeClear; };
+    Doc.OnAfterDelete = [&](TDrawingDocument*) { ++afterDelete; };
+    Doc.OnSurfacePaint = [&](TDrawingDocument*) { ++painted; };
     AddLine(0, 10, 10, 50, 10);
     AddVertex(0, 70, 70);
     EXPECT_EQ(inserted, 2);
@@ -47,7 +47,7 @@ TEST_F(DocumentTest, HandlersThatDeleteFiguresDoNotBreakTheLoops) {
         AddVertex(0, 5, 5 + i);
     int afterDelete = 0;
     // Each deletion removes one more figure of the doomed layer and one of the base layer.
-    Doc.OnAfterDelete = [&](TVXDrawing* doc) {
+    Doc.OnAfterDelete = [&](TDrawingDocument* doc) {
         ++afterDelete;
         for (int i = 0; i < doc->FigureCount(); ++i)
             if (doc->GetFigure(i)->FLayer == doc->LayerAt(1)) {
@@ -67,7 +67,7 @@ TEST_F(DocumentTest, HandlersThatDeleteFiguresDoNotBreakTheLoops) {
     for (int i = 0; i < 5; ++i)
         AddLine(0, 10, 10 + i, 20, 10 + i, 0, true);
     afterDelete = 0;
-    Doc.OnAfterDelete = [&](TVXDrawing* doc) {
+    Doc.OnAfterDelete = [&](TDrawingDocument* doc) {
         ++afterDelete;
         if (afterDelete == 1) doc->Clear(0, false);
     };
@@ -79,7 +79,7 @@ TEST_F(DocumentTest, HandlersThatDeleteFiguresDoNotBreakTheLoops) {
     // A selection handler that deletes the figure it is told about and the next one.
     for (int i = 0; i < 4; ++i)
         AddLine(0, 10, 10 + i, 20, 10 + i);
-    Doc.OnFigureSelect = [&](TVXDrawing* doc, TFigure* figure) {
+    Doc.OnFigureSelect = [&](TDrawingDocument* doc, TFigure* figure) {
         const int index = doc->IndexOfFigure(figure);
         if (index + 1 < doc->FigureCount()) doc->DeleteFigure(doc->GetFigure(index + 1));
         doc->DeleteFigure(figure);
@@ -94,7 +94,7 @@ TEST_F(DocumentTest, ModifyHandlerDeletingTheSelection) {
         AddLine(0, 10, 10 + i, 20, 10 + i, 0, true);
     Doc.RefreshSelection();
     int modified = 0;
-    Doc.OnFigureModify = [&](TVXDrawing* doc, TFigure*) {
+    Doc.OnFigureModify = [&](TDrawingDocument* doc, TFigure*) {
         ++modified;
         doc->Clear(0, false);
     };
@@ -111,7 +111,7 @@ TEST_F(DocumentTest, BlinkTimerTogglesAndRepaintsWithoutSelectionEvents) {
     TModPoint* handle = Doc.ModPoints().At(0);
     Doc.SetHandleBlinking(handle, true);
     int changes = 0;
-    Doc.OnSelectionChange = [&](TVXDrawing*) { ++changes; };
+    Doc.OnSelectionChange = [&](TDrawingDocument*) { ++changes; };
     const QColor blue(0, 0, 255);
     const QPoint at(handle->DevX, handle->DevY);
     ASSERT_EQ(Doc.WorkBitmap().pixelColor(at), blue);

@@ -2,9 +2,9 @@
 // A drawing of a fixed size with helpers to add figures.
 
 #include "document/VXDrawing.h"
-#include "model/Line.h"
-#include "model/Polyline.h"
-#include "model/Vertex.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
+#include "model/figures/Vertex.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the figure list, the drawing taking the members over.
 #include "DocumentFixture.h"
 
-#include "model/Group.h"
 #include "model/PopupMenu.h"
+#include "model/figures/Group.h"
 
 #include <vector>
 
@@ -64,8 +64,8 @@ protected:
 TEST_F(DocumentGroupsTest, PopupUngroupAppendsTheMembersSelectedAndKeepsTheGroup) {
     int deleted = 0;
     std::vector<TInsertReason> inserted;
-    Doc.OnAfterDelete = [&](TVXDrawing*) { ++deleted; };
-    Doc.OnObjectInserted = [&](TVXDrawing*, TInsertReason reason) { inserted.push_back(reason); };
+    Doc.OnAfterDelete = [&](TDrawingDocument*) { ++deleted; };
+    Doc.OnObjectInserted = [&](TDrawingDocument*, TInsertReason reason) { inserted.push_back(reason); };
     Group->SetCombined(true);
     Doc.SelectFigure(Group);
     ASSERT_EQ(Doc.IndexOfFigure(Group), 1);

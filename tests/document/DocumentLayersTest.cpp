@@ -36,7 +36,7 @@ TEST_F(DocumentTest, NewDocumentDefaults) {
     EXPECT_EQ(Doc.BlinkTimer()->interval(), 400);
 
     EXPECT_TRUE(Doc.RecordUndo());
-    Doc.OnCustomUndo = [](TVXDrawing*, bool) {};
+    Doc.OnCustomUndo = [](TDrawingDocument*, bool) {};
     EXPECT_FALSE(Doc.RecordUndo());
 }
 
@@ -87,7 +87,7 @@ TEST_F(DocumentTest, DeletingTheActiveLayerDestroysOnlyItsFigures) {
     AddLine(1, 0, 0, 40, 10);
     Doc.SetActiveLayer(1);
     int afterDelete = 0;
-    Doc.OnAfterDelete = [&](TVXDrawing*) { ++afterDelete; };
+    Doc.OnAfterDelete = [&](TDrawingDocument*) { ++afterDelete; };
     Doc.SetUpdated(false);
     EXPECT_TRUE(Doc.DeleteLayerWithNbr(1));
     EXPECT_EQ(afterDelete, 3);

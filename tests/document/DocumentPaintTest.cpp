@@ -58,7 +58,7 @@ TEST_F(DocumentTest, RangeCheckSkipsFiguresOutsideTheView) {
         Doc.AddFigure(std::move(line), false, TInsertReason::irCreate, kNoUndoStep);
     }
     std::vector<double> drawn;
-    Doc.OnUserDraw = [&](TVXDrawing*, const QString&, TFigureEngine&, TFigure* figure, bool, bool&) {
+    Doc.OnUserDraw = [&](TDrawingDocument*, const QString&, TFigureEngine&, TFigure* figure, bool, bool&) {
         drawn.push_back(figure->GetPoint(1).X);
     };
     QImage image;

@@ -4,7 +4,7 @@
 
 TEST_F(DocumentTest, MapScaleZeroBecomesOne) {
     int changed = 0;
-    Doc.OnMapScaleChanged = [&](TVXDrawing*) { ++changed; };
+    Doc.OnMapScaleChanged = [&](TDrawingDocument*) { ++changed; };
     Doc.SetMapScale(0);
     EXPECT_EQ(Doc.MapScale(), 1);
     EXPECT_EQ(changed, 1);
@@ -63,7 +63,7 @@ TEST_F(DocumentTest, DefaultAttributesChangeTheSelectionInstead) {
     TFigure* b = AddLine(0, 0, 0, 10, 20, 0x00FF00, false);
     Doc.RefreshSelection();
     std::vector<TFigure*> modified;
-    Doc.OnFigureModify = [&](TVXDrawing*, TFigure* f) { modified.push_back(f); };
+    Doc.OnFigureModify = [&](TDrawingDocument*, TFigure* f) { modified.push_back(f); };
 
     Doc.SetDefaultPenColor(0x0000FF);
     EXPECT_EQ(a->FPenColor, 0x0000FF);

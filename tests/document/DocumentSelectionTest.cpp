@@ -3,7 +3,7 @@
 TEST_F(DocumentTest, SecondClickKeepsTheSelectionAndAddToggles) {
     TFigure* line = AddLine(0, 10, 10, 50, 10);
     int changes = 0;
-    Doc.OnSelectionChange = [&](TVXDrawing*) { ++changes; };
+    Doc.OnSelectionChange = [&](TDrawingDocument*) { ++changes; };
     EXPECT_TRUE(Doc.SelectByPoint(0, false, 30, 10));
     EXPECT_TRUE(line->FSelected);
     EXPECT_EQ(Doc.SelectedCount(), 1);
@@ -52,7 +52,7 @@ TEST_F(DocumentTest, AreaSelectionSkipsHiddenLayers) {
     Doc.HideLayer(1);
     Doc.GrayLayer(2);
     std::vector<TFigure*> selectedEvents;
-    Doc.OnFigureSelect = [&](TVXDrawing*, TFigure* f) { selectedEvents.push_back(f); };
+    Doc.OnFigureSelect = [&](TDrawingDocument*, TFigure* f) { selectedEvents.push_back(f); };
 
     EXPECT_TRUE(Doc.SelectWithInArea(0, TDoubleRect{0, 0, 30, 30}, false));
     EXPECT_TRUE(a->FSelected);

@@ -2,12 +2,12 @@
 // operations, registration, selection counts and the channels they feed.
 #include "DocumentFixture.h"
 
-#include "model/Arc.h"
-#include "model/Circle.h"
-#include "model/Ellipse.h"
-#include "model/ElpArc.h"
-#include "model/Rectangle.h"
-#include "model/Text.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Ellipse.h"
+#include "model/figures/ElpArc.h"
+#include "model/figures/Rectangle.h"
+#include "model/figures/Text.h"
 
 #include <numbers>
 

@@ -85,7 +85,7 @@ TEST_F(DrawingFileMendTest, DamagedFileLoadsWhatItCanUnnamedAndModified) {
     bytes.resize(bytes.size() - 20); // into the second figure record
     WriteAll(Path("kaputt.qld"), bytes);
     int inserted = 0;
-    Doc.OnObjectInserted = [&](TVXDrawing*, TInsertReason reason) {
+    Doc.OnObjectInserted = [&](TDrawingDocument*, TInsertReason reason) {
         EXPECT_EQ(reason, TInsertReason::irLoad);
         ++inserted;
     };
@@ -110,7 +110,7 @@ TEST_F(DrawingFileMendTest, LoadingReplacesFiguresLayersAndGuides) {
     source.Line(0, 0, 0, 5, 5, 1, 0, 0, 0, false);
     source.Line(0, 0, 0, 6, 6, 1, 0, 0, 0, false);
     int saved = 0;
-    source.OnObjectSaved = [&](TVXDrawing*, TFigure*) { ++saved; };
+    source.OnObjectSaved = [&](TDrawingDocument*, TFigure*) { ++saved; };
     ASSERT_TRUE(source.SaveToFile(Path("neu.qld")));
     EXPECT_EQ(saved, 2);
     ASSERT_TRUE(Doc.LoadFromFile(Path("neu.qld")));

@@ -4,9 +4,9 @@
 #include "DrawingFileTestSupport.h"
 
 #include "document/DocumentSection.h"
-#include "model/Group.h"
-#include "model/Line.h"
-#include "model/Polyline.h"
+#include "model/figures/Group.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
 #include "platform/Bmp.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "DocumentFixture.h"
 #include "UndoTestSupport.h"
 
-#include "model/Arc.h"
-#include "model/Group.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Group.h"
 #include "platform/UiServices.h"
 
 #include <cmath>

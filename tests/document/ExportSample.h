@@ -3,7 +3,7 @@
 // filled shapes and text.
 
 #include "document/VXDrawing.h"
-#include "model/Geometry.h"
+#include "model/geometry/Geometry.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // every zero corner land where the mapping says.
 #include "DocumentFixture.h"
 
-#include "model/Bezier.h"
-#include "model/ModPoint.h"
+#include "model/figures/ModPoint.h"
+#include "model/geometry/Bezier.h"
 #include "platform/QtCanvas.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // figures change, arrive or leave, at several zoom levels.
 #include "DocumentFixture.h"
 
-#include "model/Group.h"
+#include "model/figures/Group.h"
 
 #include <QImage>
 #include <random>

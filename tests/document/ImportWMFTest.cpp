@@ -6,13 +6,13 @@
 #include "ImportTestSupport.h"
 
 #include "document/MetafileImport.h"
-#include "model/Arc.h"
-#include "model/Ellipse.h"
-#include "model/Group.h"
-#include "model/Layer.h"
 #include "model/PopupMenu.h"
-#include "model/Rectangle.h"
-#include "model/Text.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Ellipse.h"
+#include "model/figures/Group.h"
+#include "model/figures/Layer.h"
+#include "model/figures/Rectangle.h"
+#include "model/figures/Text.h"
 #include "model/pictures/WMFObject.h"
 #include "platform/UiServices.h"
 
@@ -56,7 +56,7 @@ std::vector<std::uint8_t> Degenerate() {
 
 class ImportWMFTest : public DocumentTest {
 protected:
-    ImportWMFTest() { Doc.OnObjectInserted = [this](TVXDrawing*, TInsertReason) { ++Inserted; }; }
+    ImportWMFTest() { Doc.OnObjectInserted = [this](TDrawingDocument*, TInsertReason) { ++Inserted; }; }
 
     TFigure* Import(const std::vector<std::uint8_t>& bytes, bool select = true, int layer = 0) {
         return Doc.ImportWMF(layer, metafiletest::Load(bytes), select);

@@ -3,7 +3,7 @@
 // and evaluation errors never reach the canvas as wild coordinates.
 #include "DocumentFixture.h"
 
-#include "model/Geometry.h"
+#include "model/geometry/Geometry.h"
 #include "model/pictures/MathGraph.h"
 
 #include <QImage>

@@ -5,12 +5,12 @@
 #include "MouseToolsSupport.h"
 
 #include "metafile/MetafileRecorder.h"
-#include "model/FigureClass.h"
-#include "model/Geometry.h"
-#include "model/Layer.h"
-#include "model/ModPoint.h"
 #include "model/PopupMenu.h"
-#include "model/TaggedStream.h"
+#include "model/figures/FigureClass.h"
+#include "model/figures/Layer.h"
+#include "model/figures/ModPoint.h"
+#include "model/geometry/Geometry.h"
+#include "model/io/TaggedStream.h"
 #include "model/pictures/WMFObject.h"
 
 #include <QFile>
@@ -140,7 +140,7 @@ TEST_F(MetafilePictureTest, InsertWMFSizesTheBoxByTheMetafileFrame) {
         SCOPED_TRACE(c.Name);
         const QString file = WriteFile(Dir, QString::fromLatin1(c.Name), c.Bytes);
         int inserted = 0;
-        Doc.OnObjectInserted = [&inserted](TVXDrawing*, TInsertReason reason) {
+        Doc.OnObjectInserted = [&inserted](TDrawingDocument*, TInsertReason reason) {
             if (reason == TInsertReason::irCreate) ++inserted;
         };
         auto* p = dynamic_cast<TWMFObject*>(reinterpret_cast<TFigure*>(Doc.InsertWMF(0, file, true, 20, 80)));

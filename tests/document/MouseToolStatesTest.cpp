@@ -310,7 +310,7 @@ TEST_F(MouseToolStates, ATransformIsOneUndoStepOfTheDrawingsOperation) {
         const auto before = FigurePointsOf(Doc);
         Doc.ClearUndoList();
         int moves = 0;
-        Doc.OnBeforeMove = [&moves](TVXDrawing*, TFigure*) { ++moves; };
+        Doc.OnBeforeMove = [&moves](TDrawingDocument*, TFigure*) { ++moves; };
         Doc.SetTool(ToolKind::FigureOnce, QString::fromLatin1(c.ClassName));
         for (const TDoublePoint& p : c.Clicks)
             Click(p.X, p.Y);

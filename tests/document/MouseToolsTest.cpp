@@ -4,12 +4,12 @@
 #include "MouseToolsSupport.h"
 
 #include "document/StatusTexts.h"
-#include "model/Arc.h"
-#include "model/Circle.h"
-#include "model/Line.h"
-#include "model/Polyline.h"
-#include "model/Rectangle.h"
-#include "model/Text.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
+#include "model/figures/Rectangle.h"
+#include "model/figures/Text.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -191,7 +191,7 @@ TEST_F(MouseToolsTest, CtrlMakesALineAxisParallel) {
 TEST_F(MouseToolsTest, BeforeFigureInsertDecidesWhatBecomesOfTheFigure) {
     Doc.SetTool(ToolKind::Figure, QStringLiteral("TLine"));
     const int steps = Doc.UndoStepCount();
-    Doc.BeforeFigureInsert = [](TVXDrawing*, TFigure*, TInsertState& state) {
+    Doc.BeforeFigureInsert = [](TDrawingDocument*, TFigure*, TInsertState& state) {
         state = TInsertState::isDelete;
     };
     Click(0, 0);
@@ -201,7 +201,7 @@ TEST_F(MouseToolsTest, BeforeFigureInsertDecidesWhatBecomesOfTheFigure) {
     EXPECT_TRUE(Doc.Idle());
 
     std::unique_ptr<TFigure> kept;
-    Doc.BeforeFigureInsert = [&kept](TVXDrawing*, TFigure* figure, TInsertState& state) {
+    Doc.BeforeFigureInsert = [&kept](TDrawingDocument*, TFigure* figure, TInsertState& state) {
         state = TInsertState::isDontInsert;
         kept.reset(figure);
     };
@@ -525,7 +525,7 @@ TEST_F(MouseSelection, MoveAllToolMovesEveryFigureAsOneStep) {
     Doc.UnDo();
     EXPECT_EQ(Doc.GetFigure(0)->GetPoint(1).X, 10.0);
     // OnBeforeMoveAll may stop it.
-    Doc.OnBeforeMoveAll = [](TVXDrawing*, double& dx, double& dy) { dx = dy = 0; };
+    Doc.OnBeforeMoveAll = [](TDrawingDocument*, double& dx, double& dy) { dx = dy = 0; };
     const int now = Doc.UndoStepCount();
     Doc.SetTool(ToolKind::MoveAll, QString());
     Drag(40, 40, 45, 30);

@@ -4,7 +4,7 @@
 #include "DocumentFixture.h"
 #include "MouseToolsSupport.h"
 
-#include "model/Rectangle.h"
+#include "model/figures/Rectangle.h"
 #include "model/pictures/BMPObject.h"
 #include "platform/Bmp.h"
 
@@ -84,7 +84,7 @@ protected:
 TEST_F(PictureDocumentTest, InsertBitmapPlacesTheFileAtItsResolution) {
     const QString file = WriteBmp(Dir, QStringLiteral("wide.bmp"), Quarters(360, 180), 3543);
     int inserted = 0;
-    Doc.OnObjectInserted = [&inserted](TVXDrawing*, TInsertReason) { ++inserted; };
+    Doc.OnObjectInserted = [&inserted](TDrawingDocument*, TInsertReason) { ++inserted; };
     const std::intptr_t handle = Doc.InsertBitmap(0, file, true, 20, 80);
     auto* p = dynamic_cast<TBMPObject*>(reinterpret_cast<TFigure*>(handle));
     ASSERT_NE(p, nullptr);

@@ -115,7 +115,7 @@ TEST_F(PrintTest, PageTwiceTheWidthOfThePaperPrintsOnThreeSheetsEachWithItsPart)
     const QString pdf = UsePdf(QStringLiteral("tiles.pdf"));
     ASSERT_TRUE(Doc.AutoTilePrint());
     int sheets = 0;
-    Doc.OnPrintProgress = [&sheets](TVXDrawing*, int sheet, int count, bool&) {
+    Doc.OnPrintProgress = [&sheets](TDrawingDocument*, int sheet, int count, bool&) {
         EXPECT_EQ(sheet, sheets + 1);
         EXPECT_EQ(count, 3);
         sheets = sheet;
@@ -291,7 +291,7 @@ TEST_F(PrintTest, CancelledPrintLeavesAnEarlierFileAndNoPartOfTheNewOne) {
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
         earlier.write("earlier print");
     }
-    Doc.OnPrintProgress = [](TVXDrawing*, int sheet, int, bool& cancel) { cancel = sheet == 2; };
+    Doc.OnPrintProgress = [](TDrawingDocument*, int sheet, int, bool& cancel) { cancel = sheet == 2; };
     EXPECT_FALSE(Doc.PrintDrawing(QStringLiteral("tiles")));
     ASSERT_EQ(Ui.Messages().size(), 1u);
     EXPECT_EQ(Ui.Messages().front(),

@@ -2,8 +2,8 @@
 // the outline at every zoom.
 #include "DocumentFixture.h"
 
-#include "model/Geometry.h"
-#include "model/Rectangle.h"
+#include "model/figures/Rectangle.h"
+#include "model/geometry/Geometry.h"
 
 #include <QPolygonF>
 #include <algorithm>

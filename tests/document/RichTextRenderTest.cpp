@@ -4,7 +4,7 @@
 // (richtext_*.png) for a look.
 #include "DocumentFixture.h"
 
-#include "model/FigureClass.h"
+#include "model/figures/FigureClass.h"
 #include "model/pictures/OLEObject.h"
 #include "model/pictures/RichText.h"
 

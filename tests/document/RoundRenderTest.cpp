@@ -3,10 +3,10 @@
 #include "DocumentFixture.h"
 
 #include "document/DocumentEnums.h"
-#include "model/Arc.h"
-#include "model/Circle.h"
-#include "model/ElpArc.h"
-#include "model/Ellipse.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Ellipse.h"
+#include "model/figures/ElpArc.h"
 
 #include <numbers>
 #include <set>

@@ -3,7 +3,7 @@
 // puts ink only in stripe rows inside its box.
 #include "DocumentFixture.h"
 
-#include "model/Text.h"
+#include "model/figures/Text.h"
 #include "platform/DeviceRegion.h"
 
 #include <QPolygonF>

@@ -5,7 +5,7 @@
 #include "support/FakeDocument.h"
 
 #include "document/tools/TransformTool.h"
-#include "model/Line.h"
+#include "model/figures/Line.h"
 #include "model/tools/ArrayRect.h"
 #include "model/tools/MoveTools.h"
 #include "model/tools/RotateTools.h"

@@ -4,7 +4,7 @@
 #include "DocumentFixture.h"
 #include "UndoTestSupport.h"
 
-#include "model/Group.h"
+#include "model/figures/Group.h"
 
 #include <numbers>
 #include <random>

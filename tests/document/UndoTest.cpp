@@ -2,7 +2,7 @@
 #include "UndoTestSupport.h"
 
 #include "document/DrawingFile.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -121,7 +121,7 @@ TEST_F(DocumentTest, ChainedStepsLeaveTheHistoryTogether) {
 
 TEST_F(DocumentTest, CustomUndoReplacesTheHistory) {
     std::vector<bool> calls;
-    Doc.OnCustomUndo = [&](TVXDrawing*, bool isRedo) { calls.push_back(isRedo); };
+    Doc.OnCustomUndo = [&](TDrawingDocument*, bool isRedo) { calls.push_back(isRedo); };
     EXPECT_FALSE(Doc.RecordUndo());
     AddLine(0, 0, 0, 1, 1);
     EXPECT_EQ(Doc.UndoStepCount(), 0);
@@ -134,8 +134,8 @@ TEST_F(DocumentTest, CustomUndoReplacesTheHistory) {
 TEST_F(DocumentTest, UndoEventsSurroundOneUndo) {
     AddLine(0, 0, 0, 1, 1);
     std::vector<int> events;
-    Doc.OnBeforeUndo = [&](TVXDrawing* sender) { events.push_back(sender->FigureCount()); };
-    Doc.OnAfterUndo = [&](TVXDrawing* sender) { events.push_back(10 + sender->FigureCount()); };
+    Doc.OnBeforeUndo = [&](TDrawingDocument* sender) { events.push_back(sender->FigureCount()); };
+    Doc.OnAfterUndo = [&](TDrawingDocument* sender) { events.push_back(10 + sender->FigureCount()); };
     Doc.UnDo();
     Doc.UnDo();
     EXPECT_EQ(events, (std::vector<int>{1, 10}));
@@ -274,9 +274,9 @@ TEST_F(DocumentTest, OperationsThatChangeNothingStillMakeTheirStep) {
     } const cases[] = {
         {"1 x 1 rectangular array", true, [](TVXDrawing& d) { d.ArrayRectSelection(1, 1, 10, 10); }},
         {"polar array of a full turn", true, [](TVXDrawing& d) { d.ArrayPolarSelection(DoublePoint(0, 0), 7); }},
-        {"offset of a point", true, [](TVXDrawing& d) { d.OffSetSelection(2); }},
-        {"removal refused", true, [](TVXDrawing& d) {
-             d.OnBeforeDelete = [](TVXDrawing*, TFigure*, bool& canDelete) { canDelete = false; };
+        {"offset of a point", true, [](TDrawingDocument& d) { d.OffSetSelection(2); }},
+        {"removal refused", true, [](TDrawingDocument& d) {
+             d.OnBeforeDelete = [](TDrawingDocument*, TFigure*, bool& canDelete) { canDelete = false; };
              d.RemoveSelection();
              d.OnBeforeDelete = nullptr;
          }},

@@ -5,8 +5,8 @@
 #include "DocumentFixture.h"
 #include "DrawingFileTestSupport.h"
 
-#include "model/Group.h"
-#include "model/UnknownFigure.h"
+#include "model/figures/Group.h"
+#include "model/figures/UnknownFigure.h"
 
 #include <QTemporaryDir>
 #include <algorithm>

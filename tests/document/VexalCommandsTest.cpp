@@ -2,7 +2,7 @@
 // parameters the command framework wrote first.
 #include "VexalSupport.h"
 
-#include "model/Polyline.h"
+#include "model/figures/Polyline.h"
 #include "platform/Settings.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // its commands, command line, keys and file commands.
 
 #include "document/Vexal.h"
-#include "model/DrawObjects.h"
+#include "model/figures/DrawObjects.h"
 #include "platform/UiServices.h"
 
 #include <QTemporaryDir>

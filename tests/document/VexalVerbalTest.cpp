@@ -2,9 +2,9 @@
 // the three messages.
 #include "VexalSupport.h"
 
-#include "model/Arc.h"
-#include "model/Circle.h"
-#include "model/Polyline.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Polyline.h"
 
 #include <cmath>
 #include <numbers>

@@ -7,8 +7,8 @@
 #include "document/VXDrawing.h"
 #include "dxf/writer/DxfColors.h"
 #include "dxf/writer/DxfExport.h"
-#include "model/DrawObjects.h"
-#include "model/Layer.h"
+#include "model/figures/DrawObjects.h"
+#include "model/figures/Layer.h"
 #include "platform/UiServices.h"
 #include "render/ScreenMapping.h"
 

@@ -3,9 +3,9 @@
 // counted from the top, and a cancelled import keeping what was read.
 #include "DxfImportFixture.h"
 
-#include "model/Arc.h"
-#include "model/Line.h"
-#include "model/Polyline.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
 
 #include <numbers>
 

@@ -3,12 +3,12 @@
 // to the same figures, and the entities it cannot show are counted once.
 #include "DxfImportFixture.h"
 
-#include "model/Arc.h"
-#include "model/Circle.h"
-#include "model/ElpArc.h"
-#include "model/Line.h"
-#include "model/Polyline.h"
-#include "model/Text.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Circle.h"
+#include "model/figures/ElpArc.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
+#include "model/figures/Text.h"
 
 #include <QProcess>
 #include <numbers>

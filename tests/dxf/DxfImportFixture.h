@@ -6,8 +6,8 @@
 #include "document/DocumentFixture.h"
 
 #include "dxf/reader/DxfImport.h"
-#include "model/Group.h"
-#include "model/Layer.h"
+#include "model/figures/Group.h"
+#include "model/figures/Layer.h"
 #include "platform/UiServices.h"
 
 #include <QTemporaryDir>
@@ -16,7 +16,7 @@
 class DxfImportTest : public DocumentTest {
 protected:
     DxfImportTest() : Scope(Ui) {
-        Doc.OnObjectInserted = [this](TVXDrawing*, TInsertReason) { ++Inserted; };
+        Doc.OnObjectInserted = [this](TDrawingDocument*, TInsertReason) { ++Inserted; };
         // DXF counts y upwards: on such a page the points keep their direction.
         Doc.SetVerticalZero(TVertZero::vzBottom);
         Doc.SetHorizontalZero(THorzZero::vzLeft);

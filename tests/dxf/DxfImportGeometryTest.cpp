@@ -2,13 +2,13 @@
 // way, text alignment, attributes, points and placed blocks.
 #include "DxfImportFixture.h"
 
-#include "model/Arc.h"
-#include "model/Circle.h"
-#include "model/Line.h"
-#include "model/Polyline.h"
-#include "model/PolylineGeometry.h"
-#include "model/Text.h"
-#include "model/Vertex.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
+#include "model/figures/Text.h"
+#include "model/figures/Vertex.h"
+#include "model/geometry/PolylineGeometry.h"
 
 #include <numbers>
 

@@ -4,10 +4,10 @@
 // import leaves the drawing as it was.
 #include "DxfImportFixture.h"
 
-#include "model/Circle.h"
-#include "model/Line.h"
-#include "model/Polyline.h"
-#include "model/Text.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
+#include "model/figures/Text.h"
 
 #include <QElapsedTimer>
 

@@ -3,8 +3,8 @@
 #include "DxfImportFixture.h"
 
 #include "dxf/reader/DxfMText.h"
-#include "model/Polyline.h"
-#include "model/Text.h"
+#include "model/figures/Polyline.h"
+#include "model/figures/Text.h"
 
 #include <QDir>
 #include <QFile>

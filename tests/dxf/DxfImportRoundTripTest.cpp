@@ -10,11 +10,11 @@
 #include "dxf/reader/DxfModel.h"
 #include "dxf/writer/DxfExport.h"
 #include "dxf/writer/DxfFigures.h"
-#include "model/Arc.h"
-#include "model/Circle.h"
-#include "model/Ellipse.h"
-#include "model/ElpArc.h"
-#include "model/Text.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Ellipse.h"
+#include "model/figures/ElpArc.h"
+#include "model/figures/Text.h"
 #include "render/ScreenMapping.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // splines that describe no curve are counted as not supported.
 #include "DxfImportFixture.h"
 
-#include "model/Line.h"
-#include "model/Polyline.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
 
 #include <cmath>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "gui/CadInterface.h"
 
 #include "document/Vexal.h"
-#include "model/Text.h"
+#include "model/figures/Text.h"
 
 #include <gtest/gtest.h>
 #include <memory>

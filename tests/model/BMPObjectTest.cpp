@@ -6,7 +6,7 @@
 #include "support/FakeDocument.h"
 
 #include "model/PopupMenu.h"
-#include "model/Rectangle.h"
+#include "model/figures/Rectangle.h"
 #include "model/pictures/BMPObject.h"
 #include "model/pictures/PictureImaging.h"
 #include "platform/Bmp.h"

@@ -1,6 +1,6 @@
 // The process-wide settings of dimension texts take only the four formats and
 // the four units.
-#include "model/DimensionSettings.h"
+#include "model/dimensions/DimensionSettings.h"
 
 #include <gtest/gtest.h>
 

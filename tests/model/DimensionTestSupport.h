@@ -5,11 +5,11 @@
 
 #include "RoundTestSupport.h"
 
-#include "model/DimensionSettings.h"
-#include "model/Rectangle.h"
 #include "model/dimensions/ArcDimLine.h"
+#include "model/dimensions/DimensionSettings.h"
 #include "model/dimensions/LinearDimLines.h"
 #include "model/dimensions/OwnedDimensions.h"
+#include "model/figures/Rectangle.h"
 
 namespace dimension_test {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A figure's record as the figure writes it into a stream.
-#include "model/DrawObjects.h"
+#include "model/figures/DrawObjects.h"
 #include "platform/Stream.h"
 
 #include <cstdint>

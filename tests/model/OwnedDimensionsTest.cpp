@@ -3,9 +3,9 @@
 // dimension count of the record (tag 92) and degenerate geometry.
 #include "DimensionTestSupport.h"
 
-#include "model/Ellipse.h"
-#include "model/Geometry.h"
 #include "model/PopupMenu.h"
+#include "model/figures/Ellipse.h"
+#include "model/geometry/Geometry.h"
 
 #include <functional>
 #include <numbers>
@@ -167,7 +167,7 @@ TEST(OwnedDimensions, PolylineSegmentsShowDimensionsByThePopUpItemAndKeepThemInT
     auto polyline = TPolyline::Create({DoublePoint(0, 0), DoublePoint(10, 0), DoublePoint(10, 10)}, &doc, true,
                                       doc.LayerAt(0), false, TRowStyle::rsNone, 0, 1, 0, 0, 1);
     // The pop-up item "Bemaßungslinie" acts on the current segment.
-    struct TMenu : TPopupMenuBuilder {
+    struct TDimensionItemMenu : TPopupMenuBuilder {
         void AddItem(const QString& caption, int tag, bool checked, bool) override {
             if (caption == QStringLiteral("Bemaßungslinie")) {
                 Tag = tag;
@@ -178,7 +178,7 @@ TEST(OwnedDimensions, PolylineSegmentsShowDimensionsByThePopUpItemAndKeepThemInT
         bool Checked = false;
     };
     polyline->FSegmentIndex = 2;
-    TMenu menu;
+    TDimensionItemMenu menu;
     int next = 0;
     polyline->AddPopupItems(menu, next);
     ASSERT_EQ(menu.Tag, 15);
@@ -187,7 +187,7 @@ TEST(OwnedDimensions, PolylineSegmentsShowDimensionsByThePopUpItemAndKeepThemInT
     ASSERT_EQ(polyline->FDimensions.size(), 1u);
     EXPECT_TRUE(polyline->FHasDimensions);
     EXPECT_POINT_NEAR(polyline->FDimensions[0]->GetPoint(3), 16, 5, 1e-9);
-    TMenu again;
+    TDimensionItemMenu again;
     next = 0;
     polyline->AddPopupItems(again, next);
     EXPECT_TRUE(again.Checked);

@@ -5,13 +5,13 @@
 #include "FigureRecordSupport.h"
 #include "support/FakeDocument.h"
 
-#include "model/Arc.h"
-#include "model/Circle.h"
-#include "model/ElpArc.h"
-#include "model/Ellipse.h"
-#include "model/Hellical.h"
-#include "model/Line.h"
-#include "model/Polyline.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Ellipse.h"
+#include "model/figures/ElpArc.h"
+#include "model/figures/Hellical.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

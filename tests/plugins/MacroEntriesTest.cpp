@@ -6,12 +6,12 @@
 // of figures gone, of another drawing, of the wrong class).
 #include "VxSupport.h"
 
-#include "model/DrawObjects.h"
-#include "model/Group.h"
 #include "model/ObjectIds.h"
+#include "model/figures/DrawObjects.h"
+#include "model/figures/Group.h"
+#include "plugins/PluginHost.h"
 #include "plugins/macros/MacroArguments.h"
 #include "plugins/macros/MacroBindings.h"
-#include "plugins/PluginHost.h"
 
 #include <QDir>
 #include <QFile>

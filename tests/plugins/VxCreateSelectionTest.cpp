@@ -5,10 +5,10 @@
 #include "VxSupport.h"
 
 #include "metafile/MetafileRecorder.h"
-#include "model/Group.h"
-#include "model/Layer.h"
 #include "model/PictureFeatures.h"
-#include "model/Text.h"
+#include "model/figures/Group.h"
+#include "model/figures/Layer.h"
+#include "model/figures/Text.h"
 #include "model/pictures/BMPObject.h"
 #include "model/pictures/WMFObject.h"
 #include "platform/Stream.h"
@@ -202,7 +202,7 @@ bool VxCsHandleAt(const TVexal& d, double x, double y) {
 class VxCreateSelectionTest : public VxTest {
 protected:
     VxCreateSelectionTest() {
-        Doc.OnObjectInserted = [this](TVXDrawing*, TInsertReason reason) { Inserted.push_back(reason); };
+        Doc.OnObjectInserted = [this](TDrawingDocument*, TInsertReason reason) { Inserted.push_back(reason); };
     }
     static TFigure* Fig(VXFIGURE handle) { return static_cast<TFigure*>(handle); }
     VXFIGURE AddLine(double x1, double y1, double x2, double y2, bool select = false, int color = 0) {
@@ -230,7 +230,7 @@ TEST_F(VxCreateSelectionTest, EachCreationGivesTheFigureOfItsDocumentOperation) 
     TVexal ref;
     VxCsPrepare(ref);
     int refInserted = 0;
-    ref.OnObjectInserted = [&](TVXDrawing*, TInsertReason) { ++refInserted; };
+    ref.OnObjectInserted = [&](TDrawingDocument*, TInsertReason) { ++refInserted; };
 
     struct TCase {
         const char* Name;

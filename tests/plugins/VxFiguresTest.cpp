@@ -4,16 +4,16 @@
 // figures of other classes and an unbound control give the empty result.
 #include "VxSupport.h"
 
-#include "model/Arc.h"
-#include "model/Circle.h"
-#include "model/Ellipse.h"
-#include "model/ElpArc.h"
-#include "model/FigureClass.h"
-#include "model/Group.h"
-#include "model/Line.h"
-#include "model/Polyline.h"
-#include "model/Rectangle.h"
-#include "model/Text.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Ellipse.h"
+#include "model/figures/ElpArc.h"
+#include "model/figures/FigureClass.h"
+#include "model/figures/Group.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
+#include "model/figures/Rectangle.h"
+#include "model/figures/Text.h"
 #include "model/pictures/BMPObject.h"
 #include "model/pictures/RichText.h"
 #include "platform/Bmp.h"
@@ -465,7 +465,7 @@ TEST_F(VxFiguresTest, FontGettersReadTheText) {
 TEST_F(VxFiguresTest, EveryFontSetterIsOneUndoStepAndReportsTheChange) {
     TText* text = Text();
     int modified = 0;
-    Doc.OnFigureModify = [&](TVXDrawing*, TFigure* figure) { modified += figure == text ? 1 : 0; };
+    Doc.OnFigureModify = [&](TDrawingDocument*, TFigure* figure) { modified += figure == text ? 1 : 0; };
     const struct {
         const char* Name;
         std::function<void()> Set;

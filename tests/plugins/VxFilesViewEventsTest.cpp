@@ -11,7 +11,7 @@
 #include "document/PrinterDevice.h"
 #include "dxf/DxfExchange.h"
 #include "metafile/Metafile.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 #include "platform/QtCanvas.h"
 #include "plugins/PluginEvents.h"
 #include "render/PaintBoxExt.h"
@@ -102,7 +102,7 @@ TEST_F(VxFilesViewEventsTest, ClearTakesOneLayerOrAllAndIgnoresNegativeNumbers) 
     AddLine(0, 0, 10, 10);
     Doc.Line(layer, 0, 0, 20, 20, 1, 0, 0, 0, false);
     int clears = 0;
-    Doc.OnBeforeClear = [&clears](TVXDrawing*) { ++clears; };
+    Doc.OnBeforeClear = [&clears](TDrawingDocument*) { ++clears; };
     vxClear(-1);
     EXPECT_EQ(Doc.FigureCount(), 2);
     EXPECT_EQ(clears, 0);
@@ -282,7 +282,7 @@ TEST_F(VxFilesViewEventsTest, PrintingGoesToTheCurrentPrinter) {
 }
 
 struct TVxFveDxfCall {
-    TVXDrawing* Drawing = nullptr;
+    TDrawingDocument* Drawing = nullptr;
     QString File;
     bool Layers = false;
     bool Points = false;
@@ -290,7 +290,7 @@ struct TVxFveDxfCall {
 };
 TVxFveDxfCall gVxFveDxf;
 
-bool VxFveFakeDxfImport(TVXDrawing& drawing, const QString& fileName, bool layersFromFile, bool importPoints) {
+bool VxFveFakeDxfImport(TDrawingDocument& drawing, const QString& fileName, bool layersFromFile, bool importPoints) {
     gVxFveDxf = {&drawing, fileName, layersFromFile, importPoints, gVxFveDxf.Calls + 1};
     return true;
 }
@@ -685,8 +685,8 @@ TEST_F(VxFilesViewEventsTest, StatusMessageFacesAndTheView3D) {
     AddLine(0, 0, 10, 10);
     int collections = 0;
     int figures = 0;
-    Doc.OnCollectFaces = [&collections](TVXDrawing*, TFaceList&) { ++collections; };
-    Doc.OnCollectFigureFaces = [&figures](TVXDrawing*, TFigure*, TFaceList&) { ++figures; };
+    Doc.OnCollectFaces = [&collections](TDrawingDocument*, TFaceList&) { ++collections; };
+    Doc.OnCollectFigureFaces = [&figures](TDrawingDocument*, TFigure*, TFaceList&) { ++figures; };
     vxCollectFaces();
     EXPECT_EQ(collections, 1);
     EXPECT_EQ(figures, 1);
@@ -1069,7 +1069,7 @@ TEST_F(VxFveEventsTest, ArgumentsOfTheCallbacks) {
 }
 
 TEST_F(VxFveEventsTest, TheProgramsHandlerRunsFirstAndStays) {
-    Doc.OnSelectionChange = [](TVXDrawing*) { gVxFve.Order.push_back("program"); };
+    Doc.OnSelectionChange = [](TDrawingDocument*) { gVxFve.Order.push_back("program"); };
     vxSetEventSelectionChange(VxFveOnSelectionChange);
     Doc.SelectionChanged();
     EXPECT_EQ(gVxFve.Order, (std::vector<std::string>{"program", "plugin"}));
@@ -1106,7 +1106,7 @@ TEST_F(VxFveEventsTest, BeforeDeleteAnsweringZeroKeepsTheFigure) {
     EXPECT_EQ(Doc.FigureCount(), 0);
 
     // The program's refusal stands whatever the callback answers.
-    Doc.OnBeforeDelete = [](TVXDrawing*, TFigure*, bool& canDelete) { canDelete = false; };
+    Doc.OnBeforeDelete = [](TDrawingDocument*, TFigure*, bool& canDelete) { canDelete = false; };
     vxSetEventBeforeDelete(VxFveOnBeforeDelete);
     AddLine(0, 0, 5, 5, true);
     Doc.RefreshSelection();

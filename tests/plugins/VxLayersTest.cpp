@@ -224,7 +224,7 @@ TEST_F(VxLayersTest, MergeVisibleLayersJoinsOnlyVisibleLayers) {
 
 TEST_F(VxLayersTest, UndoAndRedoWalkTheHistory) {
     int beforeUndo = 0;
-    Doc.OnBeforeUndo = [&](TVXDrawing*) { ++beforeUndo; };
+    Doc.OnBeforeUndo = [&](TDrawingDocument*) { ++beforeUndo; };
     AddLine(0);
     AddLine(0, 20);
     ASSERT_EQ(vxGetPropFigureCount(), 2);

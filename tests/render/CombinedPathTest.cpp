@@ -3,9 +3,9 @@
 // picture and in the group's hit area alike.
 #include "EngineTestSupport.h"
 
-#include "model/Ellipse.h"
-#include "model/Group.h"
-#include "model/Rectangle.h"
+#include "model/figures/Ellipse.h"
+#include "model/figures/Group.h"
+#include "model/figures/Rectangle.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // Small stand-ins for the drawing document and the draw engine, for tests of
 // figures without the real document.
 
-#include "model/DrawObjects.h"
-#include "model/FigureDocument.h"
-#include "model/FigureEngine.h"
-#include "model/Layer.h"
-#include "model/ModPoint.h"
-#include "model/Pattern.h"
+#include "model/figures/DrawObjects.h"
+#include "model/figures/FigureDocument.h"
+#include "model/figures/FigureEngine.h"
+#include "model/figures/Layer.h"
+#include "model/figures/ModPoint.h"
+#include "model/figures/Pattern.h"
 
 #include <QPainterPath>
 #include <QPolygon>

@@ -1,5 +1,7 @@
 // Test entry point: a QApplication exists for every test, so fonts, images,
 // the clipboard and the user-interface services behave as in the program.
+// Programs built with KELDRA_TEST_WITHOUT_WIDGETS get a QGuiApplication
+// only: any widget they create aborts the process.
 // Each test process gets folders of its own, whatever the caller's
 // environment: the program folder (KELDRA_HOME), the home folder and the
 // configuration, data, cache and state folders. The layout file, the folders
@@ -9,6 +11,7 @@
 // a test process started by a test with KELDRA_TEST_INHERIT_FOLDERS=1 keeps
 // its parent's folders (a program run that is killed, and the next one).
 #include <QApplication>
+#include <QGuiApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -37,9 +40,13 @@ int main(int argc, char** argv) {
         QDir().mkpath(path);
         qputenv(folder.Variable, QFile::encodeName(path));
     }
+#ifdef KELDRA_TEST_WITHOUT_WIDGETS
+    QGuiApplication app(argc, argv);
+#else
     QApplication app(argc, argv);
-    QApplication::setOrganizationName("Keldra");
-    QApplication::setApplicationName("KeldraTests");
+#endif
+    QCoreApplication::setOrganizationName("Keldra");
+    QCoreApplication::setApplicationName("KeldraTests");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
 #include "app/properties/PropertyChoices.h"
 
-#include "model/DrawObjects.h"
+#include "model/figures/DrawObjects.h"
 
 #include <QColor>
 #include <QHash>

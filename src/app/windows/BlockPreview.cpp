@@ -3,7 +3,7 @@
 #include "app/windows/BlockPreview.h"
 
 #include "document/BlockFile.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 #include "platform/QtCanvas.h"
 #include "platform/Stream.h"
 

@@ -10,7 +10,7 @@
 #include "document/VXDrawing.h"
 #include "metafile/MetafileRecorder.h"
 #include "metafile/WmfWriter.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 #include "platform/UiServices.h"
 
 #include <QApplication>

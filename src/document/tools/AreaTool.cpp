@@ -2,7 +2,7 @@
 #include "document/tools/AreaTool.h"
 
 #include "document/Vexal.h"
-#include "model/Geometry.h"
+#include "model/geometry/Geometry.h"
 #include "render/ScreenMapping.h"
 
 #include <algorithm>

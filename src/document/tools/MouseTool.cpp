@@ -8,7 +8,7 @@
 #include "document/tools/PlaceTools.h"
 #include "document/tools/SelectTool.h"
 #include "document/tools/TransformTool.h"
-#include "model/Rectangle.h"
+#include "model/figures/Rectangle.h"
 
 namespace {
 constexpr TColor kAreaRubberPen = 0xFFFFFF;

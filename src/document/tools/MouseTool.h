@@ -6,8 +6,8 @@
 // band, a selection rectangle, a drag ghost) over the screen image.
 // MakeMouseTool picks the tool of a tool kind (ToolKind) and class name.
 
-#include "model/DrawObjects.h"
-#include "model/GeometryTypes.h"
+#include "model/figures/DrawObjects.h"
+#include "model/geometry/GeometryTypes.h"
 #include "render/SurfaceTypes.h"
 
 #include <QString>

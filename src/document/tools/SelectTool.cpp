@@ -3,8 +3,8 @@
 #include "document/tools/SelectTool.h"
 
 #include "document/Vexal.h"
-#include "model/Geometry.h"
-#include "model/Group.h"
+#include "model/geometry/Geometry.h"
+#include "model/figures/Group.h"
 #include "render/ToolCursors.h"
 
 void TSelectTool::Press(const TMouseEvent& event) {

@@ -73,7 +73,7 @@ std::optional<TTransformOp> TransformOpOf(const TFigureClass& cls, const TFigure
     return std::nullopt;
 }
 
-void ApplyTransformOp(TVXDrawing& drawing, const TTransformOp& op) {
+void ApplyTransformOp(TDrawingDocument& drawing, const TTransformOp& op) {
     using TKind = TTransformOp::TKind;
     switch (op.Kind) {
     case TKind::Move:

@@ -8,7 +8,7 @@
 
 #include "document/tools/FigureTool.h"
 
-class TVXDrawing;
+class TDrawingDocument;
 
 // What a complete transform rubber asks of the selection.
 struct TTransformOp {
@@ -35,7 +35,7 @@ bool IsTransformClass(const TFigureClass* cls);
 // (both directions on one ray). `copy` is the mirror's Shift.
 std::optional<TTransformOp> TransformOpOf(const TFigureClass& cls, const TFigure* rubber, bool copy);
 // Performs the operation on the drawing's selection.
-void ApplyTransformOp(TVXDrawing& drawing, const TTransformOp& op);
+void ApplyTransformOp(TDrawingDocument& drawing, const TTransformOp& op);
 
 class TTransformTool : public TFigureTool {
 public:

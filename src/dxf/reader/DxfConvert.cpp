@@ -3,7 +3,7 @@
 #include "dxf/reader/DxfMText.h"
 #include "dxf/reader/DxfReader.h"
 #include "dxf/reader/DxfSpline.h"
-#include "model/RoundGeometry.h"
+#include "model/geometry/RoundGeometry.h"
 
 #include <cmath>
 #include <numbers>

@@ -5,7 +5,7 @@
 // Nothing here touches a drawing.
 
 #include "dxf/reader/DxfModel.h"
-#include "model/GeometryTypes.h"
+#include "model/geometry/GeometryTypes.h"
 
 #include <QString>
 #include <vector>

@@ -1,15 +1,15 @@
 #include "dxf/reader/DxfFigures.h"
 
-#include "document/VXDrawing.h"
-#include "model/Arc.h"
-#include "model/Circle.h"
-#include "model/Ellipse.h"
-#include "model/ElpArc.h"
-#include "model/Line.h"
-#include "model/Polyline.h"
-#include "model/PolylineGeometry.h"
-#include "model/Text.h"
-#include "model/Vertex.h"
+#include "document/DrawingDocument.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Ellipse.h"
+#include "model/figures/ElpArc.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
+#include "model/geometry/PolylineGeometry.h"
+#include "model/figures/Text.h"
+#include "model/figures/Vertex.h"
 
 #include <cmath>
 
@@ -21,8 +21,8 @@ constexpr TColor kWhite = 0xFFFFFF;
 const QString kFont = QStringLiteral("Arial");
 } // namespace
 
-std::unique_ptr<TFigure> MakeDxfFigure(TVXDrawing& drawing, TLayer* layer, const TDxfFigure& f) {
-    TVXDrawing* doc = &drawing;
+std::unique_ptr<TFigure> MakeDxfFigure(TDrawingDocument& drawing, TLayer* layer, const TDxfFigure& f) {
+    TDrawingDocument* doc = &drawing;
     const TDoublePoint& p = f.Points.front();
     switch (f.Kind) {
     case TDxfFigureKind::Line:

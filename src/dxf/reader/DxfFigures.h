@@ -8,7 +8,7 @@
 
 class TFigure;
 class TLayer;
-class TVXDrawing;
+class TDrawingDocument;
 
 // The figure of a description on the layer; none when it makes no figure.
-std::unique_ptr<TFigure> MakeDxfFigure(TVXDrawing& drawing, TLayer* layer, const TDxfFigure& f);
+std::unique_ptr<TFigure> MakeDxfFigure(TDrawingDocument& drawing, TLayer* layer, const TDxfFigure& f);

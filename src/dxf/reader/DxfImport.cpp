@@ -3,11 +3,11 @@
 // per layer they land on, recorded as one undo step.
 #include "dxf/reader/DxfImport.h"
 
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 #include "dxf/reader/DxfConvert.h"
 #include "dxf/reader/DxfFigures.h"
 #include "dxf/reader/DxfReader.h"
-#include "model/Group.h"
+#include "model/figures/Group.h"
 #include "platform/UiServices.h"
 
 #include <map>
@@ -41,7 +41,7 @@ void ReadDxf(const QString& fileName, const std::string_view* bytes, DXF_Object&
 
 namespace {
 
-bool Import(TVXDrawing& drawing, const QString& fileName, const std::string_view* bytes, bool layersFromFile,
+bool Import(TDrawingDocument& drawing, const QString& fileName, const std::string_view* bytes, bool layersFromFile,
             bool importPoints) {
     DXF_Object object;
     ReadDxf(fileName, bytes, object);
@@ -109,7 +109,7 @@ bool Import(TVXDrawing& drawing, const QString& fileName, const std::string_view
 }
 
 // Nothing escapes the import: what went wrong is shown, the drawing keeps what was added.
-bool Guarded(TVXDrawing& drawing, const QString& fileName, const std::string_view* bytes, bool layersFromFile,
+bool Guarded(TDrawingDocument& drawing, const QString& fileName, const std::string_view* bytes, bool layersFromFile,
              bool importPoints) {
     try {
         return Import(drawing, fileName, bytes, layersFromFile, importPoints);
@@ -121,10 +121,10 @@ bool Guarded(TVXDrawing& drawing, const QString& fileName, const std::string_vie
 
 } // namespace
 
-bool DxfImport(TVXDrawing& drawing, const QString& fileName, bool layersFromFile, bool importPoints) {
+bool DxfImport(TDrawingDocument& drawing, const QString& fileName, bool layersFromFile, bool importPoints) {
     return Guarded(drawing, fileName, nullptr, layersFromFile, importPoints);
 }
 
-bool DxfImportBytes(TVXDrawing& drawing, std::string_view bytes, bool layersFromFile, bool importPoints) {
+bool DxfImportBytes(TDrawingDocument& drawing, std::string_view bytes, bool layersFromFile, bool importPoints) {
     return Guarded(drawing, QString(), &bytes, layersFromFile, importPoints);
 }

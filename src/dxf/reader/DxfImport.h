@@ -7,10 +7,10 @@
 #include <QString>
 #include <string_view>
 
-class TVXDrawing;
+class TDrawingDocument;
 
 // Reads the file and converts what was read; problems are shown through the
 // user-interface services. False when nothing could be imported.
-bool DxfImport(TVXDrawing& drawing, const QString& fileName, bool layersFromFile, bool importPoints);
+bool DxfImport(TDrawingDocument& drawing, const QString& fileName, bool layersFromFile, bool importPoints);
 // The same for the bytes of a DXF file held in memory.
-bool DxfImportBytes(TVXDrawing& drawing, std::string_view bytes, bool layersFromFile, bool importPoints);
+bool DxfImportBytes(TDrawingDocument& drawing, std::string_view bytes, bool layersFromFile, bool importPoints);

@@ -1,6 +1,6 @@
 #include "dxf/writer/DxfExport.h"
 
-#include "document/VXDrawing.h"
+#include "document/DrawingDocument.h"
 #include "dxf/writer/DxfExportFile.h"
 #include "platform/UiServices.h"
 
@@ -17,7 +17,7 @@ constexpr double kMaxUnits = 2e9;
 
 } // namespace
 
-bool DxfExport(TVXDrawing& drawing, const QString& fileName) {
+bool DxfExport(TDrawingDocument& drawing, const QString& fileName) {
     const auto fail = [](const QString& message) {
         UiServices().MessageBox(message, QStringLiteral("Export"), TMessageKind::Error);
         return false;

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-class TVXDrawing;
+class TDrawingDocument;
 
 // Writes the whole drawing; a failure is shown through the user-interface
 // services and leaves any previous file as it was.
-bool DxfExport(TVXDrawing& drawing, const QString& fileName);
+bool DxfExport(TDrawingDocument& drawing, const QString& fileName);

@@ -5,9 +5,9 @@
 // arc. Radial guides of FGuideLength run from just beyond those ends towards
 // the centre; the text shows the sweep in whole degrees.
 
-#include "model/Arc.h"
-#include "model/FigureEngine.h"
 #include "model/dimensions/DimensionText.h"
+#include "model/figures/Arc.h"
+#include "model/figures/FigureEngine.h"
 
 #include <QString>
 #include <cstdint>

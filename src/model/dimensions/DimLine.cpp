@@ -1,11 +1,11 @@
 #include "model/dimensions/DimLine.h"
 
-#include "model/FigureConstants.h"
-#include "model/FigureCopy.h"
-#include "model/FigureDocument.h"
-#include "model/ModPoint.h"
 #include "model/PopupMenu.h"
-#include "model/RoundGeometry.h"
+#include "model/figures/FigureConstants.h"
+#include "model/figures/FigureCopy.h"
+#include "model/figures/FigureDocument.h"
+#include "model/figures/ModPoint.h"
+#include "model/figures/RoundAttributes.h"
 
 #include <algorithm>
 #include <cmath>

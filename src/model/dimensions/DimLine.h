@@ -7,9 +7,9 @@
 // lays the picture out and gives back the hit region: the union of small
 // areas around everything drawn.
 
-#include "model/DrawObjects.h"
-#include "model/FigureEngine.h"
 #include "model/dimensions/DimensionText.h"
+#include "model/figures/DrawObjects.h"
+#include "model/figures/FigureEngine.h"
 
 #include <QString>
 #include <cstdint>

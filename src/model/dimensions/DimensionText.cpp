@@ -1,9 +1,9 @@
 #include "model/dimensions/DimensionText.h"
 
-#include "model/DimensionSettings.h"
-#include "model/FigureConstants.h"
-#include "model/Layer.h"
-#include "model/TaggedStream.h"
+#include "model/dimensions/DimensionSettings.h"
+#include "model/figures/FigureConstants.h"
+#include "model/figures/Layer.h"
+#include "model/io/TaggedStream.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #pragma once
 // The text of a dimension: the measured value as it is printed (a length
 // scaled by the drawing's map scale in the process-wide unit and number
-// format of model/DimensionSettings.h, or in feet when the rulers show
+// format of model/dimensions/DimensionSettings.h, or in feet when the rulers show
 // inches; an angle in whole degrees), and TDimensionTextPart, the label,
 // prefix, suffix and font every dimension class keeps, stores and draws.
 
 #include "model/Enums.h"
-#include "model/FigureEngine.h"
+#include "model/figures/FigureEngine.h"
 
 #include "platform/Canvas.h"
 

@@ -1,6 +1,6 @@
 #include "model/dimensions/LinearDimLines.h"
 
-#include "model/Geometry.h"
+#include "model/geometry/Geometry.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "model/dimensions/OwnedDimensions.h"
 
-#include "model/FigureConstants.h"
-#include "model/Geometry.h"
 #include "model/dimensions/ArcDimLine.h"
 #include "model/dimensions/LinearDimLines.h"
+#include "model/figures/FigureConstants.h"
+#include "model/geometry/Geometry.h"
 
 #include <cmath>
 #include <numbers>

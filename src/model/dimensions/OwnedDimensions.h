@@ -4,7 +4,7 @@
 // built again whenever the geometry changes. They have the owner's document
 // and no layer.
 
-#include "model/GeometryTypes.h"
+#include "model/geometry/GeometryTypes.h"
 
 #include <QString>
 #include <memory>

@@ -1,11 +1,11 @@
 // The dimensions lines, polylines, rectangles, circles and arcs build for
 // themselves (CreateDimensions).
-#include "model/Arc.h"
-#include "model/Circle.h"
-#include "model/Line.h"
-#include "model/Polyline.h"
-#include "model/Rectangle.h"
 #include "model/dimensions/OwnedDimensions.h"
+#include "model/figures/Arc.h"
+#include "model/figures/Circle.h"
+#include "model/figures/Line.h"
+#include "model/figures/Polyline.h"
+#include "model/figures/Rectangle.h"
 
 void TLine::CreateDimensions() {
     TFigure::CreateDimensions();

@@ -5,8 +5,8 @@
 // free quadrilateral (free-corner mode) and clipped to another figure that
 // the picture then owns.
 
-#include "model/DrawObjects.h"
 #include "model/PictureFeatures.h"
+#include "model/figures/DrawObjects.h"
 
 #include <QImage>
 #include <memory>

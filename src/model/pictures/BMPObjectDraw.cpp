@@ -1,13 +1,13 @@
 // TBMPObject: drawing, hit test, selection handles and handle drags.
 #include "model/pictures/BMPObject.h"
 
-#include "model/FigureConstants.h"
-#include "model/FigureDocument.h"
-#include "model/FigureEngine.h"
-#include "model/Geometry.h"
-#include "model/Layer.h"
-#include "model/ModPoint.h"
-#include "model/RectangleFrame.h"
+#include "model/figures/FigureConstants.h"
+#include "model/figures/FigureDocument.h"
+#include "model/figures/FigureEngine.h"
+#include "model/figures/Layer.h"
+#include "model/figures/ModPoint.h"
+#include "model/figures/RectangleFrame.h"
+#include "model/geometry/Geometry.h"
 #include "model/pictures/PictureBox.h"
 #include "model/pictures/PictureImaging.h"
 

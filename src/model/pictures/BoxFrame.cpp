@@ -1,8 +1,8 @@
 #include "model/pictures/BoxFrame.h"
 
-#include "model/DrawObjects.h"
-#include "model/FigureDocument.h"
-#include "model/FigureEngine.h"
+#include "model/figures/DrawObjects.h"
+#include "model/figures/FigureDocument.h"
+#include "model/figures/FigureEngine.h"
 
 #include <algorithm>
 #include <cmath>

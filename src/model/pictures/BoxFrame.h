@@ -3,7 +3,7 @@
 // renderer takes it: P1 is where the content's top-left goes, P2 lies along
 // its top edge and P4 along its left edge.
 
-#include "model/GeometryTypes.h"
+#include "model/geometry/GeometryTypes.h"
 #include "platform/RichTextRender.h"
 
 #include <optional>

@@ -2,11 +2,11 @@
 // items and the stored record. Drawing is in MathGraphDraw.cpp.
 #include "model/pictures/MathGraph.h"
 
-#include "model/FigureCast.h"
-#include "model/FigureDocument.h"
-#include "model/Geometry.h"
-#include "model/ModPoint.h"
 #include "model/PopupMenu.h"
+#include "model/figures/FigureCast.h"
+#include "model/figures/FigureDocument.h"
+#include "model/figures/ModPoint.h"
+#include "model/geometry/Geometry.h"
 #include "platform/UiServices.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 // items); the plot adds the origin handle, the origin-centred behaviour, the
 // zoom operations and its own stored items after the rectangle's.
 
-#include "model/Rectangle.h"
+#include "model/figures/Rectangle.h"
 #include "model/parser/Parser.h"
 
 #include <QString>

@@ -3,8 +3,8 @@
 // and numbers.
 #include "model/pictures/MathGraph.h"
 
-#include "model/FigureEngine.h"
-#include "model/Layer.h"
+#include "model/figures/FigureEngine.h"
+#include "model/figures/Layer.h"
 
 #include <QPointF>
 #include <algorithm>

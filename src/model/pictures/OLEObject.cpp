@@ -1,8 +1,8 @@
 #include "model/pictures/OLEObject.h"
 
-#include "model/FigureDocument.h"
-#include "model/FigureEngine.h"
-#include "model/Layer.h"
+#include "model/figures/FigureDocument.h"
+#include "model/figures/FigureEngine.h"
+#include "model/figures/Layer.h"
 #include "model/pictures/BoxFrame.h"
 #include "platform/UiServices.h"
 

@@ -4,7 +4,7 @@
 // unchanged and written back as they were, and the box is drawn as a
 // framed placeholder with a cross and the label "OLE-Objekt".
 
-#include "model/Rectangle.h"
+#include "model/figures/Rectangle.h"
 
 #include <cstdint>
 #include <vector>

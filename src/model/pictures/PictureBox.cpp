@@ -1,11 +1,11 @@
 #include "model/pictures/PictureBox.h"
 
-#include "model/DrawObjects.h"
-#include "model/FigureConstants.h"
-#include "model/FigureDocument.h"
-#include "model/FigureEngine.h"
-#include "model/Geometry.h"
-#include "model/Layer.h"
+#include "model/figures/DrawObjects.h"
+#include "model/figures/FigureConstants.h"
+#include "model/figures/FigureDocument.h"
+#include "model/figures/FigureEngine.h"
+#include "model/figures/Layer.h"
+#include "model/geometry/Geometry.h"
 
 using namespace FigureValues;
 

@@ -8,8 +8,8 @@
 // Editing needs a window: the program installs the editor (SetEditor); the
 // model itself uses no widgets.
 
-#include "model/Rectangle.h"
 #include "metafile/Metafile.h"
+#include "model/figures/Rectangle.h"
 #include "model/pictures/BoxFrame.h"
 
 #include <QTextDocument>

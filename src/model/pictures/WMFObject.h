@@ -5,7 +5,7 @@
 // the file format it came in, byte for byte.
 
 #include "metafile/Metafile.h"
-#include "model/DrawObjects.h"
+#include "model/figures/DrawObjects.h"
 
 #include <cstdint>
 #include <memory>

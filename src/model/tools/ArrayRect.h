@@ -5,7 +5,7 @@
 // from P1 with a tick at every column and row. The mouse tool appends the
 // moved copies of the selection (document/tools/TransformTool.h).
 
-#include "model/DrawObjects.h"
+#include "model/figures/DrawObjects.h"
 
 #include <memory>
 

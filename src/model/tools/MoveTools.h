@@ -10,7 +10,7 @@
 //                       at the last press); FStraight snaps the axis
 //   TKnife              cuts the selection along P1–P2; its rubber is a TMirror
 
-#include "model/DrawObjects.h"
+#include "model/figures/DrawObjects.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "model/tools/RotateTools.h"
 
-#include "model/Geometry.h"
+#include "model/geometry/Geometry.h"
 #include "model/tools/ToolRubber.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // round the full circle (TArrayPol) by GetAngle; the mouse tool
 // (document/tools/TransformTool.h) performs that.
 
-#include "model/DrawObjects.h"
+#include "model/figures/DrawObjects.h"
 
 #include <memory>
 

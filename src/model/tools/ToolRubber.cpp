@@ -1,6 +1,6 @@
 #include "model/tools/ToolRubber.h"
 
-#include "model/FigureEngine.h"
+#include "model/figures/FigureEngine.h"
 
 namespace ToolRubber {
 

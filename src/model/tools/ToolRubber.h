@@ -2,7 +2,7 @@
 // What the transform tools share: their rubber figures (temporary, without
 // document or layer, never stored) and the XOR feedback they draw.
 
-#include "model/DrawObjects.h"
+#include "model/figures/DrawObjects.h"
 
 #include <memory>
 
