@@ -161,18 +161,9 @@ public:
     void FigureEdit(TFigure* figure) override;
     bool UserDraw(TFigure* figure, const QString& customName, TFigureEngine& engine, bool grayed) override;
     std::optional<bool> UserHitTest(TFigure* figure, const QString& customName, double x, double y) override;
-    // The transform tools' operations (DocumentToolOps.cpp): the selection
-    // operations below.
-    void ToolMoveSelection(double dx, double dy) override;
-    void ToolDuplicateSelection(double dx, double dy) override;
-    void ToolDuplicateSelectionAsBezier(double dx, double dy) override;
-    void ToolRotateSelection(const TDoublePoint& centre, double angle) override;
-    void ToolMirrorSelection(const TDoublePoint& p1, const TDoublePoint& p2, bool copy) override;
-    void ToolKnifeSelection(const TDoublePoint& p1, const TDoublePoint& p2) override;
-    void ToolArrayPolarSelection(const TDoublePoint& centre, double angle) override;
-    void ToolArrayRectSelection(int columns, int rows, double dx, double dy) override;
-    // The Shift state of the last mouse press on the drawing; the mouse tools set it.
-    bool LastPressShift() const override { return FLastPressShift; }
+    // The Shift state of the last mouse press on the drawing; the mouse tools
+    // set it, the mirror tool copies with it.
+    bool LastPressShift() const { return FLastPressShift; }
     void SetLastPressShift(bool shift) { FLastPressShift = shift; }
 
     // --- page and surface settings, active layer, modified flag ---

@@ -1,5 +1,5 @@
-// TVexal: construction, the tool state, cancelling, keys, losing the mouse,
-// the near-point snap and the overlay of rubber bands and ghosts.
+// TVexal: construction, the current tool, cancelling, keys, losing the mouse,
+// the near-point snap and the overlay of the tool's rubber bands and ghosts.
 #include "document/Vexal.h"
 
 #include "model/figures/FigureEngine.h"
@@ -14,7 +14,6 @@
 namespace {
 constexpr int kEscapeKey = 0x1B;
 constexpr double kNearPointReach = 10.0;
-constexpr TColor kRotateCentreColor = 0x0000FF;
 
 int CursorOfTool(int kind) {
     switch (kind) {
@@ -51,6 +50,7 @@ TVexal::TVexal(QWidget* parent) : TVXDrawing(parent) {
     // Focus and mouse grab losses of the paint box end drags.
     PaintBox()->installEventFilter(this);
     FUntitledName = QStringLiteral("Zeichnung%1").arg(NextUntitledNumber());
+    FTool = MakeMouseTool(*this, ToolIdx(), ToolInfo());
     SubscribeChannels();
 }
 
@@ -58,8 +58,8 @@ TVexal::~TVexal() {
     LiveControls().erase(this);
     UnsubscribeChannels();
     // The overlay must not be painted from a half-destroyed control.
-    FRubber.reset();
-    FGhost.reset();
+    FRetiredTools.clear();
+    FTool->Cancel();
 }
 
 void TVexal::SetMouseCommands(bool value) {
@@ -68,8 +68,20 @@ void TVexal::SetMouseCommands(bool value) {
     FMouseCommands = value;
 }
 
+TFigure* TVexal::Rubber() const {
+    return FTool->Rubber();
+}
+
+TFigure* TVexal::Ghost() const {
+    return FTool->Ghost();
+}
+
+TModPoint* TVexal::HitHandle() const {
+    return FTool->HitHandle();
+}
+
 bool TVexal::Idle() const {
-    return FClickCount == 0 && !FRubber && !FGhost && FDragMode == TDragMode::None;
+    return FTool->ClickCount() == 0 && !FTool->HasOverlay() && FTool->DragMode() == TDragMode::None;
 }
 
 void TVexal::SetTool(int kind, const QString& className, int value) {
@@ -87,7 +99,12 @@ void TVexal::SetTool(int kind, const QString& className, int value) {
     FToolValue = value;
     ShowToolCursor();
     if (TEventEngine* channel = FindEventEngine(DocChannel::Control)) channel->Notify();
+    // The tool in hand ends unapplied; while it still handles an event it is
+    // kept alive until the event is done.
     DropInteraction();
+    FRetiredTools.push_back(std::move(FTool));
+    FTool = MakeMouseTool(*this, ToolIdx(), ToolInfo());
+    if (FToolEvents == 0) FRetiredTools.clear();
     FLastToolClass = className;
     if (OnToolChanged) OnToolChanged(this);
 }
@@ -97,7 +114,6 @@ void TVexal::CancelActions() {
         CreationInProgress() && (ToolIdx() == ToolKind::Figure || ToolIdx() == ToolKind::FigureOnce);
     DropInteraction();
     if (!creating) SetTool(ToolKind::Select, QString());
-    FClickCount = 0;
     Refresh();
 }
 
@@ -111,17 +127,9 @@ void TVexal::BeforeHistoryStep() {
 
 void TVexal::DropInteraction() {
     const bool shown = HasOverlay();
-    FRubber.reset();
-    FGhost.reset();
-    FHitHandle = nullptr;
-    FHitFigure = nullptr;
-    FDragMode = TDragMode::None;
-    FDragPending = false;
-    FClickCount = 0;
-    FClicks.clear();
-    FFinishOnRelease = false;
+    FTool->Cancel();
     FPressed = false;
-    FPressShift = 0;
+    FPress.Shift = 0;
     ShowToolCursor();
     if (shown) RepaintOverlay();
 }
@@ -150,9 +158,7 @@ void TVexal::DoKeyStroke(int key, TShiftState shift) {
 
 void TVexal::LoseMouse() {
     // The release will never come: a drag or a dragged rectangle ends unapplied.
-    if (FPressed && (FDragMode != TDragMode::None ||
-                     (FRubber && ToolIdx() != ToolKind::Figure && ToolIdx() != ToolKind::FigureOnce)))
-        DropInteraction();
+    if (FPressed && FTool->EndsOnLostMouse()) DropInteraction();
     FPressed = false;
 }
 
@@ -194,23 +200,15 @@ bool TVexal::SnapToNearPoint(double& x, double& y) {
 }
 
 bool TVexal::HasOverlay() const {
-    return FRubber != nullptr || FGhost != nullptr;
+    return FTool && FTool->HasOverlay();
 }
 
 void TVexal::PaintOverlay(QImage& image) const {
-    TFigure* shown[] = {FRubber.get(), FGhost.get()};
+    if (!FTool) return;
     TVXDrawEngine& engine = DrawEngine();
     TCanvas* previous = engine.Canvas();
     const bool skipRegions = engine.SkipRegions();
-    const auto drawFeedback = [&](bool trace) {
-        for (TFigure* figure : shown) {
-            if (!figure) continue;
-            figure->Draw(engine, false);
-            if (figure == FGhost.get() && FHitHandle && FHitHandle->Kind == HandleKind::RotateCentre)
-                engine.DrawMarker(HandleShape::Cross, kRotateCentreColor, true, 3.0, figure->FRotCentre);
-            if (trace && OnTraceDraw) OnTraceDraw(const_cast<TVexal*>(this), figure);
-        }
-    };
+    const auto drawFeedback = [&](bool trace) { FTool->DrawOverlay(engine, trace); };
     try {
         // Feedback is never hit-tested.
         engine.SetSkipRegions(true);

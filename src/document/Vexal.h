@@ -4,11 +4,13 @@
 // reshaping figures with the mouse, selection and zoom rectangles, drawing
 // new figures click by click with a live rubber band, the transform tools,
 // block, picture and delete tools, and the status texts of the mouse
-// position. Rubber bands and drag ghosts are drawn over what the screen
-// shows (never into the working bitmap), so moving the mouse never repaints
-// the drawing.
+// position. Each tool is a state machine of its own (document/tools); the
+// control owns the current one and hands it the mouse. Rubber bands and
+// drag ghosts are drawn over what the screen shows (never into the working
+// bitmap), so moving the mouse never repaints the drawing.
 
 #include "document/VXDrawing.h"
+#include "document/tools/MouseTool.h"
 #include "model/PopupMenu.h"
 
 #include <QString>
@@ -33,14 +35,6 @@ constexpr int MoveAll = 8;
 constexpr int Delete = 9;
 } // namespace ToolKind
 
-// What a drag of the mouse does once it has started.
-enum class TDragMode : int {
-    None = 0,
-    MoveSelection = 1,
-    Handle = 2,
-    MoveAll = 8,
-};
-
 // State channels of the status texts.
 namespace StatusChannel {
 constexpr int Coordinates = 166;
@@ -56,8 +50,10 @@ public:
     // --- tools ---
     // Sets the tool kind, its class name (for kind 4 "Class>Text" keeps the
     // text apart) and value, shows the kind's cursor, publishes channel 128
-    // and ends whatever was in progress.
+    // and ends whatever was in progress: the new tool starts idle.
     void SetTool(int kind, const QString& className, int value = 0);
+    // The mouse tool of the tool kind; never none.
+    const TMouseTool& Tool() const { return *FTool; }
     int ToolValue() const { return FToolValue; }
     const QString& ToolExtra() const { return FToolExtra; }
     // The class name the last SetTool was given.
@@ -74,16 +70,16 @@ public:
     bool MirrorStraight() const { return FMirrorStraight; }
     void SetMirrorStraight(bool value) { FMirrorStraight = value; }
 
-    // --- interaction state, for hosts and tests ---
-    int ClickCount() const { return FClickCount; }
-    TDragMode DragMode() const { return FDragMode; }
-    bool DragPending() const { return FDragPending; }
+    // --- interaction state of the current tool, for hosts and tests ---
+    int ClickCount() const { return FTool->ClickCount(); }
+    TDragMode DragMode() const { return FTool->DragMode(); }
+    bool DragPending() const { return FTool->DragPending(); }
     // The rubber band, the selection/zoom rectangle or the drag ghost; none when idle.
-    TFigure* Rubber() const { return FRubber.get(); }
-    TFigure* Ghost() const { return FGhost.get(); }
-    TModPoint* HitHandle() const { return FHitHandle; }
+    TFigure* Rubber() const;
+    TFigure* Ghost() const;
+    TModPoint* HitHandle() const;
     // A figure is being created or a rectangle dragged.
-    bool CreationInProgress() const { return FRubber != nullptr && FClickCount > 0; }
+    bool CreationInProgress() const { return FTool->Creating(); }
     // True while nothing is in progress.
     bool Idle() const;
 
@@ -255,41 +251,34 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The tools reach the control's own steps through their base.
+    friend class TMouseTool;
+
     // An arrow key: moves the selection by 1 mm (with Ctrl 20 mm) in the
     // arrow's screen direction, unless OnMoveByArrows refuses.
     void MoveByArrow(int key, bool ctrl);
-    // Press (VexalPress.cpp).
-    void PressSelect(TMouseButton button, TShiftState shift, double x, double y);
-    bool PressHandle(TMouseButton button, double x, double y);
-    void StartRectangle(double x, double y);
-    // Move (VexalMove.cpp).
-    void StartPendingDrag(double x, double y);
-    void DragTo(double x, double y);
-    // Release (VexalRelease.cpp).
-    void ApplyDrag(TShiftState shift, double x, double y);
-    void ReleaseRectangle(double x, double y);
-    void ReleaseFigureTool(TMouseButton button, TShiftState shift, double x, double y);
-    void ReleaseBlockTool(TMouseButton button, TShiftState shift, double x, double y);
-    void ReleasePictureTool(TMouseButton button, TShiftState shift, double x, double y);
-    // The picture tool's own insertion when no host installed InsertPicture
-    // (one undo step).
-    TFigure* InsertPictureFromTool(double x, double y);
     // A raster picture or a metafile picture of that file at (x, y) on the
     // active layer, with the undo step asked for; none when it cannot be read.
     TFigure* PlacePictureFile(const QString& file, double x, double y, TUndoStep undo);
-    // The rotation angle of a rotating tool's rubber in degrees; none for other tools.
-    std::optional<double> RubberRotationDegrees() const;
-    // Tool-specific settings of a new rubber (the mirror axis constraint).
-    void PrepareToolRubber(TFigure& rubber) const;
-    // Puts a committed figure into the drawing as the tools do.
-    void InsertCreated(std::unique_ptr<TFigure> figure, TShiftState shift);
-    // With Ctrl held during a creation: the point axis-parallel to the last click.
-    void ConstrainToAnchor(TShiftState shift, double& x, double& y) const;
+    // While a tool handles an event: the tools SetTool replaces meanwhile
+    // live until the outermost event has been handled.
+    class TToolEvent {
+    public:
+        explicit TToolEvent(TVexal& control) : FControl(control) { ++FControl.FToolEvents; }
+        ~TToolEvent() {
+            if (--FControl.FToolEvents == 0) FControl.FRetiredTools.clear();
+        }
+        TToolEvent(const TToolEvent&) = delete;
+        TToolEvent& operator=(const TToolEvent&) = delete;
+
+    private:
+        TVexal& FControl;
+    };
     // Status texts (VexalStatus.cpp).
     void UpdateStatus(double x, double y);
     void ClearMeasureStatus();
     void PublishStatus();
-    // Ends a drag or a creation without applying it.
+    // Ends a drag or a creation without applying it (the tool's Cancel).
     void DropInteraction();
     // The mouse went elsewhere (focus or grab lost) while a button was down.
     void LoseMouse();
@@ -337,23 +326,16 @@ private:
     QString FToolExtra;
     QString FLastToolClass;
 
-    int FClickCount = 0;
-    std::unique_ptr<TFigure> FRubber;
-    std::unique_ptr<TFigure> FGhost;
-    TModPoint* FHitHandle = nullptr;
-    TFigure* FHitFigure = nullptr;
-    TDragMode FDragMode = TDragMode::None;
-    bool FDragPending = false;
-    TDoublePoint FPressPoint{0, 0};
-    TDoublePoint FLastDragPoint{0, 0};
-    TShiftState FPressShift = 0;
-    TMouseButton FPressButton = TMouseButton::mbLeft;
+    // The current tool, and those SetTool replaced while they handled an
+    // event (they live until the event has been handled).
+    std::unique_ptr<TMouseTool> FTool;
+    std::vector<std::unique_ptr<TMouseTool>> FRetiredTools;
+    int FToolEvents = 0;
+    TMousePress FPress;
+    // A button went down on the page and has not come up yet.
     bool FPressed = false;
+    // The press of a double click is swallowed.
     bool FSkipNextPress = false;
-    // A double click during a creation: the next release completes it.
-    bool FFinishOnRelease = false;
-    // The clicks of the creation in progress, in world coordinates.
-    std::vector<TDoublePoint> FClicks;
 
     QString FCoordinateText;
     QString FLengthText;

@@ -215,8 +215,7 @@ void TVexal::ShowPopupMenu() {
     if (menu.isEmpty()) return;
     // The menu takes the mouse: nothing may stay pending behind it.
     FPressed = false;
-    FDragMode = TDragMode::None;
-    FDragPending = false;
+    FTool->Cancel();
     QAction* chosen = menu.exec(QCursor::pos());
     if (chosen && chosen->data().isValid() && chosen->data().toInt() >= 0)
         PopupItemClicked(chosen->data().toInt());

@@ -1,6 +1,6 @@
 // TVexal: the status texts of the mouse position (channels 166 to 168 and
-// OnStatusMessages): coordinates always, length and angle while a figure
-// is being created.
+// OnStatusMessages): coordinates always, length and angle while the tool
+// creates a figure or spans a rectangle.
 #include "document/StatusTexts.h"
 #include "document/Vexal.h"
 
@@ -8,15 +8,17 @@
 
 void TVexal::UpdateStatus(double x, double y) {
     FCoordinateText = StatusText::Coordinates(x, y, RulerSystem() == TRulerSystem::rsWhitworth);
-    if (CreationInProgress() && !FClicks.empty()) {
-        const TDoublePoint anchor = FClicks.back();
+    const std::vector<TDoublePoint>& clicks = FTool->Clicks();
+    const TFigure* rubber = FTool->Rubber();
+    if (rubber && FTool->ClickCount() > 0 && !clicks.empty()) {
+        const TDoublePoint anchor = clicks.back();
         FLengthText = StatusText::Length(std::hypot(x - anchor.X, y - anchor.Y), MapScale());
         const bool yDown = VerticalZero() == TVertZero::vzTop;
         const double direction = StatusText::ScreenAngle(anchor.X, anchor.Y, x, y, yDown);
-        if (const std::optional<double> turn = RubberRotationDegrees()) {
+        if (const std::optional<double> turn = FTool->RotationDegrees()) {
             FAngleText = StatusText::Angle(*turn);
-        } else if (FRubber->IsPolyline() && FClicks.size() >= 2) {
-            const TDoublePoint before = FClicks[FClicks.size() - 2];
+        } else if (rubber->IsPolyline() && clicks.size() >= 2) {
+            const TDoublePoint before = clicks[clicks.size() - 2];
             const double last = StatusText::ScreenAngle(before.X, before.Y, anchor.X, anchor.Y, yDown);
             FAngleText = StatusText::TurnAngle(direction - last);
         } else {

@@ -4,6 +4,7 @@
 
 #include "DocumentFixture.h"
 
+#include "document/tools/TransformTool.h"
 #include "model/tools/ArrayRect.h"
 #include "model/tools/MoveTools.h"
 #include "model/tools/RotateTools.h"
@@ -31,6 +32,9 @@ protected:
         }
         ASSERT_TRUE(complete);
         EXPECT_EQ(CommitRubber(cls, &Doc, Doc.LayerAt(0), rubber.get()), nullptr);
+        // The mouse tool's commit: the mirror copies with Shift held at the last press.
+        if (const std::optional<TTransformOp> op = TransformOpOf(cls, rubber.get(), Doc.LastPressShift()))
+            ApplyTransformOp(Doc, *op);
     }
     static void ExpectNear(const TDoublePoint& actual, double x, double y) {
         EXPECT_NEAR(actual.X, x, 1e-9);

@@ -1,5 +1,6 @@
-// The transform tools: their rubbers, the points each click and move sets,
-// the feedback they draw and the document operation each commit performs.
+// The transform tools: their rubbers, the points each click and move sets
+// and the feedback they draw. The operation each performs is the mouse
+// tool's (tests/document/TransformToolOpsTest.cpp).
 
 #include "support/FakeDocument.h"
 
@@ -15,42 +16,6 @@
 namespace {
 
 
-// A document that records the operations the tools ask for.
-class TToolDocument : public TFakeDocument {
-public:
-    struct TCall {
-        QString Op;
-        std::vector<double> Args;
-        bool Copy = false;
-    };
-    static std::vector<double> Pt(const TDoublePoint& p) { return {p.X, p.Y}; }
-
-    void ToolMoveSelection(double dx, double dy) override { Calls.push_back({"Move", {dx, dy}}); }
-    void ToolDuplicateSelection(double dx, double dy) override { Calls.push_back({"Duplicate", {dx, dy}}); }
-    void ToolDuplicateSelectionAsBezier(double dx, double dy) override {
-        Calls.push_back({"DuplicateAsBezier", {dx, dy}});
-    }
-    void ToolRotateSelection(const TDoublePoint& c, double a) override {
-        Calls.push_back({"Rotate", {c.X, c.Y, a}});
-    }
-    void ToolMirrorSelection(const TDoublePoint& a, const TDoublePoint& b, bool copy) override {
-        Calls.push_back({"Mirror", {a.X, a.Y, b.X, b.Y}, copy});
-    }
-    void ToolKnifeSelection(const TDoublePoint& a, const TDoublePoint& b) override {
-        Calls.push_back({"Knife", {a.X, a.Y, b.X, b.Y}});
-    }
-    void ToolArrayPolarSelection(const TDoublePoint& c, double a) override {
-        Calls.push_back({"ArrayPolar", {c.X, c.Y, a}});
-    }
-    void ToolArrayRectSelection(int columns, int rows, double dx, double dy) override {
-        Calls.push_back({"ArrayRect", {double(columns), double(rows), dx, dy}});
-    }
-    bool LastPressShift() const override { return Shift; }
-
-    std::vector<TCall> Calls;
-    bool Shift = false;
-};
-
 // Drives a tool as the mouse tool does: the first point creates the rubber,
 // every further point is a move to it and then a click there. Returns the
 // click number that completed the rubber (0 when none did).
@@ -62,22 +27,6 @@ int Drive(TFigure& rubber, const std::vector<TDoublePoint>& further) {
         if (rubber.RubberClick(clickNo, p.X, p.Y)) return clickNo;
     }
     return 0;
-}
-
-// Creates, drives and commits; the calls the document received.
-std::vector<TToolDocument::TCall> RunTool(const TFigureClass& cls, const std::vector<TDoublePoint>& points,
-                                          bool shift = false, bool straight = false) {
-    TToolDocument doc;
-    doc.Shift = shift;
-    std::unique_ptr<TFigure> rubber = CreateRubber(cls, points.front().X, points.front().Y);
-    EXPECT_NE(rubber, nullptr);
-    if (!rubber) return {};
-    if (auto* mirror = dynamic_cast<TMirror*>(rubber.get()); mirror && &cls == &TMirror::StaticClass())
-        mirror->FStraight = straight;
-    EXPECT_EQ(Drive(*rubber, std::vector<TDoublePoint>(points.begin() + 1, points.end())),
-              static_cast<int>(points.size()));
-    EXPECT_EQ(CommitRubber(cls, &doc, doc.LayerAt(0), rubber.get()), nullptr);
-    return doc.Calls;
 }
 
 // An engine that keeps the lines drawn and the pen mode they were drawn in.
@@ -148,34 +97,6 @@ TEST(TransformTools, EachToolMakesARubberOfItsOwnClassWithEveryPointAtTheClick) 
     EXPECT_FALSE(dynamic_cast<TMirror&>(*knife).FStraight);
 }
 
-TEST(TransformTools, TwoPointToolsCommitTheOffsetOrTheLine) {
-    const std::vector<TDoublePoint> drag = {DoublePoint(10, 10), DoublePoint(25, 5)};
-    struct TCase {
-        const TFigureClass* Cls;
-        const char* Op;
-        std::vector<double> Args;
-    };
-    const TCase cases[] = {
-        {&TMove::StaticClass(), "Move", {15, -5}},
-        {&TDuplicate::StaticClass(), "Duplicate", {15, -5}},
-        {&TDuplicateAsBezier::StaticClass(), "DuplicateAsBezier", {15, -5}},
-        {&TKnife::StaticClass(), "Knife", {10, 10, 25, 5}},
-        {&TMirror::StaticClass(), "Mirror", {10, 10, 25, 5}},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Op);
-        const auto calls = RunTool(*c.Cls, drag);
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].Op, QString::fromLatin1(c.Op));
-        EXPECT_EQ(calls[0].Args, c.Args);
-        EXPECT_FALSE(calls[0].Copy);
-    }
-    // Mirroring with Shift held at the last press mirrors copies.
-    const auto shifted = RunTool(TMirror::StaticClass(), drag, true);
-    ASSERT_EQ(shifted.size(), 1u);
-    EXPECT_TRUE(shifted[0].Copy);
-}
-
 TEST(TransformTools, TheSecondPointFollowsTheMouseUntilTheSecondClick) {
     auto rubber = CreateRubber(TMove::StaticClass(), 1, 1);
     ASSERT_NE(rubber, nullptr);
@@ -188,109 +109,6 @@ TEST(TransformTools, TheSecondPointFollowsTheMouseUntilTheSecondClick) {
     // After completion a stray move changes nothing.
     rubber->RubberMove(2, 50, 50);
     EXPECT_EQ(rubber->GetPoint(2), DoublePoint(6, 7));
-}
-
-TEST(TransformTools, StraightMirrorAxisSnapsToHorizontalOrVertical) {
-    struct TCase {
-        bool Straight;
-        TDoublePoint Mouse;
-        TDoublePoint Expected;
-    };
-    const TCase cases[] = {
-        {true, DoublePoint(10, 3), DoublePoint(10, 0)},
-        {true, DoublePoint(3, 10), DoublePoint(0, 10)},
-        {true, DoublePoint(-10, -3), DoublePoint(-10, 0)},
-        {true, DoublePoint(5, 5), DoublePoint(0, 5)}, // equal distances: vertical
-        {false, DoublePoint(10, 3), DoublePoint(10, 3)},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Straight << ' ' << c.Mouse.X << ',' << c.Mouse.Y);
-        auto rubber = CreateRubber(TMirror::StaticClass(), 0, 0);
-        ASSERT_NE(rubber, nullptr);
-        dynamic_cast<TMirror&>(*rubber).FStraight = c.Straight;
-        rubber->RubberMove(1, c.Mouse.X, c.Mouse.Y);
-        EXPECT_EQ(rubber->GetPoint(2), c.Expected);
-        const auto calls = RunTool(TMirror::StaticClass(), {DoublePoint(0, 0), c.Mouse}, false, c.Straight);
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].Args, (std::vector<double>{0, 0, c.Expected.X, c.Expected.Y}));
-    }
-}
-
-TEST(TransformTools, RotationAngleFromTheReferenceToTheTargetDirection) {
-    struct TCase {
-        TDoublePoint Reference, Target;
-        double Angle;
-    };
-    const TCase cases[] = {
-        {DoublePoint(10, 0), DoublePoint(0, 10), std::numbers::pi / 2},
-        {DoublePoint(10, 0), DoublePoint(0, -10), -std::numbers::pi / 2}, // 3π/2 is taken as −π/2
-        {DoublePoint(0, 10), DoublePoint(10, 0), -std::numbers::pi / 2},
-        {DoublePoint(-10, 1), DoublePoint(-10, -1), 2 * std::atan(0.1) - 2 * std::numbers::pi},
-        {DoublePoint(10, 0), DoublePoint(20, 0), 0},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Angle);
-        auto rubber = CreateRubber(TRotate::StaticClass(), 0, 0);
-        ASSERT_NE(rubber, nullptr);
-        EXPECT_EQ(Drive(*rubber, {c.Reference, c.Target}), 3);
-        EXPECT_NEAR(dynamic_cast<TRotate&>(*rubber).GetAngle(), c.Angle, 1e-12);
-        const auto calls = RunTool(TRotate::StaticClass(), {DoublePoint(0, 0), c.Reference, c.Target});
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].Op, QStringLiteral("Rotate"));
-        EXPECT_NEAR(calls[0].Args[2], c.Angle, 1e-12);
-    }
-    // The second click sets the reference and does not complete.
-    auto rubber = CreateRubber(TRotate::StaticClass(), 1, 2);
-    ASSERT_NE(rubber, nullptr);
-    rubber->RubberMove(1, 5, 5);
-    EXPECT_EQ(rubber->GetPoint(2), DoublePoint(5, 5));
-    EXPECT_FALSE(rubber->RubberClick(2, 6, 6));
-    rubber->RubberMove(2, 7, 7);
-    EXPECT_EQ(rubber->GetPoint(2), DoublePoint(6, 6));
-    EXPECT_EQ(rubber->GetPoint(3), DoublePoint(7, 7));
-}
-
-TEST(TransformTools, PolarArrayPassesTheAngleAndNothingForAZeroAngle) {
-    const auto quarter =
-        RunTool(TArrayPol::StaticClass(), {DoublePoint(5, 5), DoublePoint(15, 5), DoublePoint(5, 15)});
-    ASSERT_EQ(quarter.size(), 1u);
-    EXPECT_EQ(quarter[0].Op, QStringLiteral("ArrayPolar"));
-    EXPECT_EQ(quarter[0].Args[0], 5);
-    EXPECT_EQ(quarter[0].Args[1], 5);
-    EXPECT_NEAR(quarter[0].Args[2], std::numbers::pi / 2, 1e-12);
-    // Both clicks on one ray.
-    EXPECT_TRUE(RunTool(TArrayPol::StaticClass(), {DoublePoint(0, 0), DoublePoint(10, 0), DoublePoint(20, 0)})
-                    .empty());
-}
-
-TEST(TransformTools, RectangularArrayCountsColumnsAndRowsFromTheFiveClicks) {
-    struct TCase {
-        const char* What;
-        std::vector<TDoublePoint> Clicks;
-        std::vector<double> Args; // columns, rows, dx, dy
-    };
-    const TCase cases[] = {
-        {"4 x 3",
-         {DoublePoint(0, 0), DoublePoint(10, 7), DoublePoint(3, 20), DoublePoint(30, 9), DoublePoint(8, 40)},
-         {4, 3, 10, 20}},
-        {"second click with the same X: one column",
-         {DoublePoint(0, 0), DoublePoint(0, 7), DoublePoint(3, 20), DoublePoint(30, 9), DoublePoint(8, 40)},
-         {1, 3, 0, 20}},
-        {"steps and extents of other signs",
-         {DoublePoint(0, 0), DoublePoint(-10, 0), DoublePoint(0, 20), DoublePoint(30, 0),
-          DoublePoint(0, -40)},
-         {4, 3, -10, 20}},
-        {"halves round to even: 2.5 and 3.5",
-         {DoublePoint(0, 0), DoublePoint(10, 0), DoublePoint(0, 10), DoublePoint(25, 0), DoublePoint(0, 35)},
-         {3, 5, 10, 10}},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.What);
-        const auto calls = RunTool(TArrayRect::StaticClass(), c.Clicks);
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].Op, QStringLiteral("ArrayRect"));
-        EXPECT_EQ(calls[0].Args, c.Args);
-    }
 }
 
 TEST(TransformTools, RectangularArrayMovesAndClicksSetTheirPoints) {
@@ -318,15 +136,17 @@ TEST(TransformTools, RectangularArrayMovesAndClicksSetTheirPoints) {
     EXPECT_EQ(rubber->GetPoint(5), DoublePoint(4, 61));
 }
 
+// The rubbers are feedback only: committing one makes no figure, with or
+// without a document (the mouse tool performs the operation).
 TEST(TransformTools, CommitWithoutDocumentDoesNothing) {
     for (const TFigureClass* cls :
          {&TMove::StaticClass(), &TMirror::StaticClass(), &TKnife::StaticClass(), &TRotate::StaticClass(),
           &TArrayPol::StaticClass(), &TArrayRect::StaticClass()}) {
         auto rubber = CreateRubber(*cls, 0, 0);
         EXPECT_EQ(CommitRubber(*cls, nullptr, nullptr, rubber.get()), nullptr);
-        TToolDocument doc;
+        TFakeDocument doc;
         EXPECT_EQ(CommitRubber(*cls, &doc, nullptr, nullptr), nullptr);
-        EXPECT_TRUE(doc.Calls.empty());
+        EXPECT_EQ(CommitRubber(*cls, &doc, doc.LayerAt(0), rubber.get()), nullptr);
     }
 }
 

@@ -103,47 +103,6 @@ public:
     // decided the hit test.
     virtual bool UserDraw(TFigure* figure, const QString& customName, TFigureEngine& engine, bool grayed) = 0;
     virtual std::optional<bool> UserHitTest(TFigure* figure, const QString& customName, double x, double y) = 0;
-
-    // The operations the transform tools perform on the document's selection
-    // when they are committed. A document without a selection does nothing.
-    virtual void ToolMoveSelection(double dx, double dy) {
-        (void)dx;
-        (void)dy;
-    }
-    virtual void ToolDuplicateSelection(double dx, double dy) {
-        (void)dx;
-        (void)dy;
-    }
-    virtual void ToolDuplicateSelectionAsBezier(double dx, double dy) {
-        (void)dx;
-        (void)dy;
-    }
-    virtual void ToolRotateSelection(const TDoublePoint& centre, double angle) {
-        (void)centre;
-        (void)angle;
-    }
-    virtual void ToolMirrorSelection(const TDoublePoint& p1, const TDoublePoint& p2, bool copy) {
-        (void)p1;
-        (void)p2;
-        (void)copy;
-    }
-    virtual void ToolKnifeSelection(const TDoublePoint& p1, const TDoublePoint& p2) {
-        (void)p1;
-        (void)p2;
-    }
-    virtual void ToolArrayPolarSelection(const TDoublePoint& centre, double angle) {
-        (void)centre;
-        (void)angle;
-    }
-    virtual void ToolArrayRectSelection(int columns, int rows, double dx, double dy) {
-        (void)columns;
-        (void)rows;
-        (void)dx;
-        (void)dy;
-    }
-    // Whether the Shift key was held at the last mouse press on the drawing
-    // (the mirror tool then mirrors copies).
-    virtual bool LastPressShift() const { return false; }
 };
 
 // The attributes a new figure takes: the document's, or the built-in ones

@@ -1,6 +1,5 @@
 #include "model/tools/ArrayRect.h"
 
-#include "model/figures/FigureDocument.h"
 #include "model/tools/ToolRubber.h"
 
 #include <algorithm>
@@ -25,13 +24,6 @@ const TFigureClass& TArrayRect::StaticClass() {
             MakeFigureClass<TArrayRect>(QStringLiteral("TArrayRect"), static_cast<int>(TShapeKind::Custom));
         c.CreateRubber = [](const TFigureClass& rubberClass, double x, double y) {
             return ToolRubber::Make(rubberClass, x, y, kArrayRubberPoints);
-        };
-        c.Commit = [](TFigureDocument* document, TLayer*, TFigure* rubber) -> std::unique_ptr<TFigure> {
-            auto* array = dynamic_cast<TArrayRect*>(rubber);
-            if (document && array)
-                document->ToolArrayRectSelection(array->Columns(), array->Rows(), array->ColumnStep(),
-                                                 array->RowStep());
-            return nullptr;
         };
         return c;
     }();

@@ -2,8 +2,8 @@
 // TArrayRect: the rectangular array tool. The rubber holds P1 the base, P2
 // the column step (its X), P3 the row step (its Y), P4 the horizontal extent
 // (its X) and P5 the vertical extent (its Y). It draws the two extent lines
-// from P1 with a tick at every column and row; committing appends the moved
-// copies of the selection.
+// from P1 with a tick at every column and row. The mouse tool appends the
+// moved copies of the selection (document/tools/TransformTool.h).
 
 #include "model/figures/DrawObjects.h"
 

@@ -1,6 +1,5 @@
 #include "model/tools/MoveTools.h"
 
-#include "model/figures/FigureDocument.h"
 #include "model/tools/ToolRubber.h"
 
 #include <cmath>
@@ -9,13 +8,12 @@ namespace {
 
 constexpr int kMoveRubberPoints = 2;
 
-// The class entry of a two-point tool with its class-level operations.
+// The class entry of a two-point tool with its rubber. The tools have no
+// commit of their own: the mouse tool performs their operation.
 template <typename T>
-TFigureClass MoveToolClass(const char* name, TFigureClass::TCreateRubber createRubber,
-                           TFigureClass::TCommit commit) {
+TFigureClass MoveToolClass(const char* name, TFigureClass::TCreateRubber createRubber) {
     TFigureClass c = MakeFigureClass<T>(QString::fromLatin1(name), static_cast<int>(TShapeKind::Custom));
     c.CreateRubber = createRubber;
-    c.Commit = commit;
     return c;
 }
 
@@ -28,15 +26,7 @@ std::unique_ptr<TFigure> TMove::CreateMoveRubber(const TFigureClass& cls, double
 }
 
 const TFigureClass& TMove::StaticClass() {
-    static const TFigureClass cls = MoveToolClass<TMove>(
-        "TMove", &TMove::CreateMoveRubber,
-        [](TFigureDocument* document, TLayer*, TFigure* rubber) -> std::unique_ptr<TFigure> {
-            if (document && rubber) {
-                const TDoublePoint d = ToolRubber::Offset(*rubber);
-                document->ToolMoveSelection(d.X, d.Y);
-            }
-            return nullptr;
-        });
+    static const TFigureClass cls = MoveToolClass<TMove>("TMove", &TMove::CreateMoveRubber);
     return cls;
 }
 
@@ -76,15 +66,7 @@ bool TMove::RubberClick(int clickNo, double x, double y) {
 // --- TDuplicate, TDuplicateAsBezier ---
 
 const TFigureClass& TDuplicate::StaticClass() {
-    static const TFigureClass cls = MoveToolClass<TDuplicate>(
-        "TDuplicate", &TMove::CreateMoveRubber,
-        [](TFigureDocument* document, TLayer*, TFigure* rubber) -> std::unique_ptr<TFigure> {
-            if (document && rubber) {
-                const TDoublePoint d = ToolRubber::Offset(*rubber);
-                document->ToolDuplicateSelection(d.X, d.Y);
-            }
-            return nullptr;
-        });
+    static const TFigureClass cls = MoveToolClass<TDuplicate>("TDuplicate", &TMove::CreateMoveRubber);
     return cls;
 }
 
@@ -93,15 +75,7 @@ const TFigureClass& TDuplicate::Class() const {
 }
 
 const TFigureClass& TDuplicateAsBezier::StaticClass() {
-    static const TFigureClass cls = MoveToolClass<TDuplicateAsBezier>(
-        "TDuplicateAsBezier", &TMove::CreateMoveRubber,
-        [](TFigureDocument* document, TLayer*, TFigure* rubber) -> std::unique_ptr<TFigure> {
-            if (document && rubber) {
-                const TDoublePoint d = ToolRubber::Offset(*rubber);
-                document->ToolDuplicateSelectionAsBezier(d.X, d.Y);
-            }
-            return nullptr;
-        });
+    static const TFigureClass cls = MoveToolClass<TDuplicateAsBezier>("TDuplicateAsBezier", &TMove::CreateMoveRubber);
     return cls;
 }
 
@@ -112,14 +86,7 @@ const TFigureClass& TDuplicateAsBezier::Class() const {
 // --- TMirror ---
 
 const TFigureClass& TMirror::StaticClass() {
-    static const TFigureClass cls = MoveToolClass<TMirror>(
-        "TMirror", &TMove::CreateMoveRubber,
-        [](TFigureDocument* document, TLayer*, TFigure* rubber) -> std::unique_ptr<TFigure> {
-            if (document && rubber)
-                document->ToolMirrorSelection(rubber->GetPoint(1), rubber->GetPoint(2),
-                                              document->LastPressShift());
-            return nullptr;
-        });
+    static const TFigureClass cls = MoveToolClass<TMirror>("TMirror", &TMove::CreateMoveRubber);
     return cls;
 }
 
@@ -142,10 +109,6 @@ const TFigureClass& TKnife::StaticClass() {
         // The cutting line is given with a mirror rubber.
         [](const TFigureClass&, double x, double y) {
             return ToolRubber::Make(TMirror::StaticClass(), x, y, kMoveRubberPoints);
-        },
-        [](TFigureDocument* document, TLayer*, TFigure* rubber) -> std::unique_ptr<TFigure> {
-            if (document && rubber) document->ToolKnifeSelection(rubber->GetPoint(1), rubber->GetPoint(2));
-            return nullptr;
         });
     return cls;
 }

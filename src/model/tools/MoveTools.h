@@ -1,7 +1,8 @@
 #pragma once
 // The two-point transform tools. Their rubbers hold P1 and P2 and draw one
-// dashed XOR line between them; committing performs the operation on the
-// document's selection and creates no figure.
+// dashed XOR line between them; the mouse tool (document/tools/
+// TransformTool.h) performs the operation on the selection, no figure is
+// created.
 //   TMove               moves the selection by P2 − P1
 //   TDuplicate          appends moved copies
 //   TDuplicateAsBezier  appends moved Bézier outlines

@@ -1,6 +1,5 @@
 #include "model/tools/RotateTools.h"
 
-#include "model/figures/FigureDocument.h"
 #include "model/geometry/Geometry.h"
 #include "model/tools/ToolRubber.h"
 
@@ -29,11 +28,6 @@ const TFigureClass& TRotate::StaticClass() {
         TFigureClass c =
             MakeFigureClass<TRotate>(QStringLiteral("TRotate"), static_cast<int>(TShapeKind::Custom));
         c.CreateRubber = &TRotate::CreateRotateRubber;
-        c.Commit = [](TFigureDocument* document, TLayer*, TFigure* rubber) -> std::unique_ptr<TFigure> {
-            if (document && rubber)
-                document->ToolRotateSelection(rubber->GetPoint(1), AngleOfRubber(*rubber));
-            return nullptr;
-        };
         return c;
     }();
     return cls;
@@ -49,11 +43,6 @@ double TRotate::AngleBetween(const TDoublePoint& centre, const TDoublePoint& fro
 
 double TRotate::GetAngle() const {
     return AngleBetween(GetPoint(1), GetPoint(2), GetPoint(3));
-}
-
-double TRotate::AngleOfRubber(const TFigure& rubber) {
-    if (const auto* rotate = dynamic_cast<const TRotate*>(&rubber)) return rotate->GetAngle();
-    return AngleBetween(rubber.GetPoint(1), rubber.GetPoint(2), rubber.GetPoint(3));
 }
 
 QString TRotate::GetTypeName() const {
@@ -97,15 +86,6 @@ const TFigureClass& TArrayPol::StaticClass() {
         TFigureClass c =
             MakeFigureClass<TArrayPol>(QStringLiteral("TArrayPol"), static_cast<int>(TShapeKind::Custom));
         c.CreateRubber = &TRotate::CreateRotateRubber;
-        c.Commit = [](TFigureDocument* document, TLayer*, TFigure* rubber) -> std::unique_ptr<TFigure> {
-            if (!document || !rubber) return nullptr;
-            // Both clicks on one ray give no angle to count copies by: nothing
-            // is made then.
-            const double angle = AngleOfRubber(*rubber);
-            if (angle != 0 && std::isfinite(angle))
-                document->ToolArrayPolarSelection(rubber->GetPoint(1), angle);
-            return nullptr;
-        };
         return c;
     }();
     return cls;

@@ -1,8 +1,9 @@
 #pragma once
 // The three-point transform tools: P1 the centre, P2 the reference direction,
 // P3 the target direction. The rubber draws two dashed XOR lines, P1–P2 and
-// P1–P3; committing turns the selection (TRotate) or appends turned copies
-// round the full circle (TArrayPol) by GetAngle.
+// P1–P3. The tools turn the selection (TRotate) or append turned copies
+// round the full circle (TArrayPol) by GetAngle; the mouse tool
+// (document/tools/TransformTool.h) performs that.
 
 #include "model/figures/DrawObjects.h"
 
@@ -28,8 +29,6 @@ public:
 
 protected:
     static std::unique_ptr<TFigure> CreateRotateRubber(const TFigureClass& cls, double x, double y);
-    // The rubber's angle, also for a rubber of another class.
-    static double AngleOfRubber(const TFigure& rubber);
 };
 
 class TArrayPol : public TRotate {
