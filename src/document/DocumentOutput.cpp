@@ -37,18 +37,7 @@ TOutputMapping TDrawingDocument::OutputMapping(double scale, double dx, double d
 
 void TDrawingDocument::DrawPass(TCanvas& canvas, const TOutputMapping& mapping, const std::vector<TFigure*>* only) {
     TVXDrawEngine& engine = DocumentEngine();
-    // Whatever happens while drawing, the engine goes back to the view and
-    // no figure keeps a region measured in the pass's pixels.
-    struct TRestore {
-        TDrawingDocument& Drawing;
-        TCanvas* Canvas;
-        ~TRestore() {
-            Drawing.DocumentEngine().SetSkipRegions(false);
-            Drawing.DocumentEngine().SetCanvas(Canvas);
-            Drawing.FreeFigureRegions();
-            Drawing.EngineBackToView();
-        }
-    } restore{*this, engine.Canvas()};
+    const TOutputPassScope pass(*this);
     FreeFigureRegions();
     mapping.InstallInto(engine);
     engine.SetCanvas(&canvas);
@@ -78,6 +67,13 @@ void TDrawingDocument::DrawFigure(TFigure& figure, TFigureEngine& engine, bool g
     figure.DrawDimensions(engine, grayed);
 }
 
+
+TDrawingDocument::TOutputPassScope::~TOutputPassScope() {
+    FDrawing.DocumentEngine().SetSkipRegions(false);
+    FDrawing.DocumentEngine().SetCanvas(FCanvas);
+    FDrawing.FreeFigureRegions();
+    FDrawing.EngineBackToView();
+}
 
 void TDrawingDocument::FreeFigureRegions() {
     // The mapping moved, not the figures: extents cached in world units stay.

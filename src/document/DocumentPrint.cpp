@@ -74,16 +74,7 @@ struct TPrinted {
 
 void TDrawingDocument::PrintPage(TCanvas& canvas, const TOutputMapping& mapping, const QRect& sheet) {
     TVXDrawEngine& engine = DocumentEngine();
-    struct TRestore {
-        TDrawingDocument& Drawing;
-        TCanvas* Canvas;
-        ~TRestore() {
-            Drawing.DocumentEngine().SetSkipRegions(false);
-            Drawing.DocumentEngine().SetCanvas(Canvas);
-            Drawing.FreeFigureRegions();
-            Drawing.EngineBackToView();
-        }
-    } restore{*this, engine.Canvas()};
+    const TOutputPassScope pass(*this);
     TBusyGuard guard(*this);
 
     std::vector<TPrinted> printed;

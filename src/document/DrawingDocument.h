@@ -684,6 +684,22 @@ private:
         TDrawingDocument& FDrawing;
     };
 
+    // While one lives, the document's engine draws an output pass; at its
+    // end, whatever happened, the engine goes back to the canvas it had and
+    // to the view, and no figure keeps a region measured in the pass's pixels.
+    class TOutputPassScope {
+    public:
+        explicit TOutputPassScope(TDrawingDocument& drawing)
+            : FDrawing(drawing), FCanvas(drawing.DocumentEngine().Canvas()) {}
+        ~TOutputPassScope();
+        TOutputPassScope(const TOutputPassScope&) = delete;
+        TOutputPassScope& operator=(const TOutputPassScope&) = delete;
+
+    private:
+        TDrawingDocument& FDrawing;
+        TCanvas* FCanvas;
+    };
+
     template <typename TEvent, typename... TArgs> void Fire(const TEvent& event, TArgs&&... args) {
         if (!event) return;
         TBusyGuard guard(*this);
