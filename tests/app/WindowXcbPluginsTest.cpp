@@ -37,7 +37,11 @@ protected:
             ASSERT_TRUE(QFile::copy(QStringLiteral(KELDRA_SAMPLE_PLUGINS "/%1.so").arg(QLatin1String(sample)),
                                     QDir(Folder).filePath(QStringLiteral("%1.so").arg(QLatin1String(sample)))));
     }
-    void TearDown() override { QDir(Folder).removeRecursively(); }
+    // A skipped test never named the folder: an empty name would be the
+    // current folder.
+    void TearDown() override {
+        if (!Folder.isEmpty()) QDir(Folder).removeRecursively();
+    }
 
     QMenu* TopMenu(TMainWindow& window, const QString& caption) {
         for (QAction* action : window.menuBar()->actions())
