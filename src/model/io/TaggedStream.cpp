@@ -18,6 +18,14 @@ TTagPayload PayloadOfTag(std::uint8_t tag, TTagDialect dialect) {
 }
 
 namespace {
+// A payload into the item's own buffer, whose storage the next item reuses;
+// a payload past the end raises the stream's own read error.
+void ReadPayload(TStream& stream, std::vector<std::uint8_t>& data, std::size_t count) {
+    stream.Require(static_cast<std::int64_t>(count), "ein Datenblock");
+    data.resize(count);
+    stream.ReadBuffer(data.data(), count);
+}
+
 template <typename T> T Payload(const TTaggedItem& item) {
     T value{};
     std::memcpy(&value, item.Data.data(), std::min(sizeof value, item.Data.size()));
@@ -48,16 +56,16 @@ bool ReadTaggedItem(TStream& stream, TTaggedItem& item, TTagDialect dialect) {
     case TTagPayload::None:
         break;
     case TTagPayload::Int32:
-        item.Data = stream.ReadBytes(4);
+        ReadPayload(stream, item.Data, 4);
         break;
     case TTagPayload::Byte:
-        item.Data = stream.ReadBytes(1);
+        ReadPayload(stream, item.Data, 1);
         break;
     case TTagPayload::Word:
-        item.Data = stream.ReadBytes(2);
+        ReadPayload(stream, item.Data, 2);
         break;
     case TTagPayload::Double:
-        item.Data = stream.ReadBytes(8);
+        ReadPayload(stream, item.Data, 8);
         break;
     case TTagPayload::Blob: {
         const std::int32_t size = stream.ReadI32();
@@ -67,7 +75,7 @@ bool ReadTaggedItem(TStream& stream, TTaggedItem& item, TTagDialect dialect) {
                                  .arg(item.Tag)
                                  .arg(size)
                                  .arg(stream.Remaining()));
-        item.Data = stream.ReadBytes(static_cast<std::size_t>(size));
+        ReadPayload(stream, item.Data, static_cast<std::size_t>(size));
         break;
     }
     case TTagPayload::String: {
