@@ -9,9 +9,7 @@ TVXDrawing::TVXDrawing(QWidget* parent) : TDrawingDocument(), TVXDrawBox(parent,
     CreateChannels();
 }
 
-TVXDrawing::~TVXDrawing() {
-    FBlinkingHandles.clear();
-}
+TVXDrawing::~TVXDrawing() = default;
 
 QTimer* TVXDrawing::BlinkTimer() {
     if (!FBlinkTimer) {

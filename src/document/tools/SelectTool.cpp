@@ -7,6 +7,13 @@
 #include "model/figures/Group.h"
 #include "render/ToolCursors.h"
 
+namespace {
+// The rotation handles turn the figure instead of moving a point.
+bool IsRotationHandle(const TModPoint& handle) {
+    return handle.Kind == HandleKind::RotateCorner || handle.Kind == HandleKind::RotateCentre;
+}
+} // namespace
+
 void TSelectTool::Press(const TMouseEvent& event) {
     // A second press while the rectangle runs changes nothing.
     if (FState == TState::SelectingArea) return;
@@ -115,7 +122,7 @@ void TSelectTool::DragTo(double x, double y) {
             DropInteraction();
             return;
         }
-        if (FHitHandle->Kind == HandleKind::RotateCorner || FHitHandle->Kind == HandleKind::RotateCentre)
+        if (IsRotationHandle(*FHitHandle))
             FHitFigure->RotateDragStart(FHitHandle, x, y, FGhost);
         else
             FHitFigure->GhostDrag(FHitHandle, x, y, FGhost.get());
@@ -163,7 +170,7 @@ void TSelectTool::ApplyDrag(const TMouseEvent& event) {
     if (host.OnBeforeModify) host.OnBeforeModify(&host, figure);
     if (host.IndexOfFigure(figure) < 0) return;
     host.RecordModify(figure);
-    if (handle->Kind == HandleKind::RotateCorner || handle->Kind == HandleKind::RotateCentre) {
+    if (IsRotationHandle(*handle)) {
         figure->ApplyRotateDrag(handle, event.X, event.Y, FGhost.get());
     } else {
         figure->ApplyDrag(handle, static_cast<int>(event.Shift), event.X, event.Y, FGhost.get());

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <exception>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -34,33 +35,54 @@ TTransformOp LineOp(TTransformOp::TKind kind, const TFigure& rubber, bool copy) 
     return op;
 }
 
+// The transform classes and the operation each performs.
+std::optional<TTransformOp::TKind> TransformKindOf(const TFigureClass& cls) {
+    using TKind = TTransformOp::TKind;
+    static const std::pair<const TFigureClass*, TKind> kKinds[] = {
+        {&TMove::StaticClass(), TKind::Move},
+        {&TDuplicate::StaticClass(), TKind::Duplicate},
+        {&TDuplicateAsBezier::StaticClass(), TKind::DuplicateAsBezier},
+        {&TMirror::StaticClass(), TKind::Mirror},
+        {&TKnife::StaticClass(), TKind::Knife},
+        {&TRotate::StaticClass(), TKind::Rotate},
+        {&TArrayPol::StaticClass(), TKind::ArrayPolar},
+        {&TArrayRect::StaticClass(), TKind::ArrayRect},
+    };
+    for (const auto& [known, kind] : kKinds)
+        if (known == &cls) return kind;
+    return std::nullopt;
+}
+
 } // namespace
 
 bool IsTransformClass(const TFigureClass* cls) {
-    return cls && (cls == &TMove::StaticClass() || cls == &TDuplicate::StaticClass() ||
-                   cls == &TDuplicateAsBezier::StaticClass() || cls == &TMirror::StaticClass() ||
-                   cls == &TKnife::StaticClass() || cls == &TRotate::StaticClass() ||
-                   cls == &TArrayPol::StaticClass() || cls == &TArrayRect::StaticClass());
+    return cls && TransformKindOf(*cls).has_value();
 }
 
 std::optional<TTransformOp> TransformOpOf(const TFigureClass& cls, const TFigure* rubber, bool copy) {
-    if (!rubber) return std::nullopt;
+    const std::optional<TTransformOp::TKind> kind = TransformKindOf(cls);
+    if (!rubber || !kind) return std::nullopt;
     using TKind = TTransformOp::TKind;
-    if (&cls == &TMove::StaticClass()) return OffsetOp(TKind::Move, *rubber);
-    if (&cls == &TDuplicate::StaticClass()) return OffsetOp(TKind::Duplicate, *rubber);
-    if (&cls == &TDuplicateAsBezier::StaticClass()) return OffsetOp(TKind::DuplicateAsBezier, *rubber);
-    if (&cls == &TMirror::StaticClass()) return LineOp(TKind::Mirror, *rubber, copy);
-    if (&cls == &TKnife::StaticClass()) return LineOp(TKind::Knife, *rubber, false);
-    if (&cls == &TRotate::StaticClass() || &cls == &TArrayPol::StaticClass()) {
+    switch (*kind) {
+    case TKind::Move:
+    case TKind::Duplicate:
+    case TKind::DuplicateAsBezier:
+        return OffsetOp(*kind, *rubber);
+    case TKind::Mirror:
+        return LineOp(*kind, *rubber, copy);
+    case TKind::Knife:
+        return LineOp(*kind, *rubber, false);
+    case TKind::Rotate:
+    case TKind::ArrayPolar: {
         TTransformOp op;
-        op.Kind = &cls == &TRotate::StaticClass() ? TKind::Rotate : TKind::ArrayPolar;
+        op.Kind = *kind;
         op.P1 = rubber->GetPoint(1);
         op.Angle = TurnOfRubber(*rubber);
         // Both clicks on one ray give no angle to count copies by.
         if (op.Kind == TKind::ArrayPolar && (op.Angle == 0 || !std::isfinite(op.Angle))) return std::nullopt;
         return op;
     }
-    if (&cls == &TArrayRect::StaticClass()) {
+    case TKind::ArrayRect: {
         const auto* array = dynamic_cast<const TArrayRect*>(rubber);
         if (!array) return std::nullopt;
         TTransformOp op;
@@ -69,6 +91,7 @@ std::optional<TTransformOp> TransformOpOf(const TFigureClass& cls, const TFigure
         op.Rows = array->Rows();
         op.Offset = DoublePoint(array->ColumnStep(), array->RowStep());
         return op;
+    }
     }
     return std::nullopt;
 }
