@@ -471,12 +471,12 @@ public:
     bool WriteCopyTo(const QString& fileName, QString& error);
     // The page alone as a picture at this many pixels per millimetre: page
     // colour and the figures of visible layers (grayed ones gray), without
-    // grid, guides or frame. The surface's own drawing state comes back.
+    // grid, guides or frame. A view's own drawing state comes back.
     QImage RenderPageImage(double pixelsPerMm);
     // One pass onto a canvas that is not the screen (a picture, a metafile,
     // a printer): the mapping is installed, the figures are drawn with their
-    // layers' visibility and gray, and afterwards the engine is back on the
-    // screen with no region measured in the pass's pixels. With a list only
+    // layers' visibility and gray, and afterwards the engine is back with the
+    // view (if any) and no region is measured in the pass's pixels. With a list only
     // those figures are drawn, in the list's order.
     void DrawPass(TCanvas& canvas, const TOutputMapping& mapping, const std::vector<TFigure*>* only = nullptr);
     // The mapping of an output pass: S pixels per millimetre, the device
